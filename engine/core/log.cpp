@@ -31,7 +31,9 @@ void log_write(LogLevel level, const std::string& text) {
     to_stderr = s.to_stderr;
   }
   if (to_stderr) {
-    const char* prefix = level == LogLevel::kError ? "ERROR: " : level == LogLevel::kWarning ? "WARNING: " : "";
+    const char* prefix = level == LogLevel::kError     ? "ERROR: "
+                         : level == LogLevel::kWarning ? "WARNING: "
+                                                       : "";
     std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
   }
   for (auto& [id, sink] : sinks) sink(level, text);
@@ -64,7 +66,9 @@ LogCapture::LogCapture() {
   });
 }
 
-LogCapture::~LogCapture() { remove_log_sink(_id); }
+LogCapture::~LogCapture() {
+  remove_log_sink(_id);
+}
 
 std::vector<std::string> LogCapture::errors() const {
   std::vector<std::string> out;

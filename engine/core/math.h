@@ -12,8 +12,12 @@ namespace engine {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTau = 2.0 * kPi;
 
-inline double deg_to_rad(double d) { return d * kPi / 180.0; }
-inline double rad_to_deg(double r) { return r * 180.0 / kPi; }
+inline double deg_to_rad(double d) {
+  return d * kPi / 180.0;
+}
+inline double rad_to_deg(double r) {
+  return r * 180.0 / kPi;
+}
 inline bool is_equal_approx(double a, double b, double eps = 1e-5) {
   return std::abs(a - b) <= eps * std::max(1.0, std::max(std::abs(a), std::abs(b)));
 }
@@ -29,10 +33,26 @@ struct Vector2 {
   constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
   constexpr Vector2 operator/(Vector2 o) const { return {x / o.x, y / o.y}; }
   constexpr Vector2 operator-() const { return {-x, -y}; }
-  Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-  Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-  Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-  Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+  Vector2& operator+=(Vector2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  Vector2& operator-=(Vector2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
+  Vector2& operator*=(float s) {
+    x *= s;
+    y *= s;
+    return *this;
+  }
+  Vector2& operator/=(float s) {
+    x /= s;
+    y /= s;
+    return *this;
+  }
   constexpr bool operator==(const Vector2&) const = default;
   float length() const { return std::sqrt(x * x + y * y); }
   constexpr float length_squared() const { return x * x + y * y; }
@@ -49,7 +69,9 @@ struct Vector2 {
     float c = std::cos(a), s = std::sin(a);
     return {x * c - y * s, x * s + y * c};
   }
-  constexpr Vector2 lerp(Vector2 to, float t) const { return {x + (to.x - x) * t, y + (to.y - y) * t}; }
+  constexpr Vector2 lerp(Vector2 to, float t) const {
+    return {x + (to.x - x) * t, y + (to.y - y) * t};
+  }
   Vector2 abs() const { return {std::abs(x), std::abs(y)}; }
   Vector2 floor() const { return {std::floor(x), std::floor(y)}; }
   Vector2 round() const { return {std::round(x), std::round(y)}; }
@@ -58,7 +80,9 @@ struct Vector2 {
     return engine::is_equal_approx(x, o.x) && engine::is_equal_approx(y, o.y);
   }
 };
-constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+constexpr Vector2 operator*(float s, Vector2 v) {
+  return v * s;
+}
 
 struct Vector2i {
   int x = 0, y = 0;
@@ -68,7 +92,11 @@ struct Vector2i {
   constexpr Vector2i operator-(Vector2i o) const { return {x - o.x, y - o.y}; }
   constexpr Vector2i operator*(int s) const { return {x * s, y * s}; }
   constexpr Vector2i operator-() const { return {-x, -y}; }
-  Vector2i& operator+=(Vector2i o) { x += o.x; y += o.y; return *this; }
+  Vector2i& operator+=(Vector2i o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
   constexpr bool operator==(const Vector2i&) const = default;
   constexpr auto operator<=>(const Vector2i&) const = default;
   constexpr explicit operator Vector2() const { return {float(x), float(y)}; }
@@ -121,7 +149,9 @@ struct Color {
   Color lightened(float amount) const {
     return {r + (1 - r) * amount, g + (1 - g) * amount, b + (1 - b) * amount, a};
   }
-  Color darkened(float amount) const { return {r * (1 - amount), g * (1 - amount), b * (1 - amount), a}; }
+  Color darkened(float amount) const {
+    return {r * (1 - amount), g * (1 - amount), b * (1 - amount), a};
+  }
   Color inverted() const { return {1 - r, 1 - g, 1 - b, a}; }
   uint8_t r8() const { return to8(r); }
   uint8_t g8() const { return to8(g); }
