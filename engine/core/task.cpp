@@ -8,7 +8,10 @@
 namespace engine {
 namespace detail {
 
-thread_local TaskScope* g_spawn_scope = nullptr;
+TaskScope*& spawn_scope_slot() {
+  static thread_local TaskScope* slot = nullptr;
+  return slot;
+}
 
 namespace {
 thread_local PromiseBase* g_current = nullptr;
@@ -59,7 +62,11 @@ void set_default_scope(TaskScope* scope) {
 PromiseBase::PromiseBase() : PromiseBase(nullptr) {}
 
 PromiseBase::PromiseBase(TaskScope* s) {
-  if (!s) s = g_spawn_scope;
+  // spawn() names the scope of the task it creates (not of that task's children).
+  if (TaskScope*& slot = spawn_scope_slot()) {
+    s = slot;
+    slot = nullptr;
+  }
   if (!s) s = current_scope();
   if (!s) s = default_scope();
   scope = s;

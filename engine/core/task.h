@@ -228,7 +228,8 @@ void Task<T>::release() {
 }
 
 namespace detail {
-extern thread_local TaskScope* g_spawn_scope;
+// The scope that tasks created by spawn() join (a function: extern thread_locals trip UBSan).
+TaskScope*& spawn_scope_slot();
 void schedule_reap(PromiseBase* p);
 }  // namespace detail
 
@@ -236,10 +237,11 @@ void schedule_reap(PromiseBase* p);
 // {...})`. A flow that frees the object that started it runs in a scope that outlives that object.
 template <typename F, typename... A>
 auto spawn(TaskScope& scope, F&& f, A&&... a) {
-  TaskScope* saved = detail::g_spawn_scope;
-  detail::g_spawn_scope = &scope;
+  TaskScope*& slot = detail::spawn_scope_slot();
+  TaskScope* saved = slot;
+  slot = &scope;
   auto t = std::invoke(std::forward<F>(f), std::forward<A>(a)...);
-  detail::g_spawn_scope = saved;
+  detail::spawn_scope_slot() = saved;
   return t;
 }
 
