@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <ostream>
 
 #include "engine/core/log.h"
 
@@ -290,6 +291,7 @@ Dictionary duplicate_dictionary(const Dictionary& d, bool deep, int depth) {
 }
 
 Variant duplicate_value(const Variant& v, bool deep, int depth) {
+  if (!v.is_array() && !v.is_dictionary()) return v;
   if (depth > kMaxDepth) {
     log_error("Variant duplicate: nesting deeper than %d (a value that contains itself?)",
               kMaxDepth);
@@ -716,6 +718,10 @@ std::string Variant::to_string() const {
   std::string out;
   append_text(out, *this, false, 0);
   return out;
+}
+
+std::ostream& operator<<(std::ostream& out, const Variant& value) {
+  return out << value.to_string();
 }
 
 }  // namespace engine

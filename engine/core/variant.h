@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -320,6 +321,9 @@ inline Dictionary::const_iterator Dictionary::end() const {
 inline bool Dictionary::has(const Variant& key) const {
   return find(key) != nullptr;
 }
+
+// Prints to_string() (test failure messages).
+std::ostream& operator<<(std::ostream& out, const Variant& value);
 
 }  // namespace engine
 
