@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/io/config_file.h"
+#include "engine/io/encryption.h"
+#include "engine/io/file_access.h"
+#include "engine/io/io_test_support.h"
+
+namespace engine {
+namespace {
+
+class EncryptedConfigTest : public testing_io::UserDirTest {
+ protected:
+  static ConfigFile wallet() {
+    ConfigFile cfg;
+    for (const char* kind : {"coin", "ticket", "tcg"}) {
+      cfg.set_value(kind, "count", 1234);
+      cfg.set_value(kind, "capacity", 5);
+      cfg.set_value(kind, "last_free", 1700000000);
+    }
+    return cfg;
+  }
+};
+
+TEST_F(EncryptedConfigTest, RoundTripsAndHidesTheText) {
+  ConfigFile cfg = wallet();
+  ASSERT_EQ(cfg.save_encrypted_pass("user://acquirables.cfg", "app key"), Error::kOk);
+  std::string raw = read_file("user://acquirables.cfg").value_or("");
+  EXPECT_EQ(raw.find("coin"), std::string::npos);
+  EXPECT_EQ(raw.find("1234"), std::string::npos);
+  ConfigFile back;
+  ASSERT_EQ(back.load_encrypted_pass("user://acquirables.cfg", "app key"), Error::kOk);
+  EXPECT_TRUE(back == cfg);
+  // The plain reader does not take it for a configuration either.
+  EXPECT_NE(back.load("user://acquirables.cfg"), Error::kOk);
+}
+
+TEST_F(EncryptedConfigTest, AnyChangedByteOrAnotherPasswordIsAnErrorNotData) {
+  std::string data = wallet().encode_encrypted_pass("app key");
+  ASSERT_FALSE(data.empty());
+  // Every region of the container: magic, salt, nonce, ciphertext, tag.
+  std::vector<size_t> positions = {0, 3, 4, 19, 20, 43, 44, data.size() / 2, data.size() - 1};
+  for (size_t pos : positions) {
+    std::string bad = data;
+    bad[pos] = static_cast<char>(bad[pos] ^ 0x01);
+    ConfigFile cfg = wallet();
+    Error err = cfg.parse_encrypted_pass(bad, "app key");
+    EXPECT_TRUE(err == Error::kUnauthorized || err == Error::kInvalidData) << pos;
+    EXPECT_TRUE(cfg.empty()) << pos;
+    EXPECT_FALSE(cfg.get_error_text().empty());
+  }
+  for (size_t len : {size_t{0}, size_t{10}, size_t{44}, data.size() - 1}) {
+    ConfigFile cfg;
+    EXPECT_NE(cfg.parse_encrypted_pass(data.substr(0, len), "app key"), Error::kOk) << len;
+    EXPECT_TRUE(cfg.empty());
+  }
+  ConfigFile cfg;
+  write_file_atomic("user://acquirables.cfg", data);
+  EXPECT_EQ(cfg.load_encrypted_pass("user://acquirables.cfg", "other key"), Error::kUnauthorized);
+  EXPECT_TRUE(cfg.empty());
+  EXPECT_EQ(cfg.load_encrypted_pass("user://missing.cfg", "app key"), Error::kFileNotFound);
+  // A plain file is no container.
+  wallet().save("user://plain.cfg");
+  EXPECT_EQ(cfg.load_encrypted_pass("user://plain.cfg", "app key"), Error::kInvalidData);
+}
+
+TEST_F(EncryptedConfigTest, SavingDerivesNoKeyAfterTheFirst) {
+  ConfigFile cfg = wallet();
+  ASSERT_EQ(cfg.save_encrypted_pass("user://a.cfg", "speed key"), Error::kOk);  // may derive
+  int derived = key_derivation_count();
+  constexpr int kSaves = 100;
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kSaves; ++i) {
+    cfg.set_value("coin", "count", i);
+    ASSERT_EQ(cfg.save_encrypted_pass("user://a.cfg", "speed key"), Error::kOk);
+  }
+  double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+      kSaves;
+  EXPECT_EQ(key_derivation_count(), derived);
+  // A key derivation alone costs tens of milliseconds; a save is the write and the cipher.
+  EXPECT_LT(ms, 10.0);
+  // Loading what this run wrote needs no derivation either.
+  ConfigFile back;
+  ASSERT_EQ(back.load_encrypted_pass("user://a.cfg", "speed key"), Error::kOk);
+  EXPECT_EQ(back.get_value("coin", "count").as_int(), kSaves - 1);
+  EXPECT_EQ(key_derivation_count(), derived);
+}
+
+TEST_F(EncryptedConfigTest, AFileFromAnEarlierRunReadsWithItsOwnSalt) {
+  std::string data = wallet().encode_encrypted_pass("run key");
+  clear_key_cache();  // a new run
+  int before = key_derivation_count();
+  ConfigFile cfg;
+  ASSERT_EQ(cfg.parse_encrypted_pass(data, "run key"), Error::kOk);
+  EXPECT_EQ(key_derivation_count(), before + 1);
+  // The next save reuses that derivation.
+  cfg.encode_encrypted_pass("run key");
+  EXPECT_EQ(key_derivation_count(), before + 1);
+}
+
+}  // namespace
+}  // namespace engine
