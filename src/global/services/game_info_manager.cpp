@@ -1,0 +1,86 @@
+#include "global/services/game_info_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/io/config_file.h"
+#include "engine/io/file_access.h"
+#include "engine/io/resource_loader.h"
+
+namespace app {
+
+namespace {
+constexpr const char* kFavourite = "favourite";
+constexpr const char* kShowInstructions = "show_instructions";
+}  // namespace
+
+GameInfoManager::GameInfoManager() : Node("GameInfoManager") {
+  if (!engine::ResourceLoader::has_type(GameInfo::TYPE)) GameInfo::register_type();
+  _scan();
+  _load_or_create();
+}
+
+void GameInfoManager::_scan() {
+  std::vector<std::string> dirs = engine::list_dirs(GAME_DIR);
+  std::sort(dirs.begin(), dirs.end());
+  for (const std::string& dir : dirs) {
+    std::string path = std::string(GAME_DIR) + "/" + dir + "/" + dir + ".json";
+    if (!engine::ResourceLoader::exists(path)) continue;  // a shared folder, not a game
+    auto info = engine::ResourceLoader::load_as<GameInfo>(path);
+    if (!info) {
+      engine::log_error("Failed to load game description %s", path);
+      continue;
+    }
+    // Descriptions are cached resources: start each scan from the default flags.
+    info->favourite = false;
+    info->show_instructions = true;
+    _infos.push_back(info);
+  }
+}
+
+engine::Ref<GameInfo> GameInfoManager::get_info(const std::string& id) const {
+  for (const auto& info : _infos)
+    if (info->get_name() == id) return info;
+  return nullptr;
+}
+
+void GameInfoManager::_load_or_create() {
+  engine::ConfigFile cfg;
+  engine::Error err = cfg.load(INFO_PATH);
+  if (err != engine::Error::kOk && err != engine::Error::kFileNotFound) {
+    engine::log_error("Failed to load info config: %s", cfg.get_error_text());
+    return;
+  }
+  for (const auto& info : _infos) {
+    const std::string& id = info->get_name();
+    if (!cfg.has_section_key(kFavourite, id)) cfg.set_value(kFavourite, id, false);
+    if (!cfg.has_section_key(kShowInstructions, id)) cfg.set_value(kShowInstructions, id, true);
+  }
+  if (cfg.save(INFO_PATH) != engine::Error::kOk)
+    engine::log_error("Failed to save info config at %s", INFO_PATH);
+  for (const auto& info : _infos) {
+    info->favourite = cfg.get_value(kFavourite, info->get_name(), false).as_bool();
+    info->show_instructions = cfg.get_value(kShowInstructions, info->get_name(), true).as_bool();
+  }
+}
+
+void GameInfoManager::update_info(const GameInfo& info) {
+  engine::ConfigFile cfg;
+  engine::Error err = cfg.load(INFO_PATH);
+  if (err != engine::Error::kOk && err != engine::Error::kFileNotFound) cfg.clear();
+  cfg.set_value(kFavourite, info.get_name(), info.favourite);
+  cfg.set_value(kShowInstructions, info.get_name(), info.show_instructions);
+  if (cfg.save(INFO_PATH) != engine::Error::kOk)
+    engine::log_error("Failed to save info config at %s", INFO_PATH);
+}
+
+void GameInfoManager::reset() {
+  engine::remove_path(INFO_PATH);
+  for (const auto& info : _infos) {
+    info->favourite = false;
+    info->show_instructions = true;
+  }
+  _load_or_create();
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+// One saved unfinished game per game, in saves/<game>.sav, written and read by the game's
+// serializer.
+#include "engine/core/node.h"
+#include "engine/core/variant.h"
+#include "game/game_info.h"
+#include "global/autoload.h"
+#include "global/services/save_game_serializer.h"
+
+namespace app {
+
+class SaveGameManager : public engine::Node, public Autoload<SaveGameManager> {
+ public:
+  static constexpr const char* DIR = "user://saves";
+
+  SaveGameManager();
+  void _enter_tree() override;
+
+  void save(const GameInfo& game_info, SaveGameSerializer& serializer, const engine::Variant& data);
+  // Null when there is no saved game or it cannot be read (then logged).
+  engine::Ref<engine::RefCounted> load(const GameInfo& game_info, SaveGameSerializer& serializer);
+  void delete_save(const GameInfo& game_info);
+  bool has_save(const GameInfo& game_info) const;
+  void reset();
+
+  static std::string path_of(const GameInfo& game_info);
+};
+
+}  // namespace app

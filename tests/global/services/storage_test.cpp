@@ -1,0 +1,202 @@
+// Records, saved games, the data store and the game catalogue over a temporary user folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/io/config_file.h"
+#include "engine/io/json_file.h"
+#include "engine/io/paths.h"
+#include "engine/io/resource_loader.h"
+#include "engine/testing/headless_tree.h"
+#include "global/services/data_store.h"
+#include "global/services/game_info_manager.h"
+#include "global/services/record_manager.h"
+#include "global/services/save_game_manager.h"
+#include "support/temp_user_dir.h"
+
+namespace app {
+namespace {
+
+using engine::Dictionary;
+using engine::Ref;
+namespace fs = std::filesystem;
+
+void write(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path) << text;
+}
+
+Ref<GameInfo> info_named(const std::string& name) {
+  auto i = engine::make_ref<GameInfo>();
+  i->set_name(name);
+  return i;
+}
+
+TEST(RecordManagerTest, UnusableFilesLoadAsEmptyRecords) {
+  testsupport::TempUserDir dir;
+  engine::testing::HeadlessTree ht;
+  auto* rm = ht.root()->add_new_child<RecordManager>();
+  auto info = info_named("g_x");
+  for (const char* text : {"[1, 2]", "not json", "", "{\"a\": 1"}) {
+    write(dir.file("records/g_x.json"), text);
+    EXPECT_TRUE(rm->load(*info).empty()) << text;
+  }
+  rm->save(*info, Dictionary{{"best", 4294967295LL}});
+  EXPECT_EQ(rm->load(*info).get("best").as_int(), 4294967295LL);
+  rm->reset();
+  EXPECT_TRUE(rm->load(*info).empty());
+}
+
+// Writes two numbers; reads them back checked.
+struct PairSnapshot : engine::RefCounted {
+  int64_t a = 0, b = 0;
+};
+struct PairSerializer : SaveGameSerializer {
+  void serialize(engine::FileAccess& f, const engine::Variant& data) override {
+    auto s = data.as_object<PairSnapshot>();
+    f.store_line(std::to_string(s->a));
+    f.store_csv_line({std::to_string(s->b), "1"});
+  }
+  Ref<engine::RefCounted> deserialize(engine::FileAccess& f) override {
+    SaveReader r(f);
+    auto s = engine::make_ref<PairSnapshot>();
+    s->a = r.int_line(0, 100);
+    auto v = r.int_csv(2, 0, 100);
+    if (!r.ok()) {
+      _error = r.error();
+      return nullptr;
+    }
+    s->b = v[0];
+    return s;
+  }
+};
+
+TEST(SaveGameManagerTest, RoundTripDeleteAndDamagedFiles) {
+  testsupport::TempUserDir dir;
+  engine::testing::HeadlessTree ht;
+  auto* sm = ht.root()->add_new_child<SaveGameManager>();
+  auto info = info_named("g_x");
+  PairSerializer ser;
+  EXPECT_EQ(sm->load(*info, ser), nullptr);
+  sm->delete_save(*info);  // nothing to delete: nothing happens
+  auto snap = engine::make_ref<PairSnapshot>();
+  snap->a = 7;
+  snap->b = 9;
+  sm->save(*info, ser, snap);
+  auto back = std::dynamic_pointer_cast<PairSnapshot>(sm->load(*info, ser));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->a, 7);
+  EXPECT_EQ(back->b, 9);
+
+  struct Case {
+    const char* text;
+    const char* error;
+  } damaged[] = {{"7\n", "line 2: missing"},
+                 {"700\n9,1\n", "line 1"},
+                 {"7\n9\n", "1 fields where 2 belong"},
+                 {"7\n9,x\n", "\"x\" is not a number"},
+                 {" 7\n9,1\n", "line 1"}};
+  for (auto& c : damaged) {
+    write(dir.file("saves/g_x.sav"), c.text);
+    engine::LogCapture cap;
+    EXPECT_EQ(sm->load(*info, ser), nullptr) << c.text;
+    ASSERT_EQ(cap.errors().size(), 1u) << c.text;
+    EXPECT_NE(cap.errors()[0].find(c.error), std::string::npos) << cap.errors()[0];
+  }
+  sm->delete_save(*info);
+  EXPECT_FALSE(sm->has_save(*info));
+}
+
+TEST(DataStoreTest, KeepsValuesAcrossStartsAndToleratesGarbage) {
+  testsupport::TempUserDir dir;
+  {
+    engine::testing::HeadlessTree ht;
+    auto* ds = ht.root()->add_new_child<DataStore>();
+    EXPECT_TRUE(ds->get_data("k").is_null());
+    EXPECT_EQ(ds->get_data("k", 3).as_int(), 3);
+    ds->set_data("zivazid_note_skin", "g_tcg/dragon");
+    ds->set_data("gone", 1);
+    ds->erase_data("gone");
+  }
+  {
+    engine::testing::HeadlessTree ht;
+    auto* ds = ht.root()->add_new_child<DataStore>();
+    EXPECT_EQ(ds->get_data("zivazid_note_skin").as_string(), "g_tcg/dragon");
+    EXPECT_FALSE(ds->has_data("gone"));
+  }
+  write(dir.file("data_store.json"), "{broken");
+  engine::testing::HeadlessTree ht;
+  auto* ds = ht.root()->add_new_child<DataStore>();
+  EXPECT_FALSE(ds->has_data("zivazid_note_skin"));
+  ds->set_data("a", true);
+  EXPECT_EQ(engine::load_json_object("user://data_store.json").size(), 1u);
+}
+
+struct CatalogueFixture {
+  testsupport::TempUserDir dir;
+  std::string res;
+  CatalogueFixture() {
+    res = dir.path() + "/res";
+    // Folder names decide the order, not titles; a folder without its description is skipped.
+    for (auto [folder, title] : {std::pair{"g_zeta", "A"}, {"g_2048", "Z"}, {"g_arrow", "M"}})
+      write(res + "/game/" + folder + "/" + folder + ".json",
+            std::string(R"({"type": "GameInfo", "title": ")") + title + R"(", "tags": 3})");
+    write(res + "/game/card/readme.txt", "shared");
+    engine::set_res_dir(res);
+    engine::ResourceLoader::clear_cache();
+  }
+  ~CatalogueFixture() {
+    engine::set_res_dir("");
+    engine::ResourceLoader::clear_cache();
+  }
+};
+
+TEST(GameInfoManagerTest, SortsByFolderAndWritesDefaultFlags) {
+  CatalogueFixture f;
+  engine::testing::HeadlessTree ht;
+  auto* gim = ht.root()->add_new_child<GameInfoManager>();
+  std::vector<std::string> names;
+  for (auto& i : gim->get_infos()) names.push_back(i->get_name());
+  EXPECT_EQ(names, (std::vector<std::string>{"g_2048", "g_arrow", "g_zeta"}));
+  EXPECT_EQ(gim->get_info("g_2048")->title, "Z");
+  engine::ConfigFile cfg;
+  ASSERT_EQ(cfg.load("user://info.cfg"), engine::Error::kOk);
+  EXPECT_EQ(cfg.get_section_keys("favourite").size(), 3u);
+  EXPECT_TRUE(cfg.get_value("show_instructions", "g_arrow").as_bool());
+
+  auto arrow = gim->get_info("g_arrow");
+  arrow->favourite = true;
+  arrow->show_instructions = false;
+  gim->update_info(*arrow);
+  gim->reset();
+  EXPECT_FALSE(arrow->favourite);
+  EXPECT_TRUE(arrow->show_instructions);
+}
+
+TEST(GameInfoManagerTest, NewGameGetsDefaultsWithoutTouchingOthersAndBadFileIsReported) {
+  CatalogueFixture f;
+  write(f.dir.file("info.cfg"),
+        "[favourite]\ng_2048=true\ng_gone=true\n[show_instructions]\ng_2048=false\n");
+  {
+    engine::testing::HeadlessTree ht;
+    auto* gim = ht.root()->add_new_child<GameInfoManager>();
+    EXPECT_TRUE(gim->get_info("g_2048")->favourite);
+    EXPECT_FALSE(gim->get_info("g_2048")->show_instructions);
+    EXPECT_FALSE(gim->get_info("g_arrow")->favourite);
+    engine::ConfigFile cfg;
+    cfg.load("user://info.cfg");
+    EXPECT_TRUE(cfg.get_value("favourite", "g_gone").as_bool());  // uncatalogued entry stays
+  }
+  write(f.dir.file("info.cfg"), "[favourite\ng_2048=tru");
+  engine::LogCapture cap;
+  engine::testing::HeadlessTree ht;
+  auto* gim = ht.root()->add_new_child<GameInfoManager>();
+  EXPECT_TRUE(cap.contains("Failed to load info config: "));
+  EXPECT_FALSE(gim->get_info("g_2048")->favourite);
+  EXPECT_TRUE(gim->get_info("g_2048")->show_instructions);
+}
+
+}  // namespace
+}  // namespace app
