@@ -32,8 +32,6 @@ const char* http_result_string(HttpResult r) {
       return "redirect limit reached";
     case HttpResult::kTimeout:
       return "timeout";
-    case HttpResult::kCanceled:
-      return "canceled";
   }
   return "unknown";
 }
@@ -50,6 +48,8 @@ const char* http_start_error_string(HttpStartError e) {
       return "a request is already running";
     case HttpStartError::kCantStart:
       return "the request could not be started";
+    case HttpStartError::kNotInTree:
+      return "the request node is not inside a scene tree";
   }
   return "unknown";
 }

@@ -21,7 +21,6 @@ enum class HttpResult {
   kRequestFailed = 9,
   kRedirectLimitReached = 12,
   kTimeout = 13,
-  kCanceled = 14,
 };
 const char* http_result_string(HttpResult result);
 
@@ -32,6 +31,7 @@ enum class HttpStartError {
   kUnsupportedScheme,  // anything but http and https
   kBusy,               // the node already has a request running
   kCantStart,          // the HTTP library refused the transfer
+  kNotInTree,          // a request node polls with its tree: it must be inside one
 };
 const char* http_start_error_string(HttpStartError error);
 

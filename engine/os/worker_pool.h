@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -15,8 +16,12 @@
 #include "engine/core/log.h"
 #include "engine/core/main_queue.h"
 #include "engine/core/object.h"
+#include "engine/core/task.h"
 
 namespace engine {
+
+template <typename R>
+class WorkerAwaiter;
 
 // What a job's work reads to stop early. Copies share the flag.
 class CancelToken {
@@ -90,6 +95,15 @@ class WorkerPool {
     return WorkerJob(token);
   }
 
+  // From a coroutine: `int n = co_await pool.run_async(work);` resumes on the main loop with the
+  // result. A task ended while it waits cancels the job.
+  template <typename F>
+  auto run_async(F work) {
+    using R = std::invoke_result_t<F&, const CancelToken&>;
+    static_assert(!std::is_void_v<R>, "awaited work returns a value");
+    return WorkerAwaiter<R>(this, std::function<R(const CancelToken&)>(std::move(work)));
+  }
+
   int thread_count() const { return int(_threads.size()); }
   // Jobs queued or running.
   int pending() const;
@@ -116,6 +130,57 @@ class WorkerPool {
   int _busy = 0;
   bool _stopping = false;
   std::vector<std::thread> _threads;
+
+  template <typename R>
+  friend class WorkerAwaiter;
+};
+
+template <typename R>
+class WorkerAwaiter {
+ public:
+  WorkerAwaiter(WorkerPool* pool, std::function<R(const CancelToken&)> work)
+      : _pool(pool), _work(std::move(work)), _shared(std::make_shared<Shared>()) {}
+  WorkerAwaiter(WorkerAwaiter&&) noexcept = default;
+  ~WorkerAwaiter() {
+    // The awaiting frame is gone (or done): nothing may resume it any more.
+    if (_shared) {
+      _shared->gone = true;
+      _shared->token.cancel();
+    }
+  }
+
+  bool await_ready() const noexcept { return false; }
+  template <typename P>
+  void await_suspend(std::coroutine_handle<P> h) {
+    detail::PromiseBase* p = &h.promise();
+    _shared->promise = p;
+    auto shared = _shared;
+    auto work = std::move(_work);
+    _pool->submit(
+        [shared, work]() mutable {
+          auto result = std::make_shared<R>(work(shared->token));
+          if (shared->token.is_cancelled()) return;
+          post_to_main([shared, result] {
+            if (shared->gone || shared->token.is_cancelled()) return;
+            shared->value = std::move(*result);
+            detail::resume_task(shared->promise);
+          });
+        },
+        _shared->token);
+    p->on_suspend();
+  }
+  R await_resume() { return std::move(*_shared->value); }
+
+ private:
+  struct Shared {
+    CancelToken token;
+    detail::PromiseBase* promise = nullptr;
+    std::optional<R> value;
+    bool gone = false;  // main loop only
+  };
+  WorkerPool* _pool;
+  std::function<R(const CancelToken&)> _work;
+  std::shared_ptr<Shared> _shared;
 };
 
 }  // namespace engine

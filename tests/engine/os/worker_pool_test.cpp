@@ -4,7 +4,9 @@
 
 #include <chrono>
 
+#include <optional>
 #include "engine/core/main_queue.h"
+#include "engine/core/scene_tree.h"
 
 namespace engine {
 
@@ -117,6 +119,43 @@ TEST(WorkerPoolTest, DestroyingThePoolStopsRunningAndQueuedJobs) {
   }  // must not hang on the job that waits for its cancel flag
   EXPECT_EQ(runs, 1);
   drain_main_queue();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+Task<> generate(WorkerPool* pool, int seed, std::optional<int>* out, bool* cleaned) {
+  ScopeGuard guard([cleaned] { *cleaned = true; });
+  int value = co_await pool->run_async([seed](const CancelToken&) { return seed * 2; });
+  *out = value;
+}
+}  // namespace
+
+TEST(WorkerPoolTest, AwaitedWorkResumesOnTheMainLoop) {
+  SceneTree tree;
+  WorkerPool pool(1);
+  std::optional<int> got;
+  bool cleaned = false;
+  Task<> t = generate(&pool, 21, &got, &cleaned);
+  pool.wait_idle();
+  EXPECT_FALSE(got);  // the frame has not run yet
+  tree.step(1.0 / 60);
+  EXPECT_EQ(got, 42);
+  EXPECT_TRUE(t.done());
+
+  // A task ended while its work runs is never resumed.
+  std::optional<int> late;
+  bool late_cleaned = false;
+  {
+    Task<> dropped = generate(&pool, 5, &late, &late_cleaned);
+    dropped.cancel();
+  }
+  EXPECT_TRUE(late_cleaned);
+  pool.wait_idle();
+  tree.step(1.0 / 60);
+  EXPECT_FALSE(late);
 }
 
 }  // namespace engine
