@@ -157,7 +157,8 @@ TEST(ConfigFileTest, MalformedTextIsAnErrorWithALineNumber) {
 
 TEST(ConfigFileTest, ObjectsAreNotStored) {
   ConfigFile cfg;
-  cfg.set_value("s", "obj", make_ref<RefCounted>());
+  const Variant object = Ref<RefCounted>(make_ref<RefCounted>());
+  cfg.set_value("s", "obj", object);
   LogCapture log;
   ConfigFile back;
   ASSERT_EQ(back.parse(cfg.encode_to_text()), Error::kOk);
