@@ -87,12 +87,21 @@ int SceneTree::add_phase_hook(TreePhase phase, std::function<void(double)> fn) {
 }
 
 void SceneTree::remove_phase_hook(int id) {
-  std::erase_if(_hooks, [id](const Hook& h) { return h.id == id; });
+  for (auto& h : _hooks)
+    if (h.id == id) h.id = 0;  // dropped after the running hooks are done
+  if (_hook_depth == 0) std::erase_if(_hooks, [](const Hook& h) { return h.id == 0; });
 }
 
 void SceneTree::run_hooks(TreePhase phase, double delta) {
-  for (size_t i = 0; i < _hooks.size(); ++i)
-    if (_hooks[i].phase == phase) _hooks[i].fn(delta);
+  ++_hook_depth;
+  // Index loop over a list that a hook may extend; a hook's callable is copied so removing it
+  // while it runs is safe.
+  for (size_t i = 0; i < _hooks.size(); ++i) {
+    if (_hooks[i].phase != phase || _hooks[i].id == 0) continue;
+    auto fn = _hooks[i].fn;
+    fn(delta);
+  }
+  if (--_hook_depth == 0) std::erase_if(_hooks, [](const Hook& h) { return h.id == 0; });
 }
 
 void SceneTree::process_node(Node* node, double delta, bool parent_can, bool physics) {

@@ -164,6 +164,7 @@ class SceneTree {
   std::vector<Weak<Node>> _frees;
   std::vector<Hook> _hooks;
   int _next_hook = 1;
+  int _hook_depth = 0;
 };
 
 }  // namespace engine

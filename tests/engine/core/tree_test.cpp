@@ -168,3 +168,24 @@ TEST(TreeTest, GroupsAndPaths) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(TreeTest, PhaseHookRemovedWhileRunningIsSafeAndOthersStillRun) {
+  SceneTree tree;
+  int a = 0, b = 0;
+  int id_a = 0;
+  id_a = tree.add_phase_hook(TreePhase::kLayout, [&](double) {
+    ++a;
+    tree.remove_phase_hook(id_a);
+  });
+  tree.add_phase_hook(TreePhase::kLayout, [&](double) { ++b; });
+  tree.step(1.0 / 60);
+  tree.step(1.0 / 60);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+}
+
+}  // namespace
+}  // namespace engine
