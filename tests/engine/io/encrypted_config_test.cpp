@@ -66,21 +66,28 @@ TEST_F(EncryptedConfigTest, AnyChangedByteOrAnotherPasswordIsAnErrorNotData) {
 }
 
 TEST_F(EncryptedConfigTest, SavingDerivesNoKeyAfterTheFirst) {
+  using Clock = std::chrono::steady_clock;
+  auto ms_each = [](Clock::time_point start, int n) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / n;
+  };
   ConfigFile cfg = wallet();
   ASSERT_EQ(cfg.save_encrypted_pass("user://a.cfg", "speed key"), Error::kOk);  // may derive
   int derived = key_derivation_count();
   constexpr int kSaves = 100;
-  auto start = std::chrono::steady_clock::now();
+  auto start = Clock::now();
   for (int i = 0; i < kSaves; ++i) {
     cfg.set_value("coin", "count", i);
     ASSERT_EQ(cfg.save_encrypted_pass("user://a.cfg", "speed key"), Error::kOk);
   }
-  double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-      kSaves;
+  double save_ms = ms_each(start, kSaves);
+  start = Clock::now();
+  for (int i = 0; i < kSaves; ++i) ASSERT_FALSE(cfg.encode_encrypted_pass("speed key").empty());
+  double seal_ms = ms_each(start, kSaves);
   EXPECT_EQ(key_derivation_count(), derived);
-  // A key derivation alone costs tens of milliseconds; a save is the write and the cipher.
-  EXPECT_LT(ms, 10.0);
+  // A key derivation alone costs tens of milliseconds. The sealing is what a save adds to a plain
+  // write; the whole save (with its flush to disk) gets room for a busy machine.
+  EXPECT_LT(seal_ms, 3.0);
+  EXPECT_LT(save_ms, 25.0);
   // Loading what this run wrote needs no derivation either.
   ConfigFile back;
   ASSERT_EQ(back.load_encrypted_pass("user://a.cfg", "speed key"), Error::kOk);
