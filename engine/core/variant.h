@@ -192,7 +192,8 @@ class Variant {
   Variant(Dictionary v) : _v(std::move(v)) {}                       // NOLINT
   // Any shared object deriving from RefCounted; a null reference is a null Variant.
   template <typename T, std::enable_if_t<std::is_base_of_v<RefCounted, T>, int> = 0>
-  Variant(Ref<T> object) {  // NOLINT
+  Variant(Ref<T> object)  // NOLINT
+      : _v(std::in_place_type<std::monostate>) {
     if (object) _v = Ref<RefCounted>(std::move(object));
   }
   // Raw pointers would otherwise become bool, and a char would become a number.
