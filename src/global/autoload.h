@@ -8,16 +8,17 @@ template <typename T>
 class Autoload {
  public:
   // The live instance, or null when the service has not been created (or is gone).
-  static T* instance() { return _instance; }
+  static T* instance() { return static_cast<T*>(_self); }
 
  protected:
-  Autoload() { _instance = static_cast<T*>(this); }
+  // Keeps the base pointer: the object is not yet a T while this runs.
+  Autoload() { _self = this; }
   ~Autoload() {
-    if (_instance == static_cast<T*>(this)) _instance = nullptr;
+    if (_self == this) _self = nullptr;
   }
 
  private:
-  static inline T* _instance = nullptr;
+  static inline Autoload* _self = nullptr;
 };
 
 }  // namespace app
