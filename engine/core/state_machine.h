@@ -67,25 +67,25 @@ detail::TestFn<std::decay_t<F>> test(F&& fn) {
 
 // One target of a test with several: `.on<E>(sm::to(A, sm::guard(...)), sm::to(B))`.
 template <typename State, typename G = detail::NoFn, typename A = detail::NoFn>
-struct TargetSpec {
+struct TargetDef {
   State to;
   G guard;
   A action;
 };
 template <typename State>
-TargetSpec<State> to(State s) {
+TargetDef<State> to(State s) {
   return {s, {}, {}};
 }
 template <typename State, typename G>
-TargetSpec<State, G> to(State s, detail::GuardFn<G> g) {
+TargetDef<State, G> to(State s, detail::GuardFn<G> g) {
   return {s, std::move(g.fn), {}};
 }
 template <typename State, typename A>
-TargetSpec<State, detail::NoFn, A> to(State s, detail::ActionFn<A> a) {
+TargetDef<State, detail::NoFn, A> to(State s, detail::ActionFn<A> a) {
   return {s, {}, std::move(a.fn)};
 }
 template <typename State, typename G, typename A>
-TargetSpec<State, G, A> to(State s, detail::GuardFn<G> g, detail::ActionFn<A> a) {
+TargetDef<State, G, A> to(State s, detail::GuardFn<G> g, detail::ActionFn<A> a) {
   return {s, std::move(g.fn), std::move(a.fn)};
 }
 
@@ -406,12 +406,12 @@ class StateMachine<State, EventBase>::Builder {
   }
 
   template <typename E, typename G, typename A>
-  PendingTarget make_target(sm::TargetSpec<State, G, A>&& spec) {
-    PendingTarget t{find_or_add(spec.to), {}, {}};
+  PendingTarget make_target(sm::TargetDef<State, G, A>&& def) {
+    PendingTarget t{find_or_add(def.to), {}, {}};
     if constexpr (!std::is_same_v<G, sm::detail::NoFn>)
-      t.guard = make_pred<E>(std::move(spec.guard));
+      t.guard = make_pred<E>(std::move(def.guard));
     if constexpr (!std::is_same_v<A, sm::detail::NoFn>) {
-      t.action = make_action<E>(std::move(spec.action));
+      t.action = make_action<E>(std::move(def.action));
     }
     return t;
   }
@@ -465,14 +465,14 @@ class StateMachine<State, EventBase>::Builder {
   }
   // Several targets.
   template <typename E, typename... G, typename... A>
-  void add_test_with(Predicate extra, sm::TargetSpec<State, G, A>... specs) {
-    add_targets<E>(std::move(extra), std::move(specs)...);
+  void add_test_with(Predicate extra, sm::TargetDef<State, G, A>... defs) {
+    add_targets<E>(std::move(extra), std::move(defs)...);
   }
-  template <typename E, typename... Specs>
-  void add_targets(Predicate extra, Specs&&... specs) {
+  template <typename E, typename... Defs>
+  void add_targets(Predicate extra, Defs&&... defs) {
     std::vector<PendingTarget> targets;
-    targets.reserve(sizeof...(Specs));
-    (targets.push_back(make_target<E>(std::move(specs))), ...);
+    targets.reserve(sizeof...(Defs));
+    (targets.push_back(make_target<E>(std::move(defs))), ...);
     push_test<E>(std::move(extra), std::move(targets));
   }
 
