@@ -1,0 +1,928 @@
+#include "engine/render/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/render/font.h"
+#include "engine/render/render_device.h"
+#include "engine/render/style_box.h"
+#include "engine/render/text_layout.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kCircleTolerancePx = 0.25f;  // how far a chord may stray from the true circle
+constexpr float kMaxMiter = 4.0f;
+
+Vector2 perp(Vector2 d) {
+  return {-d.y, d.x};
+}
+
+float signed_area(std::span<const Vector2> p) {
+  float a = 0;
+  size_t n = p.size();
+  for (size_t i = 0; i < n; ++i) a += p[i].cross(p[(i + 1) % n]);
+  return a * 0.5f;
+}
+
+SDL_BlendMode sdl_blend(BlendMode m) {
+  switch (m) {
+    case BlendMode::kAdd:
+      return SDL_BLENDMODE_ADD;
+    case BlendMode::kMul:
+      return SDL_BLENDMODE_MUL;
+    case BlendMode::kDisabled:
+      return SDL_BLENDMODE_NONE;
+    default:
+      return SDL_BLENDMODE_BLEND;
+  }
+}
+
+uint8_t to8(float v) {
+  return uint8_t(std::clamp(int(v * 255.0f + 0.5f), 0, 255));
+}
+
+bool same_rect(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+Rect2 normalized(const Rect2& r) {
+  Rect2 o = r;
+  if (o.size.x < 0) {
+    o.position.x += o.size.x;
+    o.size.x = -o.size.x;
+  }
+  if (o.size.y < 0) {
+    o.position.y += o.size.y;
+    o.size.y = -o.size.y;
+  }
+  return o;
+}
+
+bool point_in_triangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
+  float d1 = (b - a).cross(p - a), d2 = (c - b).cross(p - b), d3 = (a - c).cross(p - c);
+  bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
+  return !(neg && pos);
+}
+
+}  // namespace
+
+Canvas::Canvas(RenderDevice& device) : _device(device) {
+  _stack.reserve(32);
+  _stack.emplace_back();
+  _update_screen(_stack.back());
+  _verts.reserve(4096);
+  _indices.reserve(8192);
+}
+
+Canvas::~Canvas() = default;
+
+void Canvas::begin(const Transform2D& base) {
+  flush();
+  _base = base;
+  _stack.clear();
+  _stack.emplace_back();
+  _update_screen(_stack.back());
+  _batch_texture = nullptr;
+  _batch_blend = BlendMode::kMix;
+  // RenderDevice::begin_frame has just removed the clip.
+  _clip_known = true;
+  _applied_clipped = false;
+}
+
+void Canvas::set_base_transform(const Transform2D& base) {
+  _base = base;
+  for (State& s : _stack) _update_screen(s);
+}
+
+void Canvas::_update_screen(State& s) {
+  s.screen = _base * s.xform;
+  float det = std::abs(s.screen.x.cross(s.screen.y));
+  s.pixel_scale = det > 1e-12f ? std::sqrt(det) : 1e-6f;
+}
+
+void Canvas::push() {
+  State s = _cur();
+  _stack.push_back(s);
+}
+
+void Canvas::pop() {
+  if (_stack.size() <= 1) {
+    log_error("Canvas pop without a matching push");
+    return;
+  }
+  _stack.pop_back();
+}
+
+void Canvas::set_transform(const Transform2D& t) {
+  _cur().xform = t;
+  _update_screen(_cur());
+}
+
+void Canvas::transform_by(const Transform2D& t) {
+  _cur().xform = _cur().xform * t;
+  _update_screen(_cur());
+}
+
+void Canvas::set_modulate(Color c) {
+  _cur().modulate = c;
+}
+void Canvas::modulate_by(Color c) {
+  _cur().modulate = _cur().modulate * c;
+}
+void Canvas::set_blend_mode(BlendMode mode) {
+  _cur().blend = mode;
+}
+
+void Canvas::clip_rect(const Rect2& rect) {
+  State& s = _cur();
+  Rect2 r = normalized(rect);
+  Vector2 c[4] = {s.screen.xform(r.position), s.screen.xform({r.end().x, r.position.y}),
+                  s.screen.xform(r.end()), s.screen.xform({r.position.x, r.end().y})};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (auto& p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  // A pixel belongs to the clip when its centre does.
+  int ix0 = int(std::lround(x0)), iy0 = int(std::lround(y0));
+  int ix1 = int(std::lround(x1)), iy1 = int(std::lround(y1));
+  if (s.clipped) {
+    ix0 = std::max(ix0, s.clip.x);
+    iy0 = std::max(iy0, s.clip.y);
+    ix1 = std::min(ix1, s.clip.x + s.clip.w);
+    iy1 = std::min(iy1, s.clip.y + s.clip.h);
+  }
+  s.clip = SDL_Rect{ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+  s.clipped = true;
+}
+
+void Canvas::clear_clip() {
+  _cur().clipped = false;
+}
+
+Rect2 Canvas::get_clip_rect_pixels() const {
+  const SDL_Rect& c = _cur().clip;
+  return Rect2(float(c.x), float(c.y), float(c.w), float(c.h));
+}
+
+void Canvas::_apply_clip() {
+  const State& s = _cur();
+  SDL_RenderSetClipRect(_device.sdl_renderer(), s.clipped ? &s.clip : nullptr);
+  _applied_clipped = s.clipped;
+  _applied_clip = s.clip;
+  _clip_known = true;
+}
+
+int Canvas::_prepare(Texture* texture, int vertex_count, int index_count) {
+  SDL_Texture* st = nullptr;
+  if (texture) {
+    st = texture->get_sdl_texture(_device);
+    if (!st) return -1;
+  }
+  const State& s = _cur();
+  if (s.clipped && (s.clip.w <= 0 || s.clip.h <= 0)) return -1;
+  bool clip_change = !_clip_known || s.clipped != _applied_clipped ||
+                     (s.clipped && !same_rect(s.clip, _applied_clip));
+  if (st != _batch_texture || s.blend != _batch_blend || clip_change) {
+    flush();
+    _batch_texture = st;
+    _batch_blend = s.blend;
+    if (clip_change) _apply_clip();
+  }
+  _verts.reserve(_verts.size() + vertex_count);
+  _indices.reserve(_indices.size() + index_count);
+  return int(_verts.size());
+}
+
+void Canvas::flush() {
+  if (!_indices.empty()) {
+    SDL_Renderer* r = _device.sdl_renderer();
+    SDL_BlendMode bm = sdl_blend(_batch_blend);
+    if (_batch_texture)
+      SDL_SetTextureBlendMode(_batch_texture, bm);
+    else
+      SDL_SetRenderDrawBlendMode(r, bm);
+    if (SDL_RenderGeometry(r, _batch_texture, _verts.data(), int(_verts.size()), _indices.data(),
+                           int(_indices.size())) != 0) {
+      log_error("Failed to draw geometry: %s", SDL_GetError());
+    }
+    RenderStats& st = _device.mutable_stats();
+    st.batches++;
+    st.vertices += int(_verts.size());
+    st.triangles += int(_indices.size() / 3);
+  }
+  _verts.clear();
+  _indices.clear();
+}
+
+SDL_Color Canvas::_sdl_color(Color c) const {
+  const Color& m = _cur().modulate;
+  return SDL_Color{to8(c.r * m.r), to8(c.g * m.g), to8(c.b * m.b), to8(c.a * m.a)};
+}
+
+// ---- outlines ----------------------------------------------------------------------------
+
+int Canvas::circle_segments(float radius) const {
+  float r = std::abs(radius) * get_pixel_scale();
+  if (r <= kCircleTolerancePx * 2) return 8;
+  float step = 2.0f * std::acos(1.0f - kCircleTolerancePx / r);
+  int n = int(std::ceil(float(kTau) / step));
+  return std::clamp(n, 8, 256);
+}
+
+void Canvas::build_rounded_rect(const Rect2& rect_in, const float radii_in[4], int max_detail,
+                                std::vector<Vector2>& out) const {
+  Rect2 rect = normalized(rect_in);
+  float w = rect.size.x, h = rect.size.y;
+  float r[4];
+  for (int i = 0; i < 4; ++i) r[i] = std::max(0.0f, radii_in[i]);
+  // Scale all radii down together when neighbours would overlap (as CSS does).
+  float f = 1.0f;
+  auto fit = [&](float a, float b, float len) {
+    if (a + b > len && a + b > 0) f = std::min(f, len / (a + b));
+  };
+  fit(r[kCornerTopLeft], r[kCornerTopRight], w);
+  fit(r[kCornerBottomLeft], r[kCornerBottomRight], w);
+  fit(r[kCornerTopLeft], r[kCornerBottomLeft], h);
+  fit(r[kCornerTopRight], r[kCornerBottomRight], h);
+  for (float& v : r) v *= f;
+
+  Vector2 p = rect.position, e = rect.end();
+  // Corner centres and start angles, clockwise on screen starting with the top-right corner so
+  // that the first edge is the top one.
+  struct C {
+    Vector2 center;
+    float radius;
+    float a0;
+  } corners[4] = {
+      {{e.x - r[kCornerTopRight], p.y + r[kCornerTopRight]}, r[kCornerTopRight], float(kPi * 1.5)},
+      {{e.x - r[kCornerBottomRight], e.y - r[kCornerBottomRight]}, r[kCornerBottomRight], 0.0f},
+      {{p.x + r[kCornerBottomLeft], e.y - r[kCornerBottomLeft]},
+       r[kCornerBottomLeft],
+       float(kPi * 0.5)},
+      {{p.x + r[kCornerTopLeft], p.y + r[kCornerTopLeft]}, r[kCornerTopLeft], float(kPi)},
+  };
+  size_t start = out.size();
+  auto add = [&](Vector2 v) {
+    if (out.size() > start && (out.back() - v).length_squared() < 1e-8f) return;
+    out.push_back(v);
+  };
+  for (const C& c : corners) {
+    if (c.radius <= 0) {
+      add(c.center);
+      continue;
+    }
+    int seg = std::max(1, (circle_segments(c.radius) + 3) / 4);
+    if (max_detail > 0) seg = std::min(seg, max_detail);
+    for (int i = 0; i <= seg; ++i) {
+      float a = c.a0 + float(kPi * 0.5) * float(i) / float(seg);
+      add(c.center + Vector2{std::cos(a), std::sin(a)} * c.radius);
+    }
+  }
+  if (out.size() - start > 1 && (out.back() - out[start]).length_squared() < 1e-8f) out.pop_back();
+}
+
+void Canvas::offset_outline(std::span<const Vector2> p, float d, std::vector<Vector2>& out) {
+  size_t n = p.size();
+  out.resize(n);
+  if (n < 3) {
+    for (size_t i = 0; i < n; ++i) out[i] = p[i];
+    return;
+  }
+  float s = signed_area(p) >= 0 ? 1.0f : -1.0f;
+  for (size_t i = 0; i < n; ++i) {
+    // Repeated points (square corners of shared outlines) take their neighbours' directions.
+    Vector2 e1, e2;
+    for (size_t k = 1; k < n && e1 == Vector2{}; ++k) e1 = (p[i] - p[(i + n - k) % n]).normalized();
+    for (size_t k = 1; k < n && e2 == Vector2{}; ++k) e2 = (p[(i + k) % n] - p[i]).normalized();
+    if (e1 == Vector2{}) e1 = e2;
+    if (e2 == Vector2{}) e2 = e1;
+    Vector2 n1 = Vector2{e1.y, -e1.x} * s, n2 = Vector2{e2.y, -e2.x} * s;
+    Vector2 m = n1 + n2;
+    float len = m.length();
+    m = len < 1e-4f ? n1 : m / len;
+    float c = m.dot(n1);
+    float scale = c > 1.0f / kMaxMiter ? 1.0f / c : kMaxMiter;
+    out[i] = p[i] + m * (d * scale);
+  }
+}
+
+void Canvas::_zigzag(int base, int n) {
+  // Thin bands across the shape instead of a fan: the software renderer scans each triangle's
+  // bounding box, so a fan of a large circle costs many times its area.
+  _index(base, base + 1, base + n - 1);
+  int i = 1, j = n - 1;
+  bool left = true;
+  while (j - i > 1) {
+    if (left) {
+      _index(base + i, base + i + 1, base + j);
+      ++i;
+    } else {
+      _index(base + i, base + j - 1, base + j);
+      --j;
+    }
+    left = !left;
+  }
+}
+
+void Canvas::fill_convex(std::span<const Vector2> points, Color color, float feather) {
+  int n = int(points.size());
+  if (n < 3) return;
+  SDL_Color c = _sdl_color(color);
+  if (feather <= 0) {
+    int b = _prepare(nullptr, n, 3 * (n - 2));
+    if (b < 0) return;
+    for (const Vector2& p : points) _vertex(p, c);
+    _zigzag(b, n);
+    return;
+  }
+  float f = feather / get_pixel_scale();
+  offset_outline(points, -f * 0.5f, _pts2);
+  offset_outline(points, f * 0.5f, _pts3);
+  int b = _prepare(nullptr, 2 * n, 3 * (n - 2) + 6 * n);
+  if (b < 0) return;
+  SDL_Color c0 = c;
+  c0.a = 0;
+  for (const Vector2& p : _pts2) _vertex(p, c);
+  for (const Vector2& p : _pts3) _vertex(p, c0);
+  _zigzag(b, n);
+  for (int i = 0; i < n; ++i) {
+    int j = (i + 1) % n;
+    _index(b + i, b + n + i, b + n + j);
+    _index(b + i, b + n + j, b + j);
+  }
+}
+
+void Canvas::fill_ring(std::span<const Vector2> inner, std::span<const Vector2> outer,
+                       Color inner_color, Color outer_color) {
+  int n = int(std::min(inner.size(), outer.size()));
+  if (n < 2) return;
+  int b = _prepare(nullptr, 2 * n, 6 * n);
+  if (b < 0) return;
+  SDL_Color ci = _sdl_color(inner_color), co = _sdl_color(outer_color);
+  for (int i = 0; i < n; ++i) _vertex(inner[i], ci);
+  for (int i = 0; i < n; ++i) _vertex(outer[i], co);
+  for (int i = 0; i < n; ++i) {
+    int j = (i + 1) % n;
+    _index(b + i, b + n + i, b + n + j);
+    _index(b + i, b + n + j, b + j);
+  }
+}
+
+// ---- shapes ------------------------------------------------------------------------------
+
+void Canvas::draw_rect(const Rect2& rect_in, Color color, bool filled, float width,
+                       bool antialiased) {
+  Rect2 r = normalized(rect_in);
+  Vector2 p[4] = {r.position, {r.end().x, r.position.y}, r.end(), {r.position.x, r.end().y}};
+  if (!filled) {
+    _stroke(std::span<const Vector2>(p, 4), std::span<const Color>(&color, 1), width, antialiased,
+            true);
+    return;
+  }
+  if (antialiased) {
+    fill_convex(std::span<const Vector2>(p, 4), color, 1.0f);
+    return;
+  }
+  int b = _prepare(nullptr, 4, 6);
+  if (b < 0) return;
+  SDL_Color c = _sdl_color(color);
+  for (auto& v : p) _vertex(v, c);
+  _index(b, b + 1, b + 3);
+  _index(b + 1, b + 2, b + 3);
+}
+
+void Canvas::draw_circle(Vector2 center, float radius, Color color, bool filled, float width,
+                         bool antialiased) {
+  if (radius <= 0) return;
+  int n = circle_segments(radius);
+  _pts.resize(n);
+  for (int i = 0; i < n; ++i) {
+    float a = float(-kPi * 0.5 + kTau * i / n);
+    _pts[i] = center + Vector2{std::cos(a), std::sin(a)} * radius;
+  }
+  if (filled) {
+    fill_convex(_pts, color, antialiased ? 1.0f : 0.0f);
+  } else {
+    _stroke(_pts, std::span<const Color>(&color, 1), width, antialiased, true);
+  }
+}
+
+void Canvas::draw_arc(Vector2 center, float radius, float start_angle, float end_angle,
+                      int point_count, Color color, float width, bool antialiased) {
+  if (radius <= 0) return;
+  float sweep = end_angle - start_angle;
+  if (std::abs(sweep) >= float(kTau) - 1e-4f) {
+    draw_circle(center, radius, color, false, width, antialiased);
+    return;
+  }
+  int n = point_count >= 2
+              ? point_count
+              : std::max(
+                    2, int(std::ceil(circle_segments(radius) * std::abs(sweep) / float(kTau))) + 1);
+  _pts.resize(n);
+  for (int i = 0; i < n; ++i) {
+    float a = start_angle + sweep * float(i) / float(n - 1);
+    _pts[i] = center + Vector2{std::cos(a), std::sin(a)} * radius;
+  }
+  _stroke(_pts, std::span<const Color>(&color, 1), width, antialiased, false);
+}
+
+void Canvas::draw_pie(Vector2 center, float radius, float start_angle, float end_angle, Color color,
+                      bool antialiased) {
+  if (radius <= 0) return;
+  float sweep = end_angle - start_angle;
+  if (std::abs(sweep) >= float(kTau) - 1e-4f) {
+    draw_circle(center, radius, color, true, -1, antialiased);
+    return;
+  }
+  int seg = std::max(1, int(std::ceil(circle_segments(radius) * std::abs(sweep) / float(kTau))));
+  _pts.resize(seg + 2);
+  _pts[0] = center;
+  for (int i = 0; i <= seg; ++i) {
+    float a = start_angle + sweep * float(i) / float(seg);
+    _pts[i + 1] = center + Vector2{std::cos(a), std::sin(a)} * radius;
+  }
+  if (std::abs(sweep) <= float(kPi))
+    fill_convex(_pts, color, antialiased ? 1.0f : 0.0f);
+  else
+    _fill_polygon(_pts, std::span<const Color>(&color, 1), {}, nullptr, antialiased);
+}
+
+void Canvas::draw_line(Vector2 from, Vector2 to, Color color, float width, bool antialiased) {
+  Vector2 p[2] = {from, to};
+  _stroke(std::span<const Vector2>(p, 2), std::span<const Color>(&color, 1), width, antialiased,
+          false);
+}
+
+void Canvas::draw_polyline(std::span<const Vector2> points, Color color, float width,
+                           bool antialiased, bool closed) {
+  _stroke(points, std::span<const Color>(&color, 1), width, antialiased, closed);
+}
+
+void Canvas::draw_polyline_colors(std::span<const Vector2> points, std::span<const Color> colors,
+                                  float width, bool antialiased, bool closed) {
+  if (colors.empty()) return;
+  _stroke(points, colors, width, antialiased, closed);
+}
+
+void Canvas::_thin_lines(std::span<const Vector2> points, Color color, bool closed) {
+  // One-pixel lines go to SDL's line drawing: exact pixels, as hardware thin lines are.
+  if (_prepare(nullptr, 0, 0) < 0) return;
+  flush();
+  static thread_local std::vector<SDL_FPoint> pts;
+  pts.clear();
+  const Transform2D& t = _cur().screen;
+  for (const Vector2& p : points) {
+    Vector2 s = t.xform(p);
+    pts.push_back(SDL_FPoint{s.x, s.y});
+  }
+  if (closed) pts.push_back(pts.front());
+  SDL_Renderer* r = _device.sdl_renderer();
+  SDL_Color c = _sdl_color(color);
+  SDL_SetRenderDrawBlendMode(r, sdl_blend(_cur().blend));
+  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+  SDL_RenderDrawLinesF(r, pts.data(), int(pts.size()));
+  _device.mutable_stats().batches++;
+}
+
+void Canvas::_stroke(std::span<const Vector2> points_in, std::span<const Color> colors_in,
+                     float width, bool aa, bool closed) {
+  if (points_in.size() < 2 || colors_in.empty()) return;
+  // Drop repeated points (they have no direction) but keep each point's colour.
+  _pts2.clear();
+  _cols.clear();
+  for (size_t i = 0; i < points_in.size(); ++i) {
+    if (!_pts2.empty() && (points_in[i] - _pts2.back()).length_squared() < 1e-10f) continue;
+    _pts2.push_back(points_in[i]);
+    _cols.push_back(colors_in[colors_in.size() == 1 ? 0 : std::min(i, colors_in.size() - 1)]);
+  }
+  if (closed && _pts2.size() > 2 && (_pts2.front() - _pts2.back()).length_squared() < 1e-10f) {
+    _pts2.pop_back();
+    _cols.pop_back();
+  }
+  int n = int(_pts2.size());
+  if (n < 2) return;
+  if (n == 2) closed = false;
+  if (width <= 0 && !aa &&
+      std::all_of(_cols.begin(), _cols.end(), [&](const Color& c) { return c == _cols[0]; })) {
+    _thin_lines(_pts2, _cols[0], closed);
+    return;
+  }
+
+  float px = 1.0f / get_pixel_scale();
+  float w = width <= 0 ? px : width;
+  float alpha_scale = 1.0f;
+  if (w < px) {
+    // Thinner than a pixel: one pixel wide, fainter.
+    alpha_scale = w / px;
+    w = px;
+  }
+  float half = w * 0.5f;
+  float f = aa ? px : 0.0f;
+  float core = aa ? std::max(0.0f, half - f * 0.5f) : half;
+  float outer = aa ? half + f * 0.5f : half;
+  int lanes = aa ? 4 : 2;
+  int segs = closed ? n : n - 1;
+  int caps = (aa && !closed) ? 2 : 0;
+  int b = _prepare(nullptr, lanes * (n + caps), segs * (lanes - 1) * 6 + caps * 18);
+  if (b < 0) return;
+
+  Vector2 first_dir, last_dir;
+  for (int i = 0; i < n; ++i) {
+    Vector2 p = _pts2[i];
+    bool has_in = i > 0 || closed, has_out = i < n - 1 || closed;
+    Vector2 din = has_in ? (p - _pts2[(i + n - 1) % n]).normalized() : Vector2{};
+    Vector2 dout = has_out ? (_pts2[(i + 1) % n] - p).normalized() : Vector2{};
+    Vector2 nrm;
+    float scale = 1.0f;
+    if (has_in && has_out) {
+      Vector2 t = din + dout;
+      float len = t.length();
+      if (len < 1e-4f) {
+        nrm = perp(din);
+      } else {
+        nrm = perp(t / len);
+        float c = nrm.dot(perp(din));
+        scale = c > 1.0f / kMaxMiter ? 1.0f / c : kMaxMiter;
+      }
+    } else {
+      nrm = perp(has_in ? din : dout);
+    }
+    if (i == 0) first_dir = has_out ? dout : din;
+    if (i == n - 1) last_dir = has_in ? din : dout;
+    Color col = _cols[i];
+    col.a *= alpha_scale;
+    SDL_Color c = _sdl_color(col), c0 = c;
+    c0.a = 0;
+    if (aa) {
+      _vertex(p + nrm * (outer * scale), c0);
+      _vertex(p + nrm * (core * scale), c);
+      _vertex(p - nrm * (core * scale), c);
+      _vertex(p - nrm * (outer * scale), c0);
+    } else {
+      _vertex(p + nrm * (half * scale), c);
+      _vertex(p - nrm * (half * scale), c);
+    }
+  }
+  auto join = [&](int ra, int rb) {  // quads between two rows of `lanes` vertices
+    for (int k = 0; k < lanes - 1; ++k) {
+      _index(ra + k, ra + k + 1, rb + k + 1);
+      _index(ra + k, rb + k + 1, rb + k);
+    }
+  };
+  for (int i = 0; i < segs; ++i) join(b + i * lanes, b + ((i + 1) % n) * lanes);
+  if (caps) {
+    // Fade the butt ends over one pixel too.
+    int cb = b + n * lanes;
+    for (int end = 0; end < 2; ++end) {
+      int row = end == 0 ? b : b + (n - 1) * lanes;
+      Vector2 shift = end == 0 ? first_dir * -f : last_dir * f;
+      for (int k = 0; k < lanes; ++k) {
+        SDL_Vertex v = _verts[row + k];
+        Vector2 s = _cur().screen.basis_xform(shift);
+        v.position.x += s.x;
+        v.position.y += s.y;
+        v.color.a = 0;
+        _verts.push_back(v);
+      }
+      if (end == 0)
+        join(cb, row);
+      else
+        join(row, cb + lanes);
+    }
+  }
+}
+
+void Canvas::_triangulate(std::span<const Vector2> p, std::vector<int>& out) {
+  out.clear();
+  int n = int(p.size());
+  if (n < 3) return;
+  float s = signed_area(p) >= 0 ? 1.0f : -1.0f;
+  bool convex = true;
+  for (int i = 0; i < n && convex; ++i) {
+    Vector2 a = p[i], b = p[(i + 1) % n], c = p[(i + 2) % n];
+    if ((b - a).cross(c - b) * s < -1e-6f) convex = false;
+  }
+  if (convex) {
+    out.push_back(0);
+    out.push_back(1);
+    out.push_back(n - 1);
+    int i = 1, j = n - 1;
+    bool left = true;
+    while (j - i > 1) {
+      if (left) {
+        out.insert(out.end(), {i, i + 1, j});
+        ++i;
+      } else {
+        out.insert(out.end(), {i, j - 1, j});
+        --j;
+      }
+      left = !left;
+    }
+    return;
+  }
+  // Ear clipping for concave outlines.
+  _work.resize(n);
+  for (int i = 0; i < n; ++i) _work[i] = i;
+  while (_work.size() > 3) {
+    int m = int(_work.size());
+    bool found = false;
+    for (int k = 0; k < m; ++k) {
+      int ia = _work[(k + m - 1) % m], ib = _work[k], ic = _work[(k + 1) % m];
+      Vector2 a = p[ia], b = p[ib], c = p[ic];
+      if ((b - a).cross(c - b) * s <= 0) continue;
+      bool inside = false;
+      for (int q = 0; q < m && !inside; ++q) {
+        int iq = _work[q];
+        if (iq == ia || iq == ib || iq == ic) continue;
+        inside = point_in_triangle(p[iq], a, b, c);
+      }
+      if (inside) continue;
+      out.insert(out.end(), {ia, ib, ic});
+      _work.erase(_work.begin() + k);
+      found = true;
+      break;
+    }
+    if (!found) break;  // self-intersecting: fan the rest rather than loop forever
+  }
+  for (size_t k = 1; k + 1 < _work.size(); ++k)
+    out.insert(out.end(), {_work[0], _work[k], _work[k + 1]});
+}
+
+void Canvas::_fill_polygon(std::span<const Vector2> points, std::span<const Color> colors,
+                           std::span<const Vector2> uvs, Texture* texture, bool aa) {
+  int n = int(points.size());
+  if (n < 3 || colors.empty()) return;
+  bool has_uv = texture && uvs.size() >= points.size();
+  _triangulate(points, _tri);
+  if (_tri.empty()) return;
+  auto col = [&](int i) {
+    return colors[colors.size() == 1 ? 0 : std::min<size_t>(i, colors.size() - 1)];
+  };
+  if (!aa) {
+    int b = _prepare(texture, n, int(_tri.size()));
+    if (b < 0) return;
+    for (int i = 0; i < n; ++i) _vertex(points[i], _sdl_color(col(i)), has_uv ? uvs[i] : Vector2{});
+    for (size_t k = 0; k < _tri.size(); k += 3)
+      _index(b + _tri[k], b + _tri[k + 1], b + _tri[k + 2]);
+    return;
+  }
+  float f = 1.0f / get_pixel_scale();
+  offset_outline(points, -f * 0.5f, _pts2);
+  offset_outline(points, f * 0.5f, _pts3);
+  int b = _prepare(texture, 2 * n, int(_tri.size()) + 6 * n);
+  if (b < 0) return;
+  for (int i = 0; i < n; ++i) _vertex(_pts2[i], _sdl_color(col(i)), has_uv ? uvs[i] : Vector2{});
+  for (int i = 0; i < n; ++i) {
+    SDL_Color c = _sdl_color(col(i));
+    c.a = 0;
+    _vertex(_pts3[i], c, has_uv ? uvs[i] : Vector2{});
+  }
+  for (size_t k = 0; k < _tri.size(); k += 3) _index(b + _tri[k], b + _tri[k + 1], b + _tri[k + 2]);
+  for (int i = 0; i < n; ++i) {
+    int j = (i + 1) % n;
+    _index(b + i, b + n + i, b + n + j);
+    _index(b + i, b + n + j, b + j);
+  }
+}
+
+void Canvas::draw_polygon(std::span<const Vector2> points, std::span<const Color> colors,
+                          std::span<const Vector2> uvs, Texture* texture) {
+  _fill_polygon(points, colors, uvs, texture, false);
+}
+
+void Canvas::draw_colored_polygon(std::span<const Vector2> points, Color color,
+                                  std::span<const Vector2> uvs, Texture* texture,
+                                  bool antialiased) {
+  _fill_polygon(points, std::span<const Color>(&color, 1), uvs, texture, antialiased);
+}
+
+void Canvas::draw_triangles(std::span<const Vector2> points, std::span<const Color> colors,
+                            std::span<const Vector2> uvs, std::span<const int> indices,
+                            Texture* texture) {
+  int n = int(points.size());
+  if (n == 0 || indices.size() < 3 || colors.empty()) return;
+  bool has_uv = texture && uvs.size() >= points.size();
+  int b = _prepare(texture, n, int(indices.size()));
+  if (b < 0) return;
+  for (int i = 0; i < n; ++i) {
+    Color c = colors[colors.size() == 1 ? 0 : std::min<size_t>(i, colors.size() - 1)];
+    _vertex(points[i], _sdl_color(c), has_uv ? uvs[i] : Vector2{});
+  }
+  size_t count = indices.size() - indices.size() % 3;
+  for (size_t k = 0; k < count; k += 3) {
+    int a = indices[k], bb = indices[k + 1], c = indices[k + 2];
+    if (a < 0 || bb < 0 || c < 0 || a >= n || bb >= n || c >= n) continue;  // bad mesh data
+    _index(b + a, b + bb, b + c);
+  }
+}
+
+// ---- textures ----------------------------------------------------------------------------
+
+void Canvas::_textured_quad(Texture* texture, const Vector2 pos[4], const Vector2 uv[4],
+                            SDL_Color c) {
+  int b = _prepare(texture, 4, 6);
+  if (b < 0) return;
+  for (int i = 0; i < 4; ++i) _vertex(pos[i], c, uv[i]);
+  _index(b, b + 1, b + 3);
+  _index(b + 1, b + 2, b + 3);
+}
+
+void Canvas::_screen_quad(Texture* texture, Vector2 p0, Vector2 p1, const Rect2& uv, SDL_Color c) {
+  int b = _prepare(texture, 4, 6);
+  if (b < 0) return;
+  Vector2 u0 = uv.position, u1 = uv.end();
+  _verts.push_back(SDL_Vertex{{p0.x, p0.y}, c, {u0.x, u0.y}});
+  _verts.push_back(SDL_Vertex{{p1.x, p0.y}, c, {u1.x, u0.y}});
+  _verts.push_back(SDL_Vertex{{p1.x, p1.y}, c, {u1.x, u1.y}});
+  _verts.push_back(SDL_Vertex{{p0.x, p1.y}, c, {u0.x, u1.y}});
+  _index(b, b + 1, b + 3);
+  _index(b + 1, b + 2, b + 3);
+}
+
+void Canvas::draw_texture(Texture* texture, Vector2 position, Color modulate) {
+  if (!texture) return;
+  draw_texture_rect_region(texture, Rect2(position, texture->get_size()),
+                           Rect2({}, texture->get_size()), modulate, 0);
+}
+
+void Canvas::draw_texture_rect(Texture* texture, const Rect2& rect, bool tile, Color modulate,
+                               unsigned flags) {
+  if (!texture || texture->get_width() <= 0) return;
+  Vector2 ts = texture->get_size();
+  if (!tile) {
+    draw_texture_rect_region(texture, rect, Rect2({}, ts), modulate, flags);
+    return;
+  }
+  // Tiles of the texture's size from the top-left; the last row and column are cut.
+  Rect2 r = normalized(rect);
+  if (flags & kTextureTranspose) std::swap(ts.x, ts.y);
+  for (float y = 0; y < r.size.y; y += ts.y) {
+    float h = std::min(ts.y, r.size.y - y);
+    for (float x = 0; x < r.size.x; x += ts.x) {
+      float w = std::min(ts.x, r.size.x - x);
+      Rect2 src = (flags & kTextureTranspose) ? Rect2(0, 0, h, w) : Rect2(0, 0, w, h);
+      draw_texture_rect_region(texture, Rect2(r.position + Vector2{x, y}, {w, h}), src, modulate,
+                               flags);
+    }
+  }
+}
+
+void Canvas::draw_texture_rect_region(Texture* texture, const Rect2& rect, const Rect2& src_rect,
+                                      Color modulate, unsigned flags) {
+  if (!texture || texture->get_width() <= 0 || texture->get_height() <= 0) return;
+  float tw = float(texture->get_width()), th = float(texture->get_height());
+  Rect2 src = src_rect;
+  bool fh = (flags & kTextureFlipH) != 0, fv = (flags & kTextureFlipV) != 0;
+  if (src.size.x < 0) fh = !fh;
+  if (src.size.y < 0) fv = !fv;
+  src = normalized(src);
+  Rect2 uv(src.position.x / tw, src.position.y / th, src.size.x / tw, src.size.y / th);
+  if (rect.size.x < 0) fh = !fh;
+  if (rect.size.y < 0) fv = !fv;
+  _uv_quad(texture, normalized(rect),
+           Rect2(fh ? uv.end().x : uv.position.x, fv ? uv.end().y : uv.position.y,
+                 fh ? -uv.size.x : uv.size.x, fv ? -uv.size.y : uv.size.y),
+           _sdl_color(modulate), (flags & kTextureTranspose) != 0);
+}
+
+void Canvas::_uv_quad(Texture* texture, const Rect2& rect, const Rect2& uv_rect, SDL_Color c,
+                      bool transpose) {
+  Vector2 p0 = rect.position, p1 = rect.end();
+  Vector2 u0 = uv_rect.position, u1 = uv_rect.end();
+  Vector2 pos[4] = {p0, {p1.x, p0.y}, p1, {p0.x, p1.y}};
+  Vector2 uv[4] = {u0, {u1.x, u0.y}, u1, {u0.x, u1.y}};
+  if (transpose) std::swap(uv[1], uv[3]);
+  _textured_quad(texture, pos, uv, c);
+}
+
+void Canvas::draw_texture_rect_uv(Texture* texture, const Rect2& rect, const Rect2& uv_rect,
+                                  Color modulate) {
+  if (!texture) return;
+  _uv_quad(texture, rect, uv_rect, _sdl_color(modulate), false);
+}
+
+void Canvas::_nine_axis(float d0, float d1, float s0, float s1, float m0, float m1,
+                        NinePatchAxisMode mode, std::vector<Span>& out) {
+  out.clear();
+  float len = d1 - d0;
+  if (len <= 0) return;
+  // Margins shrink together when the rect is smaller than both.
+  if (m0 + m1 > len && m0 + m1 > 0) {
+    float k = len / (m0 + m1);
+    float dm0 = m0 * k, dm1 = m1 * k;
+    if (dm0 > 0) out.push_back({d0, d0 + dm0, s0, s0 + m0});
+    if (dm1 > 0) out.push_back({d1 - dm1, d1, s1 - m1, s1});
+    return;
+  }
+  if (m0 > 0) out.push_back({d0, d0 + m0, s0, s0 + m0});
+  float c0 = d0 + m0, c1 = d1 - m1, sc0 = s0 + m0, sc1 = s1 - m1;
+  float piece = sc1 - sc0;
+  if (c1 > c0) {
+    if (mode == NinePatchAxisMode::kStretch || piece <= 0) {
+      out.push_back({c0, c1, sc0, sc1});
+    } else if (mode == NinePatchAxisMode::kTile) {
+      for (float x = c0; x < c1 - 1e-3f; x += piece) {
+        float w = std::min(piece, c1 - x);
+        out.push_back({x, x + w, sc0, sc0 + w});
+      }
+    } else {
+      int count = std::max(1, int(std::lround((c1 - c0) / piece)));
+      float w = (c1 - c0) / count;
+      for (int i = 0; i < count; ++i) out.push_back({c0 + w * i, c0 + w * (i + 1), sc0, sc1});
+    }
+  }
+  if (m1 > 0) out.push_back({d1 - m1, d1, s1 - m1, s1});
+}
+
+void Canvas::draw_nine_patch(Texture* texture, const Rect2& rect_in, const Rect2& source,
+                             const Margins& margins, bool draw_center, Color modulate,
+                             NinePatchAxisMode h_mode, NinePatchAxisMode v_mode) {
+  if (!texture || texture->get_width() <= 0 || texture->get_height() <= 0) return;
+  Rect2 rect = normalized(rect_in);
+  Rect2 src = source.size.x > 0 && source.size.y > 0 ? source : Rect2({}, texture->get_size());
+  _nine_axis(rect.position.x, rect.end().x, src.position.x, src.end().x, margins.left,
+             margins.right, h_mode, _spans_x);
+  _nine_axis(rect.position.y, rect.end().y, src.position.y, src.end().y, margins.top,
+             margins.bottom, v_mode, _spans_y);
+  float tw = float(texture->get_width()), th = float(texture->get_height());
+  SDL_Color c = _sdl_color(modulate);
+  auto is_center = [](const Span& s, float d0, float d1, float m0, float m1) {
+    return s.d0 >= d0 + m0 - 1e-3f && s.d1 <= d1 - m1 + 1e-3f && m0 + m1 < d1 - d0;
+  };
+  for (const Span& sy : _spans_y) {
+    bool cy = is_center(sy, rect.position.y, rect.end().y, margins.top, margins.bottom);
+    for (const Span& sx : _spans_x) {
+      bool cx = is_center(sx, rect.position.x, rect.end().x, margins.left, margins.right);
+      if (!draw_center && cx && cy) continue;
+      Vector2 pos[4] = {{sx.d0, sy.d0}, {sx.d1, sy.d0}, {sx.d1, sy.d1}, {sx.d0, sy.d1}};
+      Vector2 uv[4] = {{sx.s0 / tw, sy.s0 / th},
+                       {sx.s1 / tw, sy.s0 / th},
+                       {sx.s1 / tw, sy.s1 / th},
+                       {sx.s0 / tw, sy.s1 / th}};
+      _textured_quad(texture, pos, uv, c);
+    }
+  }
+}
+
+void Canvas::draw_style_box(const StyleBox& style, const Rect2& rect) {
+  style.draw(*this, rect);
+}
+
+// ---- text --------------------------------------------------------------------------------
+
+void Canvas::draw_glyph_run(std::span<const GlyphQuad> quads, Vector2 origin, Color color,
+                            bool snap) {
+  const Transform2D& t = _cur().screen;
+  bool axis_aligned = snap && t.x.y == 0 && t.y.x == 0 && t.x.x > 0 && t.y.y > 0;
+  SDL_Color c = _sdl_color(color);
+  SDL_Color white = _sdl_color(Color(1, 1, 1, color.a));
+  for (const GlyphQuad& q : quads) {
+    if (!q.texture) continue;
+    SDL_Color qc = q.colored ? white : c;
+    if (axis_aligned) {
+      Vector2 p0 = t.xform(origin + q.rect.position);
+      Vector2 size{q.rect.size.x * t.x.x, q.rect.size.y * t.y.y};
+      p0 = p0.round();
+      Vector2 p1 = p0 + (q.colored ? size : size.round());
+      _screen_quad(q.texture, p0, p1, q.uv, qc);
+    } else {
+      Vector2 p0 = origin + q.rect.position, p1 = p0 + q.rect.size;
+      Vector2 pos[4] = {p0, {p1.x, p0.y}, p1, {p0.x, p1.y}};
+      Vector2 u0 = q.uv.position, u1 = q.uv.end();
+      Vector2 uv[4] = {u0, {u1.x, u0.y}, u1, {u0.x, u1.y}};
+      _textured_quad(q.texture, pos, uv, qc);
+    }
+  }
+}
+
+void Canvas::draw_string(const std::shared_ptr<Font>& font, Vector2 baseline_left,
+                         std::string_view text, int font_size, Color color,
+                         HorizontalAlignment align, float width, int outline_size,
+                         Color outline_color) {
+  if (!font || text.empty()) return;
+  if (!_string_layout) _string_layout = std::make_unique<TextLayout>();
+  TextLayout& l = *_string_layout;
+  l.set_font(font, font_size);
+  l.set_outline_size(outline_size);
+  l.set_autowrap(false);
+  l.set_horizontal_alignment(align);
+  l.set_box_size({width > 0 ? width : 0.0f, 0.0f});
+  l.set_text(text);
+  float ascent = font->get_ascent(font_size);
+  l.draw(*this, {baseline_left.x, baseline_left.y - ascent}, color, outline_color);
+}
+
+void Canvas::draw_text(const TextLayout& layout, Vector2 position, Color color, Color outline_color,
+                       int visible_glyphs) {
+  layout.draw(*this, position, color, outline_color, visible_glyphs);
+}
+
+}  // namespace engine

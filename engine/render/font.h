@@ -1,0 +1,154 @@
+#pragma once
+// Fonts: Noto Sans CJK faces found through fontconfig (or a bundled file), glyphs rendered once
+// per size and outline into atlas textures, colour emoji from Noto Color Emoji.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/render/texture.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// Appends the code points of UTF-8 text; malformed bytes become U+FFFD.
+void utf8_decode(std::string_view text, std::u32string& out);
+void utf8_append(char32_t cp, std::string& out);
+
+// One face of a font file (a .ttc holds several).
+struct FontFace {
+  std::string path;
+  int index = 0;
+  // Bold asked for but the file has no bold face: embolden the regular one.
+  bool synthetic_bold = false;
+  bool operator==(const FontFace&) const = default;
+};
+
+class FontLocator {
+ public:
+  // The Noto Sans CJK face for a locale: Hong Kong for zh_HK (and zh_TW, zh_MO), Simplified
+  // Chinese otherwise (zh_CN, en, ...). nullopt (logged once) when neither fontconfig nor the
+  // fallback gives one.
+  static std::optional<FontFace> locate(std::string_view locale, bool bold = false);
+  // Noto Color Emoji, when installed.
+  static std::optional<FontFace> locate_emoji();
+  // The face used where fontconfig has none (a bundled file on a phone); the bold one may be
+  // missing (the regular face is emboldened).
+  static void set_fallback(std::optional<FontFace> regular, std::optional<FontFace> bold = {});
+  // Off: only the fallback is used (tests of the bundled path).
+  static void set_use_fontconfig(bool on);
+  // Forgets cached answers (after changing the fallback).
+  static void reset_cache();
+};
+
+// A glyph of one size and outline: its advance and, once rendered, where its bitmap lies in an
+// atlas. Entries never move, so laid-out text can keep pointers to them.
+struct FontGlyph {
+  float advance = 0;        // pixels at the instance's size
+  bool rasterized = false;  // `texture`, `rect` and `uv` are set (texture null for blanks)
+  bool colored = false;     // a colour emoji bitmap
+  Texture* texture = nullptr;
+  Rect2 rect;  // the bitmap relative to the pen position at the top of the line
+  Rect2 uv;
+};
+
+class Font;
+
+// Glyph bitmaps packed into shared textures, shelf by shelf.
+class GlyphAtlas {
+ public:
+  explicit GlyphAtlas(int page_size = 1024) : _page_size(page_size) {}
+  // Copies `bitmap` into a page; sets the texture and UVs of where it went.
+  bool add(const Image& bitmap, Texture*& texture, Rect2& uv);
+  int get_page_count() const { return int(_pages.size()); }
+  Texture* get_page(int i) const { return _pages[i].texture.get(); }
+
+ private:
+  struct Page {
+    Ref<Texture> texture;
+    int x = 1, y = 1, shelf_h = 0;
+  };
+  int _page_size;
+  std::vector<Page> _pages;
+};
+
+// One size (and outline width) of a font: an open TTF_Font and its glyph cache.
+class FontInstance {
+ public:
+  FontInstance(Font& font, int size, int outline);
+  ~FontInstance();
+  FontInstance(const FontInstance&) = delete;
+  FontInstance& operator=(const FontInstance&) = delete;
+
+  bool is_valid() const { return _ttf != nullptr; }
+  int get_size() const { return _size; }
+  int get_outline() const { return _outline; }
+  float get_ascent() const { return _ascent; }
+  float get_descent() const { return _descent; }
+  float get_height() const { return _ascent + _descent; }
+  // Advance known; bitmap not rendered yet (see rasterize).
+  const FontGlyph& get_glyph(char32_t cp);
+  // Renders the glyph's bitmap into the atlas when not done yet.
+  const FontGlyph& rasterize(char32_t cp);
+
+ private:
+  FontGlyph& _entry(char32_t cp);
+  void _load_metrics(char32_t cp, FontGlyph& g);
+  void _render(char32_t cp, FontGlyph& g);
+
+  Font& _font;
+  int _size, _outline;
+  TTF_Font* _ttf = nullptr;
+  float _ascent = 0, _descent = 0;
+  FontGlyph _ascii[128];
+  bool _ascii_known[128] = {};
+  std::unordered_map<char32_t, FontGlyph> _glyphs;
+};
+
+class Font : public RefCounted {
+ public:
+  explicit Font(FontFace face);
+  ~Font() override;
+
+  // The shared system font for a locale (see FontLocator); an invalid font when none exists.
+  static Ref<Font> get_system_font(std::string_view locale = "zh_CN", bool bold = false);
+  static Ref<Font> load(const FontFace& face);
+
+  const FontFace& get_face() const { return _face; }
+  // False when the file cannot be opened (text then draws nothing).
+  bool is_valid();
+  void set_emoji_enabled(bool on) { _emoji_enabled = on; }
+  bool is_emoji_enabled() const { return _emoji_enabled; }
+
+  float get_ascent(int size);
+  float get_descent(int size);
+  // Ascent plus descent: the height of one line.
+  float get_height(int size);
+  float get_char_advance(char32_t cp, int size);
+  // Size of one line of text (no wrapping; newlines are not special).
+  Vector2 get_string_size(std::string_view text, int size);
+  bool has_char(char32_t cp);
+
+  // The instance for a size and outline width (sizes clamp to 1..1024); never null, but it may be
+  // invalid when the face cannot be opened.
+  FontInstance& get_instance(int size, int outline = 0);
+  GlyphAtlas& atlas() { return _atlas; }
+
+ private:
+  friend class FontInstance;
+  FontFace _face;
+  bool _emoji_enabled = true;
+  int _valid = -1;  // unknown
+  std::map<std::pair<int, int>, std::unique_ptr<FontInstance>> _instances;
+  GlyphAtlas _atlas;
+  std::u32string _scratch;
+};
+
+}  // namespace engine

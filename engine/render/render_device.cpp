@@ -1,0 +1,198 @@
+#include "engine/render/render_device.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/render/canvas.h"
+
+namespace engine {
+
+namespace {
+std::atomic<uint64_t> g_next_device_id{1};
+
+const char* name_of(SDL_Renderer* r, bool* software, uint32_t* format) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0) return "unknown";
+  *software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::strcmp(info.name, "software") == 0;
+  // Upload in a format the renderer takes natively; ARGB8888 when it lists none we know.
+  *format = SDL_PIXELFORMAT_ARGB8888;
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+    Uint32 f = info.texture_formats[i];
+    if (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_ABGR8888) {
+      *format = f;
+      break;
+    }
+  }
+  return info.name;
+}
+}  // namespace
+
+RenderDevice::RenderDevice(RenderBackend backend, SDL_Renderer* renderer, SDL_Window* owned_window,
+                           SDL_Surface* surface)
+    : _backend(backend),
+      _renderer(renderer),
+      _owned_window(owned_window),
+      _surface(surface),
+      _id(g_next_device_id++),
+      _alive(std::make_shared<int>(0)) {
+  _renderer_name = name_of(renderer, &_software, &_texture_format);
+  // Untextured geometry blends with the renderer's draw blend mode.
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  _canvas = std::make_unique<Canvas>(*this);
+}
+
+RenderDevice::~RenderDevice() {
+  _canvas.reset();
+  _alive.reset();  // textures stop using their SDL textures, which SDL frees with the renderer
+  if (_renderer) SDL_DestroyRenderer(_renderer);
+  if (_surface) SDL_FreeSurface(_surface);
+  if (_owned_window) SDL_DestroyWindow(_owned_window);
+  if (_owns_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::create_for_window(SDL_Window* window, bool vsync) {
+  if (!window) {
+    log_error("Failed to create a renderer: no window");
+    return nullptr;
+  }
+  Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+  if (!r) {
+    log_warning("No accelerated renderer (%s); drawing in software", SDL_GetError());
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!r) {
+    log_error("Failed to create a renderer: %s", SDL_GetError());
+    return nullptr;
+  }
+  return std::unique_ptr<RenderDevice>(
+      new RenderDevice(RenderBackend::kWindow, r, nullptr, nullptr));
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::create_software(int width, int height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    log_error("Failed to create a %dx%d frame: %s", width, height, SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  if (!r) {
+    log_error("Failed to create the software renderer: %s", SDL_GetError());
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return std::unique_ptr<RenderDevice>(new RenderDevice(RenderBackend::kSoftware, r, nullptr, s));
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::create_offscreen(int width, int height) {
+  bool started = false;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    // The environment's driver choice (tests set "dummy") must not win here.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (rc != 0) {
+      log_warning("The offscreen video driver is not available: %s", SDL_GetError());
+      return nullptr;
+    }
+    started = true;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "offscreen") != 0) {
+    log_warning("Offscreen rendering needs the offscreen video driver, not %s",
+                driver ? driver : "none");
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_Window* w = SDL_CreateWindow("offscreen", 0, 0, std::max(1, width), std::max(1, height),
+                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  if (!r) {
+    log_warning("No accelerated offscreen renderer: %s", SDL_GetError());
+    if (w) SDL_DestroyWindow(w);
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  auto dev =
+      std::unique_ptr<RenderDevice>(new RenderDevice(RenderBackend::kOffscreen, r, w, nullptr));
+  dev->_owns_video = started;
+  return dev;
+}
+
+Vector2i RenderDevice::get_output_size() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(_renderer, &w, &h);
+  return {w, h};
+}
+
+void RenderDevice::resize(int width, int height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (_backend == RenderBackend::kOffscreen && _owned_window) {
+    SDL_SetWindowSize(_owned_window, width, height);
+    return;
+  }
+  if (_backend != RenderBackend::kSoftware) return;
+  if (_surface && _surface->w == width && _surface->h == height) return;
+  // The software renderer is bound to its surface: replace both. Textures re-upload themselves
+  // because the device id changes.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+  if (!r) {
+    log_error("Failed to resize the frame to %dx%d: %s", width, height, SDL_GetError());
+    if (s) SDL_FreeSurface(s);
+    return;
+  }
+  _canvas.reset();
+  _alive = std::make_shared<int>(0);
+  SDL_DestroyRenderer(_renderer);
+  SDL_FreeSurface(_surface);
+  _renderer = r;
+  _surface = s;
+  _id = g_next_device_id++;
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  _canvas = std::make_unique<Canvas>(*this);
+}
+
+void RenderDevice::begin_frame(Color clear) {
+  _stats = {};
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  SDL_SetRenderDrawColor(_renderer, clear.r8(), clear.g8(), clear.b8(), clear.a8());
+  SDL_RenderClear(_renderer);
+  _canvas->begin();
+}
+
+void RenderDevice::end_frame() {
+  _canvas->flush();
+  if (_backend != RenderBackend::kSoftware)
+    SDL_RenderPresent(_renderer);
+  else
+    SDL_RenderFlush(_renderer);
+}
+
+void RenderDevice::finish() {
+  _canvas->flush();
+  // Reading one pixel waits for every queued command.
+  uint32_t px = 0;
+  SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderReadPixels(_renderer, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
+}
+
+Image RenderDevice::screenshot() {
+  _canvas->flush();
+  Vector2i size = get_output_size();
+  Image img(size.x, size.y);
+  if (img.is_empty()) return img;
+  // Read without a clip rect: SDL reads relative to the viewport, never the clip.
+  if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.data().data(),
+                           img.pitch()) != 0) {
+    log_error("Failed to read the frame: %s", SDL_GetError());
+    return {};
+  }
+  return img;
+}
+
+}  // namespace engine

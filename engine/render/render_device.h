@@ -1,0 +1,90 @@
+#pragma once
+// The renderer behind a window or behind a headless frame, and the frame around drawing.
+//   window:    SDL renderer of a window the window code created (accelerated, else software)
+//   software:  SDL's software renderer on an off-screen surface (exact pixels for tests)
+//   offscreen: a hidden window on SDL's "offscreen" video driver with an accelerated renderer
+//              (frame-time measurements without a display)
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/math.h"
+#include "engine/render/image.h"
+
+namespace engine {
+
+class Canvas;
+
+enum class RenderBackend { kWindow, kSoftware, kOffscreen };
+
+struct RenderStats {
+  int batches = 0;    // SDL_RenderGeometry calls this frame
+  int vertices = 0;   // vertices sent this frame
+  int triangles = 0;  // triangles sent this frame
+};
+
+class RenderDevice {
+ public:
+  // Draws into `window` (not owned). nullptr, logged, when no renderer can be created.
+  static std::unique_ptr<RenderDevice> create_for_window(SDL_Window* window, bool vsync = true);
+  // A software renderer on its own surface of the given size.
+  static std::unique_ptr<RenderDevice> create_software(int width, int height);
+  // An accelerated renderer without a display. It needs SDL's video subsystem to be either not
+  // yet started (it is then started on the "offscreen" driver) or already on that driver;
+  // nullptr otherwise, or when no accelerated renderer exists.
+  static std::unique_ptr<RenderDevice> create_offscreen(int width, int height);
+
+  ~RenderDevice();
+  RenderDevice(const RenderDevice&) = delete;
+  RenderDevice& operator=(const RenderDevice&) = delete;
+
+  RenderBackend backend() const { return _backend; }
+  // True when SDL's software renderer does the drawing (slow on large triangles).
+  bool is_software() const { return _software; }
+  const char* renderer_name() const { return _renderer_name; }
+  Vector2i get_output_size() const;
+  // Software and offscreen frames only; a window follows its window.
+  void resize(int width, int height);
+
+  // Clears the frame and resets the canvas's state stack.
+  void begin_frame(Color clear = colors::kBlack);
+  Canvas& canvas() { return *_canvas; }
+  // Sends what the canvas batched and shows the frame (window and offscreen).
+  void end_frame();
+  // Waits until the frame's drawing is done (accelerated renderers draw asynchronously).
+  void finish();
+  // The frame drawn so far, as RGBA8. Take it before end_frame on a window; the software and
+  // offscreen frames can also be read after it.
+  Image screenshot();
+
+  const RenderStats& stats() const { return _stats; }
+  RenderStats& mutable_stats() { return _stats; }
+
+  SDL_Renderer* sdl_renderer() const { return _renderer; }
+  // The texture format uploads convert to (the renderer's first, so blits need no conversion).
+  uint32_t texture_format() const { return _texture_format; }
+  // Unique for the life of the process (textures compare it, never the address).
+  uint64_t id() const { return _id; }
+  // Expires when the device is destroyed; textures then know their SDL texture is gone.
+  const std::shared_ptr<int>& alive_token() const { return _alive; }
+
+ private:
+  RenderDevice(RenderBackend backend, SDL_Renderer* renderer, SDL_Window* owned_window,
+               SDL_Surface* surface);
+
+  RenderBackend _backend;
+  SDL_Renderer* _renderer = nullptr;
+  SDL_Window* _owned_window = nullptr;  // offscreen
+  SDL_Surface* _surface = nullptr;      // software
+  bool _software = false;
+  bool _owns_video = false;
+  const char* _renderer_name = "";
+  uint32_t _texture_format = SDL_PIXELFORMAT_ARGB8888;
+  uint64_t _id = 0;
+  std::shared_ptr<int> _alive;
+  std::unique_ptr<Canvas> _canvas;
+  RenderStats _stats;
+};
+
+}  // namespace engine

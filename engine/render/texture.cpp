@@ -1,0 +1,149 @@
+#include "engine/render/texture.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/render/render_device.h"
+
+namespace engine {
+
+Texture::Texture(Image image) : _image(std::move(image)) {
+  _mark_dirty(0, 0, _image.get_width(), _image.get_height());
+}
+
+Texture::~Texture() {
+  _release();
+}
+
+Ref<Texture> Texture::create(Image image) {
+  if (image.is_empty()) {
+    log_error("Failed to create a texture: the image is empty");
+    return nullptr;
+  }
+  return make_ref<Texture>(std::move(image));
+}
+
+static bool ends_with_svg(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  return ext == ".svg";
+}
+
+Ref<Texture> Texture::load(const std::string& path) {
+  Image img = ends_with_svg(path) ? Image::load_svg(path, 0, 0) : Image::load(path);
+  if (img.is_empty()) return nullptr;  // already logged
+  return make_ref<Texture>(std::move(img));
+}
+
+Ref<Texture> Texture::load_svg(const std::string& path, int width, int height) {
+  Image img = Image::load_svg(path, width, height);
+  if (img.is_empty()) return nullptr;
+  return make_ref<Texture>(std::move(img));
+}
+
+void Texture::_release() {
+  if (_sdl && !_device_alive.expired()) SDL_DestroyTexture(_sdl);
+  _sdl = nullptr;
+  _device_id = 0;
+  _device_alive.reset();
+}
+
+void Texture::_mark_dirty(int x, int y, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  if (_dirty.w <= 0) {
+    _dirty = SDL_Rect{x, y, w, h};
+    return;
+  }
+  int x0 = std::min(_dirty.x, x), y0 = std::min(_dirty.y, y);
+  int x1 = std::max(_dirty.x + _dirty.w, x + w), y1 = std::max(_dirty.y + _dirty.h, y + h);
+  _dirty = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void Texture::set_image(Image image) {
+  bool same_size = image.get_size() == _image.get_size();
+  _image = std::move(image);
+  if (!same_size) _release();
+  _dirty = SDL_Rect{0, 0, 0, 0};
+  _mark_dirty(0, 0, _image.get_width(), _image.get_height());
+}
+
+void Texture::update_region(const Image& src, int x, int y) {
+  _image.blit(src, x, y);
+  int x0 = std::max(0, x), y0 = std::max(0, y);
+  int x1 = std::min(_image.get_width(), x + src.get_width());
+  int y1 = std::min(_image.get_height(), y + src.get_height());
+  _mark_dirty(x0, y0, x1 - x0, y1 - y0);
+}
+
+void Texture::set_filter(TextureFilter filter) {
+  if (filter == _filter) return;
+  _filter = filter;
+  _filter_dirty = true;
+}
+
+SDL_Texture* Texture::get_sdl_texture(RenderDevice& device) {
+  if (_image.is_empty()) return nullptr;
+  if (_sdl && (_device_id != device.id() || _device_alive.expired())) _release();
+  if (!_sdl) {
+    _sdl = SDL_CreateTexture(device.sdl_renderer(), device.texture_format(),
+                             SDL_TEXTUREACCESS_STATIC, _image.get_width(), _image.get_height());
+    if (!_sdl) {
+      log_error("Failed to create a %dx%d texture: %s", _image.get_width(), _image.get_height(),
+                SDL_GetError());
+      return nullptr;
+    }
+    _device_id = device.id();
+    _device_alive = device.alive_token();
+    SDL_SetTextureBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+    _filter_dirty = true;
+    _dirty = SDL_Rect{0, 0, _image.get_width(), _image.get_height()};
+  }
+  if (_filter_dirty) {
+    SDL_SetTextureScaleMode(
+        _sdl, _filter == TextureFilter::kNearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    _filter_dirty = false;
+  }
+  if (_dirty.w > 0 && _dirty.h > 0) {
+    // Convert only the changed rows into the device's format.
+    static thread_local std::vector<uint8_t> scratch;
+    scratch.resize(size_t(_dirty.w) * _dirty.h * 4);
+    const uint8_t* src = _image.pixel_ptr(_dirty.x, _dirty.y);
+    if (SDL_ConvertPixels(_dirty.w, _dirty.h, SDL_PIXELFORMAT_RGBA32, src, _image.pitch(),
+                          device.texture_format(), scratch.data(), _dirty.w * 4) == 0) {
+      SDL_UpdateTexture(_sdl, &_dirty, scratch.data(), _dirty.w * 4);
+    } else {
+      log_error("Failed to upload a texture: %s", SDL_GetError());
+    }
+    _dirty = SDL_Rect{0, 0, 0, 0};
+  }
+  return _sdl;
+}
+
+namespace {
+std::unordered_map<std::string, Ref<Texture>>& cache() {
+  static std::unordered_map<std::string, Ref<Texture>> c;
+  return c;
+}
+}  // namespace
+
+Ref<Texture> TextureCache::get(const std::string& path) {
+  auto& c = cache();
+  auto it = c.find(path);
+  if (it != c.end()) return it->second;
+  Ref<Texture> t = Texture::load(path);
+  if (t) c.emplace(path, t);
+  return t;
+}
+
+void TextureCache::remove(const std::string& path) {
+  cache().erase(path);
+}
+
+void TextureCache::clear() {
+  cache().clear();
+}
+
+}  // namespace engine

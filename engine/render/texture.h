@@ -1,0 +1,72 @@
+#pragma once
+// A picture the renderer can draw. It keeps its Image and uploads it to a device on first use
+// (and again after a change), so textures can be made before any renderer exists and survive
+// a renderer being replaced.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/object.h"
+#include "engine/render/image.h"
+
+namespace engine {
+
+class RenderDevice;
+
+enum class TextureFilter { kLinear, kNearest };
+
+class Texture : public RefCounted {
+ public:
+  Texture() = default;
+  explicit Texture(Image image);
+  ~Texture() override;
+
+  // nullptr (and a log line) when the image is empty.
+  static Ref<Texture> create(Image image);
+  // PNG and the other formats SDL_image reads; an .svg file is rasterised at its own size.
+  static Ref<Texture> load(const std::string& path);
+  static Ref<Texture> load_svg(const std::string& path, int width, int height);
+
+  int get_width() const { return _image.get_width(); }
+  int get_height() const { return _image.get_height(); }
+  Vector2 get_size() const { return {float(get_width()), float(get_height())}; }
+  const Image& get_image() const { return _image; }
+
+  // Replaces the pixels (the size may change).
+  void set_image(Image image);
+  // Writes `src` at (x, y) into the kept image; only that region is uploaded again.
+  void update_region(const Image& src, int x, int y);
+
+  void set_filter(TextureFilter filter);
+  TextureFilter get_filter() const { return _filter; }
+
+  // The device's texture, uploaded on first use per device and after changes; nullptr for an
+  // empty texture or when the upload fails.
+  SDL_Texture* get_sdl_texture(RenderDevice& device);
+
+ private:
+  void _release();
+  void _mark_dirty(int x, int y, int w, int h);
+
+  Image _image;
+  TextureFilter _filter = TextureFilter::kLinear;
+  SDL_Texture* _sdl = nullptr;
+  uint64_t _device_id = 0;
+  std::weak_ptr<int> _device_alive;
+  bool _filter_dirty = true;
+  // Region waiting for upload; empty when w == 0.
+  SDL_Rect _dirty{0, 0, 0, 0};
+};
+
+// Textures shared by path (the same file is loaded once while the cache holds it).
+class TextureCache {
+ public:
+  // nullptr when the file cannot be loaded (logged once per attempt).
+  static Ref<Texture> get(const std::string& path);
+  static void remove(const std::string& path);
+  static void clear();
+};
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/render/style_box.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/canvas.h"
+#include "engine/render/render_fixture.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+namespace {
+
+using StyleBoxTest = SoftwareFrame;
+
+TEST_F(StyleBoxTest, RoundedCornersFillInsideTheRadiusOnly) {
+  StyleBoxFlat box;
+  box.set_bg_color(Color(1, 0, 0));
+  box.set_corner_radius_all(20);
+  box.draw(canvas(),
+           Rect2(10, 10, 100, 80));  // corner centres at (30,30), (90,30), (90,70), (30,70)
+  Image img = shot();
+  struct Probe {
+    int x, y;
+    bool inside;
+  } probes[] = {
+      {12, 12, false}, {107, 12, false}, {107, 87, false}, {12, 87, false},  // the corners
+      {14, 14, false},                                                       // 21.9 out
+      {18, 18, true},                                                        // 16.3 in
+      {15, 30, true},  {60, 12, true},   {105, 50, true},  {60, 87, true},   // edges
+      {102, 82, true}, {105, 85, false},                                     // bottom right
+      {8, 50, false},  {60, 92, false},                                      // outside
+  };
+  for (const Probe& p : probes) {
+    const uint8_t* px = img.pixel_ptr(p.x, p.y);
+    if (p.inside)
+      EXPECT_TRUE(near(px, 255, 0, 0)) << p.x << "," << p.y;
+    else
+      EXPECT_TRUE(near(px, 0, 0, 0)) << p.x << "," << p.y;
+  }
+}
+
+TEST_F(StyleBoxTest, CornersAreIndependentAndRadiiShrinkToFit) {
+  StyleBoxFlat box;
+  box.set_bg_color(colors::kWhite);
+  box.set_corner_radius(kCornerTopLeft, 30);
+  box.draw(canvas(), Rect2(0, 0, 60, 60));
+  StyleBoxFlat pill;  // radius larger than half the height: becomes a capsule
+  pill.set_bg_color(colors::kWhite);
+  pill.set_corner_radius_all(500);
+  pill.draw(canvas(), Rect2(0, 80, 120, 40));
+  Image img = shot();
+  EXPECT_TRUE(near(img.pixel_ptr(3, 3), 0, 0, 0));
+  EXPECT_TRUE(near(img.pixel_ptr(57, 2), 255, 255, 255));   // square top right
+  EXPECT_TRUE(near(img.pixel_ptr(57, 57), 255, 255, 255));  // square bottom right
+  EXPECT_TRUE(near(img.pixel_ptr(2, 57), 255, 255, 255));   // square bottom left
+  EXPECT_TRUE(near(img.pixel_ptr(60, 100), 255, 255, 255));
+  EXPECT_TRUE(near(img.pixel_ptr(2, 82), 0, 0, 0));
+  EXPECT_TRUE(near(img.pixel_ptr(3, 100), 255, 255, 255));  // the cap reaches the end
+}
+
+TEST_F(StyleBoxTest, BorderSurroundsTheCentreWithPerSideWidths) {
+  StyleBoxFlat box;
+  box.set_bg_color(Color(0, 0, 1));
+  box.set_border_color(Color(1, 1, 0));
+  box.set_border_width(kSideLeft, 10);
+  box.set_border_width(kSideTop, 2);
+  box.set_anti_aliased(false);
+  box.draw(canvas(), Rect2(10, 10, 100, 100));
+  Image img = shot();
+  EXPECT_TRUE(near(img.pixel_ptr(15, 60), 255, 255, 0));  // 10 wide on the left
+  EXPECT_TRUE(near(img.pixel_ptr(22, 60), 0, 0, 255));
+  EXPECT_TRUE(near(img.pixel_ptr(60, 10), 255, 255, 0));  // 2 high at the top
+  EXPECT_TRUE(near(img.pixel_ptr(60, 13), 0, 0, 255));
+  EXPECT_TRUE(near(img.pixel_ptr(108, 60), 0, 0, 255));  // no right border
+  EXPECT_EQ(box.get_margin(kSideLeft), 10);
+  EXPECT_EQ(box.get_margin(kSideRight), 0);
+  box.set_content_margin(kSideRight, 6);
+  EXPECT_EQ(box.get_minimum_size(), Vector2(16, 2));
+  EXPECT_EQ(box.get_content_rect(Rect2(0, 0, 50, 50)), Rect2(10, 2, 34, 48));
+}
+
+TEST_F(StyleBoxTest, BorderWithoutCentreLeavesTheInsideClear) {
+  StyleBoxFlat box;
+  box.set_draw_center(false);
+  box.set_border_width_all(4);
+  box.set_border_color(colors::kWhite);
+  box.set_corner_radius_all(12);
+  box.draw(canvas(), Rect2(10, 10, 100, 100));
+  Image img = shot();
+  EXPECT_TRUE(near(img.pixel_ptr(60, 60), 0, 0, 0));
+  EXPECT_TRUE(near(img.pixel_ptr(60, 11), 255, 255, 255));
+  EXPECT_TRUE(near(img.pixel_ptr(11, 60), 255, 255, 255));
+}
+
+TEST_F(StyleBoxTest, ShadowFallsOffOutsideTheBox) {
+  StyleBoxFlat box;
+  box.set_bg_color(colors::kWhite);
+  box.set_shadow_color(Color(1, 0, 0, 1));
+  box.set_shadow_size(10);
+  box.set_shadow_offset({4, 4});
+  box.draw(canvas(), Rect2(30, 30, 60, 60));
+  Image img = shot();
+  EXPECT_TRUE(near(img.pixel_ptr(60, 60), 255, 255, 255));  // the box covers its shadow
+  const uint8_t* near_edge = img.pixel_ptr(96, 60);         // 2 px into the falloff
+  EXPECT_GT(near_edge[0], 100);
+  EXPECT_LT(img.pixel_ptr(101, 60)[0], near_edge[0]);  // fading
+  EXPECT_TRUE(near(img.pixel_ptr(106, 60), 0, 0, 0));  // past offset + size
+  EXPECT_TRUE(near(img.pixel_ptr(20, 60), 0, 0, 0));   // the offset moves it away
+}
+
+TEST_F(StyleBoxTest, ExpandMarginGrowsTheDrawnBoxOnly) {
+  StyleBoxFlat box;
+  box.set_bg_color(colors::kWhite);
+  box.set_anti_aliased(false);
+  box.set_expand_margin_all(5);
+  box.draw(canvas(), Rect2(20, 20, 20, 20));
+  EXPECT_EQ(box.get_minimum_size(), Vector2(0, 0));
+  Image img = shot();
+  EXPECT_TRUE(near(img.pixel_ptr(16, 16), 255, 255, 255));
+  EXPECT_TRUE(near(img.pixel_ptr(13, 13), 0, 0, 0));
+}
+
+TEST_F(StyleBoxTest, EmptyDrawsNothingAndTextureDrawsANinePatch) {
+  StyleBoxEmpty empty;
+  empty.set_content_margin_all(3);
+  empty.draw(canvas(), Rect2(0, 0, 128, 128));
+  EXPECT_EQ(empty.get_minimum_size(), Vector2(6, 6));
+
+  Image img(9, 9, Color(1, 0, 0));
+  img.set_pixel(4, 4, Color(0, 1, 0));
+  StyleBoxTexture tb;
+  auto tex = Texture::create(img);
+  tex->set_filter(TextureFilter::kNearest);
+  tb.set_texture(tex);
+  tb.set_texture_margin_all(4);
+  tb.draw(canvas(), Rect2(10, 10, 60, 60));
+  EXPECT_EQ(tb.get_minimum_size(), Vector2(8, 8));
+  Image out = shot();
+  EXPECT_TRUE(near(out.pixel_ptr(40, 40), 0, 255, 0));
+  EXPECT_TRUE(near(out.pixel_ptr(12, 40), 255, 0, 0));
+  EXPECT_TRUE(near(out.pixel_ptr(100, 100), 0, 0, 0));
+}
+
+}  // namespace
+}  // namespace engine
