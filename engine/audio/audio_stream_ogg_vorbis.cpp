@@ -23,6 +23,7 @@ size_t mem_read(void* ptr, size_t size, size_t count, void* src) {
   if (size == 0) return 0;
   size_t left = m->bytes->size() - m->pos;
   size_t n = std::min(count, left / size);
+  if (n == 0) return 0;
   std::memcpy(ptr, m->bytes->data() + m->pos, n * size);
   m->pos += n * size;
   return n;

@@ -74,7 +74,7 @@ Ref<AudioStreamWAV> load_rw(SDL_RWops* rw, const std::string& name) {
   }
   size_t out_bytes = cvt.needed ? size_t(cvt.len_cvt) : size_t(len);
   std::vector<float> samples(out_bytes / sizeof(float));
-  std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+  if (!samples.empty()) std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
   return make_ref<AudioStreamWAV>(std::move(samples), channels, spec.freq);
 }
 
