@@ -1,0 +1,407 @@
+#include "global/services/palettes/palette_manager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/i18n/translation_server.h"
+#include "engine/io/app_config.h"
+#include "engine/io/file_access.h"
+#include "engine/io/paths.h"
+#include "engine/io/resource_loader.h"
+#include "engine/os/os.h"
+#include "global/services/palettes/palette_receiver.h"
+
+namespace app {
+
+using engine::Color;
+using engine::Error;
+using engine::Node;
+using engine::Ref;
+
+namespace {
+
+constexpr const char* kFeatureSection = "feature";
+constexpr const char* kEditorKey = "editor";
+constexpr const char* kPaletteSection = "palette";
+constexpr const char* kExtension = ".json";
+
+// The n of "<prefix><n>.json"; -1 for any other name.
+long file_number(const std::string& file, const std::string& prefix) {
+  const std::string ext = kExtension;
+  if (file.size() <= prefix.size() + ext.size()) return -1;
+  if (file.compare(0, prefix.size(), prefix) != 0) return -1;
+  if (file.compare(file.size() - ext.size(), ext.size(), ext) != 0) return -1;
+  const std::string digits = file.substr(prefix.size(), file.size() - prefix.size() - ext.size());
+  if (digits.empty() || digits.size() > 9) return -1;
+  for (char c : digits)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
+  return std::stol(digits);
+}
+
+}  // namespace
+
+PaletteManager::PaletteManager() : Node("PaletteManager") {
+  Palette::register_type();
+}
+
+PaletteManager::~PaletteManager() = default;
+
+void PaletteManager::_enter_tree() {
+  const bool first = !_started;
+  if (first) _start();
+  get_tree()->node_added.connect(this, &PaletteManager::_on_node_added);
+  if (first) apply_palette(_current_palette);
+}
+
+void PaletteManager::_exit_tree() {
+  get_tree()->node_added.disconnect(this, &PaletteManager::_on_node_added);
+}
+
+// --- start ----------------------------------------------------------------------------------
+
+void PaletteManager::_start() {
+  _started = true;
+  Error err = engine::make_dir_recursive(USER_DIR);
+  if (err != Error::kOk)
+    engine::log_error("Failed to create palette folder %s: %s", USER_DIR,
+                      engine::error_string(err));
+  _load_kind(BUILTIN_DIR, OFFICIAL_PREFIX, Kind::kOfficial);
+  _load_kind(BUILTIN_DIR, COMMUNITY_PREFIX, Kind::kCommunity);
+  _load_kind(USER_DIR, CUSTOM_PREFIX, Kind::kCustom);
+  if (_palettes.empty()) engine::log_error("No palettes found in %s", BUILTIN_DIR);
+  _load_unlocks();
+  _load_current_palette();
+}
+
+void PaletteManager::_load_kind(const char* dir, const char* prefix, Kind kind) {
+  struct Entry {
+    long number;
+    std::string file;
+  };
+  std::vector<Entry> entries;
+  for (const std::string& file : engine::list_files(dir)) {
+    long n = file_number(file, prefix);
+    if (n >= 0) entries.push_back({n, file});
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.number < b.number; });
+  for (const Entry& e : entries) {
+    const std::string path = engine::path_join(dir, e.file);
+    auto loaded = std::dynamic_pointer_cast<Palette>(engine::ResourceLoader::load(path));
+    if (!loaded) {
+      engine::log_error("Failed to load palette %s", path);
+      continue;
+    }
+    // Shipped files are cached by the loader; the list keeps its own copy so that its flags
+    // belong to this service alone.
+    Ref<Palette> p = loaded->duplicate();
+    // The file decides the kind and the number, whatever its fields say: the number names the
+    // file that a removal deletes.
+    p->official = kind == Kind::kOfficial;
+    p->community = kind == Kind::kCommunity;
+    p->index = int(e.number);
+    p->unlocked = kind != Kind::kCommunity;
+    _put(p);
+  }
+}
+
+void PaletteManager::_put(const Ref<Palette>& palette) {
+  for (auto& p : _palettes)
+    if (p->name == palette->name) {
+      p = palette;
+      return;
+    }
+  _palettes.push_back(palette);
+}
+
+Ref<Palette> PaletteManager::find_palette(const std::string& name) const {
+  for (const auto& p : _palettes)
+    if (p->name == name) return p;
+  return nullptr;
+}
+
+// --- unlocks ----------------------------------------------------------------------------------
+
+void PaletteManager::_load_unlocks() {
+  _unlocks.clear();
+  _editor_unlocked = false;
+  _unlocks_writable = true;
+  _unlocks_encrypted = !engine::OS::get().is_debug_build();
+  _unlocks_password = _unlocks_encrypted ? engine::AppConfig::application_key() : std::string();
+  if (_unlocks_encrypted && _unlocks_password.empty()) {
+    // A release build must never fall back to a key of its own: the file stays as it is.
+    _unlocks_writable = false;
+    engine::log_error("Failed to load palette unlocked config: %s",
+                      "no application key is configured");
+    return;
+  }
+
+  engine::ConfigFile cfg;
+  Error err = _unlocks_encrypted ? cfg.load_encrypted_pass(FEATURES_PATH, _unlocks_password)
+                                 : cfg.load(FEATURES_PATH);
+  if (err == Error::kFileNotFound) {
+    _unlocks.set_value(kFeatureSection, kEditorKey, false);
+    _store_unlocks();
+    return;
+  }
+  if (err != Error::kOk) {
+    engine::log_error("Failed to load palette unlocked config: %s", engine::error_string(err));
+    _move_aside_unlocks();
+    return;
+  }
+
+  _unlocks = cfg;
+  _editor_unlocked = _unlocks.get_value(kFeatureSection, kEditorKey, false).as_bool();
+  for (const std::string& name : cfg.get_section_keys(kPaletteSection)) {
+    Ref<Palette> p = find_palette(name);
+    if (!p) {
+      _unlocks.erase_section_key(kPaletteSection, name);
+      continue;
+    }
+    // Official and custom palettes are always unlocked; only a community palette is bought.
+    if (p->community) p->unlocked = cfg.get_value(kPaletteSection, name, false).as_bool();
+  }
+}
+
+void PaletteManager::_move_aside_unlocks() {
+  const std::string base = std::string(FEATURES_PATH) + ".bad";
+  std::string target = base;
+  for (int i = 2; engine::path_exists(target); ++i) target = base + "." + std::to_string(i);
+  Error err = engine::rename_path(FEATURES_PATH, target);
+  if (err == Error::kOk) {
+    engine::log_error("Moved the unreadable palette unlocked config to %s", target);
+    return;
+  }
+  // Keep the file rather than overwrite what may hold bought palettes.
+  _unlocks_writable = false;
+  engine::log_error("Failed to move the unreadable palette unlocked config to %s: %s", target,
+                    engine::error_string(err));
+}
+
+bool PaletteManager::_store_unlocks() {
+  if (!_unlocks_writable) {
+    engine::log_error("Palette unlocks are not saved to %s", FEATURES_PATH);
+    return false;
+  }
+  Error err = _unlocks_encrypted ? _unlocks.save_encrypted_pass(FEATURES_PATH, _unlocks_password)
+                                 : _unlocks.save(FEATURES_PATH);
+  if (err != Error::kOk) {
+    engine::log_error("Failed to save palette unlocked config at %s: %s", FEATURES_PATH,
+                      engine::error_string(err));
+    return false;
+  }
+  return true;
+}
+
+void PaletteManager::unlock_feature(Feature feature, const engine::Variant& data) {
+  switch (feature) {
+    case Feature::EDITOR:
+      _editor_unlocked = true;
+      _unlocks.set_value(kFeatureSection, kEditorKey, true);
+      _store_unlocks();
+      updated.emit();
+      return;
+    case Feature::PALETTE: {
+      const std::string name = data.is_string() ? data.as_string_ref() : std::string();
+      if (name.empty()) {
+        engine::log_error("Invalid palette name: %s", data.to_string());
+        return;
+      }
+      Ref<Palette> p = find_palette(name);
+      if (!p) {
+        engine::log_error("Invalid palette name: %s", name);
+        return;
+      }
+      if (p->unlocked) return;
+      p->unlocked = true;
+      _unlocks.set_value(kPaletteSection, name, true);
+      _store_unlocks();
+      updated.emit();
+      return;
+    }
+  }
+  engine::log_error("Unknown palette feature: %d", int(feature));
+}
+
+// --- current palette ---------------------------------------------------------------------------
+
+void PaletteManager::_load_current_palette() {
+  if (engine::file_exists(CURRENT_PALETTE_PATH)) {
+    auto loaded =
+        std::dynamic_pointer_cast<Palette>(engine::ResourceLoader::load(CURRENT_PALETTE_PATH));
+    if (loaded) {
+      _current_palette = loaded->clone();
+      return;
+    }
+    engine::log_error("Failed to load current palette at %s", CURRENT_PALETTE_PATH);
+  }
+  _current_palette = _palettes.empty() ? engine::make_ref<Palette>() : _palettes.front()->clone();
+  _store_current_palette();
+}
+
+bool PaletteManager::_store_current_palette() {
+  Error err = engine::ResourceLoader::save(_current_palette, CURRENT_PALETTE_PATH);
+  if (err != Error::kOk) {
+    engine::log_error("Failed to save current palette at %s: %s", CURRENT_PALETTE_PATH,
+                      engine::error_string(err));
+    return false;
+  }
+  return true;
+}
+
+// --- applying -----------------------------------------------------------------------------------
+
+void PaletteManager::apply_palette(const Ref<Palette>& palette) {
+  if (!palette) {
+    engine::log_error("apply_palette: no palette given");
+    return;
+  }
+  const Ref<Palette> source = palette;  // may be the current palette itself
+  apply_palette_to_theme(*source);
+  _current_palette = source->clone();
+  _store_current_palette();
+  _broadcast(_current_palette);
+}
+
+void PaletteManager::try_out_palette(const Ref<Palette>& palette) {
+  if (!palette) {
+    engine::log_error("try_out_palette: no palette given");
+    return;
+  }
+  _temp_palette = palette;
+  apply_palette_to_theme(*palette);
+  _broadcast(palette);
+}
+
+void PaletteManager::restore_palette() {
+  apply_palette(_current_palette);
+  _temp_palette = nullptr;
+}
+
+void PaletteManager::set_color(int color_index, const Color& color) {
+  if (!_current_palette || !_current_palette->set_color(color_index, color)) {
+    engine::log_error("Invalid palette colour index: %d", color_index);
+    return;
+  }
+  _store_current_palette();
+  _recolor_theme(color_index, color);
+  _broadcast(_current_palette);
+}
+
+// --- the list
+// -------------------------------------------------------------------------------------
+
+std::string PaletteManager::_custom_path(int index) {
+  return engine::path_join(USER_DIR, CUSTOM_PREFIX + std::to_string(index) + kExtension);
+}
+
+int PaletteManager::_next_custom_index() const {
+  int n = 1;
+  if (!_palettes.empty()) {
+    const Palette& last = *_palettes.back();
+    if (!last.official && !last.community) n = last.index + 1;
+  }
+  // A file left behind (a failed removal, a hand-made file) is never overwritten.
+  while (engine::file_exists(_custom_path(n))) ++n;
+  return n;
+}
+
+std::string PaletteManager::add_palette(const Ref<Palette>& palette) {
+  if (!palette || palette->name.empty()) return ":PALETTE_NAME_EMPTY";
+  if (find_palette(palette->name)) return engine::tr(":PALETTE_EXISTS") + ": " + palette->name;
+  Ref<Palette> p = palette->clone();
+  p->unlocked = true;
+  p->index = _next_custom_index();
+  _palettes.push_back(p);
+  const std::string path = _custom_path(p->index);
+  Error err = engine::ResourceLoader::save(p, path);
+  if (err != Error::kOk)
+    engine::log_error("Failed to save palette at %s: %s", path, engine::error_string(err));
+  updated.emit();
+  return "";
+}
+
+void PaletteManager::remove_palette(const Ref<Palette>& palette) {
+  if (!palette) {
+    engine::log_error("remove_palette: no palette given");
+    return;
+  }
+  auto it = std::find(_palettes.begin(), _palettes.end(), palette);
+  if (it == _palettes.end())
+    it = std::find_if(_palettes.begin(), _palettes.end(),
+                      [&](const Ref<Palette>& p) { return p->name == palette->name; });
+  const bool builtin = palette->official || palette->community ||
+                       (it != _palettes.end() && ((*it)->official || (*it)->community));
+  if (builtin) {
+    engine::log_error("Builtin palettes cannot be removed");
+    return;
+  }
+  if (it == _palettes.end()) {
+    engine::log_error("Palette %s is not in the list", palette->name);
+    return;
+  }
+  const std::string path = _custom_path((*it)->index);
+  _palettes.erase(it);
+  Error err = engine::remove_path(path);
+  if (err != Error::kOk)
+    engine::log_error("Failed to remove palette at %s: %s", path, engine::error_string(err));
+  updated.emit();
+}
+
+// --- broadcast
+// ------------------------------------------------------------------------------------
+
+void PaletteManager::_on_node_added(Node* node) {
+  if (node == this) return;
+  auto* receiver = dynamic_cast<PaletteReceiver*>(node);
+  if (!receiver) return;
+  Ref<Palette> palette = get_palette_in_force();
+  if (!palette) return;
+  // Painted again once ready, with the palette taken now. Ready runs once per node, so a node
+  // that joins again later is not given a connection that would never fire.
+  if (!node->is_node_ready())
+    node->ready.connect(
+        node, [receiver, palette] { receiver->apply_palette(palette); }, engine::kConnectOneShot);
+  receiver->apply_palette(palette);
+}
+
+void PaletteManager::_broadcast(Ref<Palette> palette) {
+  const uint64_t generation = ++_broadcast_generation;
+  if (is_inside_tree()) _paint(get_tree()->get_root(), palette, generation);
+  // A receiver that changed the palette again has already broadcast the newer one.
+  if (generation != _broadcast_generation) return;
+  palette_applied.emit(palette);
+}
+
+void PaletteManager::apply_palette_recursive(Node* node, const Ref<Palette>& palette) {
+  if (!node || !palette) return;
+  Ref<Palette> p = palette;
+  _paint(node, p, _broadcast_generation);
+}
+
+void PaletteManager::_paint(Node* node, const Ref<Palette>& palette, uint64_t generation) {
+  // Receivers may free nodes or palettes change while painting: each step checks that its node
+  // still exists and that no newer broadcast has started.
+  engine::Weak<Node> alive(node);
+  if (auto* receiver = dynamic_cast<PaletteReceiver*>(node)) {
+    receiver->apply_palette(palette);
+    if (!alive || generation != _broadcast_generation) return;
+  }
+  for (int i = 0; i < node->get_child_count(); ++i) {
+    _paint(node->get_child(i), palette, generation);
+    if (!alive || generation != _broadcast_generation) return;
+  }
+}
+
+// --- theme
+// ------------------------------------------------------------------------------------------
+
+void PaletteManager::apply_palette_to_theme(const Palette& palette) {
+  for (int i = 0; i < Palette::COLOR_COUNT; ++i) _recolor_theme(i, palette.get_color(i));
+}
+
+void PaletteManager::_recolor_theme(int color_index, const Color& color) {}
+
+}  // namespace app

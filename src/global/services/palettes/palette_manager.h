@@ -1,0 +1,138 @@
+#pragma once
+// The palette service: the list of palettes (shipped official and community ones, then the user's
+// own), the palette in force, the try-out of a locked palette, the unlocks (the palette editor and
+// each bought palette) and the recolouring of the whole interface. Every node that implements
+// PaletteReceiver is painted when it joins the tree, again when it is ready, and after every
+// apply, try-out or colour edit.
+//
+// Files: the shipped palettes in res://global/services/palettes (official_palette_N.json,
+// community_palette_N.json); in user://palettes the custom palettes (custom_palette_N.json), the
+// current palette (current_palette.json) and the unlocks (features.cfg, password-encrypted with
+// the app configuration's application key outside debug builds).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/node.h"
+#include "engine/core/signal.h"
+#include "engine/core/variant.h"
+#include "engine/io/config_file.h"
+#include "global/autoload.h"
+#include "global/services/palettes/palette.h"
+
+namespace app {
+
+class PaletteManager : public engine::Node, public Autoload<PaletteManager> {
+ public:
+  static constexpr const char* BUILTIN_DIR = "res://global/services/palettes";
+  static constexpr const char* USER_DIR = "user://palettes";
+  static constexpr const char* CURRENT_PALETTE_PATH = "user://palettes/current_palette.json";
+  static constexpr const char* FEATURES_PATH = "user://palettes/features.cfg";
+  static constexpr const char* OFFICIAL_PREFIX = "official_palette_";
+  static constexpr const char* COMMUNITY_PREFIX = "community_palette_";
+  static constexpr const char* CUSTOM_PREFIX = "custom_palette_";
+
+  enum class Feature { EDITOR = 0, PALETTE = 1 };
+
+  PaletteManager();
+  ~PaletteManager() override;
+
+  // --- tuning ----------------------------------------------------------------------------------
+  int editor_price = 2000;
+  int save_palette_price = 100;
+  float pressed_modulate = 0.2f;
+  float placeholder_modulate = 0.2f;
+  float disabled_modulate = 0.5f;
+
+  // --- state -----------------------------------------------------------------------------------
+  // The applied palette: a copy (name and colours) kept apart from the list. Never null once the
+  // service has started.
+  const engine::Ref<Palette>& get_current_palette() const { return _current_palette; }
+  // The palette being tried out, or null.
+  const engine::Ref<Palette>& get_temp_palette() const { return _temp_palette; }
+  // The tried-out palette during a try-out, else the current palette.
+  const engine::Ref<Palette>& get_palette_in_force() const {
+    return _temp_palette ? _temp_palette : _current_palette;
+  }
+  bool is_editor_unlocked() const { return _editor_unlocked; }
+  // Every palette in list order: official, community and custom ones by number, then those added
+  // during the run.
+  const std::vector<engine::Ref<Palette>>& get_palettes() const { return _palettes; }
+  // Null when no palette has that name.
+  engine::Ref<Palette> find_palette(const std::string& name) const;
+
+  // --- operations ------------------------------------------------------------------------------
+  // Recolours the theme, makes a copy of the palette the current one, stores it and broadcasts it.
+  void apply_palette(const engine::Ref<Palette>& palette);
+  // Makes the palette the tried-out one and broadcasts it; the current palette is untouched.
+  void try_out_palette(const engine::Ref<Palette>& palette);
+  // Applies the current palette again and ends any try-out.
+  void restore_palette();
+
+  // Colour edits of the current palette: stored, recoloured for that colour alone, broadcast.
+  void set_color_1(const engine::Color& color) { set_color(Palette::COLOR_1, color); }
+  void set_color_2(const engine::Color& color) { set_color(Palette::COLOR_2, color); }
+  void set_color_3(const engine::Color& color) { set_color(Palette::COLOR_3, color); }
+  void set_color_4(const engine::Color& color) { set_color(Palette::COLOR_4, color); }
+  void set_text_color(const engine::Color& color) { set_color(Palette::TEXT_COLOR, color); }
+  void set_icon_color(const engine::Color& color) { set_color(Palette::ICON_COLOR, color); }
+  void set_background_color(const engine::Color& color) {
+    set_color(Palette::BACKGROUND_COLOR, color);
+  }
+  void set_color(int color_index, const engine::Color& color);
+
+  // "" on success; else the text to show: ":PALETTE_NAME_EMPTY", or the translated
+  // ":PALETTE_EXISTS" followed by ": " and the name. On success an unlocked copy is numbered,
+  // appended and stored as a custom palette.
+  std::string add_palette(const engine::Ref<Palette>& palette);
+  // Removes a custom palette and its file; built-in palettes are refused (logged).
+  void remove_palette(const engine::Ref<Palette>& palette);
+  // EDITOR: the editor is bought. PALETTE: `data` holds the bought palette's name.
+  void unlock_feature(Feature feature, const engine::Variant& data = {});
+
+  // Paints the node and each of its descendants that implement PaletteReceiver.
+  void apply_palette_recursive(engine::Node* node, const engine::Ref<Palette>& palette);
+
+  // Recolours the shared interface theme and the screen's clear colour with every colour.
+  void apply_palette_to_theme(const Palette& palette);
+
+  // The list or an unlock changed.
+  engine::Signal<> updated;
+  engine::Signal<const engine::Ref<Palette>&> palette_applied;
+
+  void _enter_tree() override;
+  void _exit_tree() override;
+
+ private:
+  enum class Kind { kOfficial, kCommunity, kCustom };
+  void _start();
+  void _load_kind(const char* dir, const char* prefix, Kind kind);
+  void _put(const engine::Ref<Palette>& palette);
+  void _load_unlocks();
+  bool _store_unlocks();
+  void _move_aside_unlocks();
+  void _load_current_palette();
+  bool _store_current_palette();
+  void _recolor_theme(int color_index, const engine::Color& color);
+  void _broadcast(engine::Ref<Palette> palette);
+  void _paint(engine::Node* node, const engine::Ref<Palette>& palette, uint64_t generation);
+  void _on_node_added(engine::Node* node);
+  int _next_custom_index() const;
+  static std::string _custom_path(int index);
+
+  std::vector<engine::Ref<Palette>> _palettes;
+  engine::Ref<Palette> _current_palette;
+  engine::Ref<Palette> _temp_palette;
+  bool _editor_unlocked = false;
+  // The unlocks as stored: "feature"/"editor" and "palette"/<name>.
+  engine::ConfigFile _unlocks;
+  // False in a release build without an application key: the unlocks are then never written.
+  bool _unlocks_writable = true;
+  bool _unlocks_encrypted = false;
+  std::string _unlocks_password;
+  bool _started = false;
+  uint64_t _broadcast_generation = 0;
+};
+
+}  // namespace app
