@@ -1,0 +1,406 @@
+#include "engine/testing/scenario_runner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/i18n/translation_server.h"
+#include "engine/input/input_dispatcher.h"
+#include "engine/input/input_injector.h"
+#include "engine/io/file_access.h"
+#include "engine/io/paths.h"
+#include "engine/os/regex.h"
+#include "engine/scene2d/viewport.h"
+
+namespace engine::testing {
+
+namespace {
+
+std::map<std::string, ScenarioRunner::StepSpec>& registry() {
+  static std::map<std::string, ScenarioRunner::StepSpec> r;
+  return r;
+}
+template <typename T>
+std::vector<T>& providers() {
+  static std::vector<T> v;
+  return v;
+}
+using RectProvider = std::function<std::optional<Rect2>(Node*)>;
+using TextProvider = std::function<std::optional<std::string>(Node*)>;
+using VisibilityProvider = std::function<std::optional<bool>(Node*)>;
+
+std::optional<double> to_number(const std::string& s) {
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (s.empty() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+// Text as the user sees it: a ":KEY" is translated.
+std::string shown(const std::string& text) {
+  if (text.size() > 1 && text[0] == ':') return tr(text);
+  return text;
+}
+
+Task<> frames(SceneTree& tree, int n) {
+  for (int i = 0; i < n; ++i) co_await tree.process_frame;
+}
+
+Task<> seconds(SceneTree& tree, double s) {
+  if (s > 0) co_await tree.create_timer(s, true, false, true);
+  co_await tree.process_frame;
+}
+
+InputInjector* injector_of(ScenarioContext& ctx, std::string* why) {
+  static std::map<InputDispatcher*, std::unique_ptr<InputInjector>> injectors;
+  InputDispatcher* d = InputDispatcher::of(ctx.tree);
+  if (!d) {
+    *why = "no input dispatcher";
+    return nullptr;
+  }
+  auto& inj = injectors[d];
+  if (!inj) inj = std::make_unique<InputInjector>(*d);
+  return inj.get();
+}
+
+Rect2 visible_rect(ScenarioContext& ctx) {
+  if (Viewport* vp = Viewport::of(ctx.tree)) return vp->get_visible_rect();
+  return Rect2({0, 0}, Viewport::kDesignSize);
+}
+
+// Reads a file of the user folder; the path is relative to user://.
+std::optional<std::vector<std::string>> user_lines(const std::string& path) {
+  if (path.find("..") != std::string::npos) return std::nullopt;
+  return read_lines("user://" + path);
+}
+
+}  // namespace
+
+Node* ScenarioContext::find(const std::string& path) const {
+  Node* s = scene();
+  if (!s) return nullptr;
+  if (path.empty() || path == ".") return s;
+  return s->get_node_or_null(path);
+}
+
+void ScenarioRunner::register_step(const std::string& name, StepSpec spec) {
+  registry()[name] = std::move(spec);
+}
+bool ScenarioRunner::has_step(const std::string& name) {
+  return registry().count(name) > 0;
+}
+
+void ScenarioRunner::add_rect_provider(RectProvider p) {
+  providers<RectProvider>().push_back(std::move(p));
+}
+std::optional<Rect2> ScenarioRunner::rect_of(Node* node) {
+  for (auto& p : providers<RectProvider>())
+    if (auto r = p(node)) return r;
+  return std::nullopt;
+}
+void ScenarioRunner::add_text_provider(TextProvider p) {
+  providers<TextProvider>().push_back(std::move(p));
+}
+std::optional<std::string> ScenarioRunner::text_of(Node* node) {
+  for (auto& p : providers<TextProvider>())
+    if (auto r = p(node)) return r;
+  return std::nullopt;
+}
+void ScenarioRunner::add_visibility_provider(VisibilityProvider p) {
+  providers<VisibilityProvider>().push_back(std::move(p));
+}
+std::optional<bool> ScenarioRunner::visible_of(Node* node) {
+  for (auto& p : providers<VisibilityProvider>())
+    if (auto r = p(node)) return r;
+  return std::nullopt;
+}
+
+std::vector<std::string> split_scenario_words(const std::string& text) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (i >= text.size()) break;
+    std::string word;
+    if (text[i] == '"') {
+      ++i;
+      while (i < text.size() && text[i] != '"') {
+        if (text[i] == '\\' && i + 1 < text.size()) ++i;
+        word += text[i++];
+      }
+      ++i;  // closing quote
+    } else {
+      while (i < text.size() && text[i] != ' ' && text[i] != '\t') word += text[i++];
+    }
+    out.push_back(word);
+  }
+  return out;
+}
+
+bool ScenarioRunner::parse(const std::string& text, std::string* error) {
+  register_builtin_scenario_steps();
+  _steps.clear();
+  size_t pos = 0;
+  int line_no = 0;
+  while (pos <= text.size()) {
+    size_t nl = text.find('\n', pos);
+    std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+    pos = nl == std::string::npos ? text.size() + 1 : nl + 1;
+    ++line_no;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    line = line.substr(first);
+    size_t sp = line.find_first_of(" \t");
+    ScenarioStep step;
+    step.name = line.substr(0, sp);
+    step.line = line_no;
+    step.text = line;
+    auto it = registry().find(step.name);
+    if (it == registry().end()) {
+      if (error) *error = format("line %d: unknown step \"%s\"", line_no, step.name);
+      return false;
+    }
+    const StepSpec& spec = it->second;
+    std::string rest = sp == std::string::npos ? "" : line.substr(sp + 1);
+    if (spec.rest_of_line && spec.max_args > 0) {
+      // Words up to the last argument, then the rest of the line as one.
+      std::vector<std::string> words;
+      size_t p = 0;
+      for (int k = 0; k < spec.max_args - 1; ++k) {
+        size_t b = rest.find_first_not_of(" \t", p);
+        if (b == std::string::npos) break;
+        size_t e = rest.find_first_of(" \t", b);
+        if (rest[b] == '"') {
+          auto w = split_scenario_words(rest.substr(b));
+          size_t close = rest.find('"', b + 1);
+          words.push_back(w.empty() ? "" : w[0]);
+          p = close == std::string::npos ? rest.size() : close + 1;
+          continue;
+        }
+        words.push_back(rest.substr(b, e == std::string::npos ? std::string::npos : e - b));
+        p = e == std::string::npos ? rest.size() : e;
+      }
+      size_t b = rest.find_first_not_of(" \t", p);
+      if (b != std::string::npos) {
+        std::string last = rest.substr(b);
+        while (!last.empty() && (last.back() == ' ' || last.back() == '\t')) last.pop_back();
+        if (last.size() >= 2 && last.front() == '"' && last.back() == '"')
+          last = last.substr(1, last.size() - 2);
+        words.push_back(last);
+      }
+      step.args = words;
+    } else {
+      step.args = split_scenario_words(rest);
+    }
+    int n = int(step.args.size());
+    if (n < spec.min_args || n > spec.max_args) {
+      if (error)
+        *error = format("line %d: \"%s\" takes %d to %d arguments, got %d", line_no, step.name,
+                        spec.min_args, spec.max_args, n);
+      return false;
+    }
+    _steps.push_back(std::move(step));
+  }
+  return true;
+}
+
+bool ScenarioRunner::load(const std::string& path, std::string* error) {
+  Error err = Error::kOk;
+  auto text = read_file(path, &err);
+  if (!text) {
+    if (error) *error = format("cannot read %s: %s", path, error_string(err));
+    return false;
+  }
+  return parse(*text, error);
+}
+
+Task<int> ScenarioRunner::run(ScenarioContext& ctx) {
+  for (const ScenarioStep& step : _steps) {
+    const StepSpec& spec = registry()[step.name];
+    ctx.failure.clear();
+    bool ok = co_await spec.handler(ctx, step);
+    if (!ok) {
+      std::fprintf(stderr, "%s:%d: FAILED: %s\n  %s\n", ctx.file.c_str(), step.line,
+                   step.text.c_str(), ctx.failure.c_str());
+      co_return 1;
+    }
+    if (ctx.quit) break;
+  }
+  co_return 0;
+}
+
+void register_builtin_scenario_steps() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  using R = ScenarioRunner;
+  using C = ScenarioContext;
+  using S = ScenarioStep;
+
+  R::register_step("wait", {1, 1, false, [](C& ctx, const S& s) -> Task<bool> {
+                              auto v = to_number(s.args[0]);
+                              if (!v || *v < 0) co_return ctx.fail("not a number of seconds");
+                              co_await seconds(*ctx.tree, *v);
+                              co_return true;
+                            }});
+  R::register_step("quit", {0, 0, false, [](C& ctx, const S&) -> Task<bool> {
+                              ctx.quit = true;
+                              co_return true;
+                            }});
+  R::register_step("tap", {1, 1, false, [](C& ctx, const S& s) -> Task<bool> {
+                             Node* n = ctx.find(s.args[0]);
+                             if (!n) co_return ctx.fail("no node at " + s.args[0]);
+                             auto rect = R::rect_of(n);
+                             if (!rect) co_return ctx.fail("the node has no place on screen");
+                             std::string why;
+                             InputInjector* inj = injector_of(ctx, &why);
+                             if (!inj) co_return ctx.fail(why);
+                             inj->tap(rect->get_center());
+                             co_await frames(*ctx.tree, 2);
+                             co_return true;
+                           }});
+  R::register_step("tap-at", {2, 2, false, [](C& ctx, const S& s) -> Task<bool> {
+                                auto x = to_number(s.args[0]), y = to_number(s.args[1]);
+                                if (!x || !y) co_return ctx.fail("not a point");
+                                std::string why;
+                                InputInjector* inj = injector_of(ctx, &why);
+                                if (!inj) co_return ctx.fail(why);
+                                inj->tap(Vector2(float(*x), float(*y)));
+                                co_await frames(*ctx.tree, 2);
+                                co_return true;
+                              }});
+  R::register_step("swipe", {1, 1, false, [](C& ctx, const S& s) -> Task<bool> {
+                               Vector2 dir;
+                               const std::string& d = s.args[0];
+                               if (d == "left")
+                                 dir = {-1, 0};
+                               else if (d == "right")
+                                 dir = {1, 0};
+                               else if (d == "up")
+                                 dir = {0, -1};
+                               else if (d == "down")
+                                 dir = {0, 1};
+                               else
+                                 co_return ctx.fail("direction must be left, right, up or down");
+                               std::string why;
+                               InputInjector* inj = injector_of(ctx, &why);
+                               if (!inj) co_return ctx.fail(why);
+                               Vector2 from = visible_rect(ctx).get_center();
+                               inj->drag(from, from + dir * 200.0f, 0.1);
+                               co_await seconds(*ctx.tree, 0.1 + 2.0 / 60);
+                               co_return true;
+                             }});
+  R::register_step("drag", {5, 5, false, [](C& ctx, const S& s) -> Task<bool> {
+                              double v[5];
+                              for (int i = 0; i < 5; ++i) {
+                                auto n = to_number(s.args[size_t(i)]);
+                                if (!n) co_return ctx.fail("not a number: " + s.args[size_t(i)]);
+                                v[i] = *n;
+                              }
+                              if (v[4] < 0) co_return ctx.fail("negative duration");
+                              std::string why;
+                              InputInjector* inj = injector_of(ctx, &why);
+                              if (!inj) co_return ctx.fail(why);
+                              inj->drag(Vector2(float(v[0]), float(v[1])),
+                                        Vector2(float(v[2]), float(v[3])), v[4]);
+                              co_await seconds(*ctx.tree, v[4] + 2.0 / 60);
+                              co_return true;
+                            }});
+  R::register_step("key", {1, 4, false, [](C& ctx, const S& s) -> Task<bool> {
+                             KeyModifiers mods;
+                             for (size_t i = 1; i < s.args.size(); ++i) {
+                               if (s.args[i] == "shift")
+                                 mods.shift = true;
+                               else if (s.args[i] == "ctrl")
+                                 mods.ctrl = true;
+                               else if (s.args[i] == "alt")
+                                 mods.alt = true;
+                               else
+                                 co_return ctx.fail("unknown modifier " + s.args[i]);
+                             }
+                             std::string why;
+                             InputInjector* inj = injector_of(ctx, &why);
+                             if (!inj) co_return ctx.fail(why);
+                             if (!inj->key_tap(s.args[0], mods))
+                               co_return ctx.fail("unknown key name " + s.args[0]);
+                             co_await frames(*ctx.tree, 2);
+                             co_return true;
+                           }});
+  R::register_step("expect-text",
+                   {2, 2, true, [](C& ctx, const S& s) -> Task<bool> {
+                      Node* n = ctx.find(s.args[0]);
+                      if (!n) co_return ctx.fail("no node at " + s.args[0]);
+                      auto text = R::text_of(n);
+                      if (!text) co_return ctx.fail("the node shows no text");
+                      std::string want = shown(s.args[1]);
+                      if (*text != want)
+                        co_return ctx.fail("saw \"" + *text + "\", expected \"" + want + "\"");
+                      co_return true;
+                    }});
+  auto visibility = [](bool want) {
+    return [want](C& ctx, const S& s) -> Task<bool> {
+      Node* n = ctx.find(s.args[0]);
+      if (!n) {
+        if (!want) co_return true;  // a node that is not there is not visible
+        co_return ctx.fail("no node at " + s.args[0]);
+      }
+      auto v = R::visible_of(n);
+      if (!v) co_return ctx.fail("the node is not drawn");
+      if (*v != want) co_return ctx.fail(*v ? "it is visible" : "it is hidden");
+      co_return true;
+    };
+  };
+  R::register_step("expect-visible", {1, 1, false, visibility(true)});
+  R::register_step("expect-hidden", {1, 1, false, visibility(false)});
+  R::register_step("expect-file",
+                   {3, 3, true, [](C& ctx, const S& s) -> Task<bool> {
+                      auto lines = user_lines(s.args[0]);
+                      if (!lines) co_return ctx.fail("no file user://" + s.args[0]);
+                      auto n = to_number(s.args[1]);
+                      if (!n || *n < 1) co_return ctx.fail("line numbers start at 1");
+                      size_t i = size_t(*n) - 1;
+                      if (i >= lines->size())
+                        co_return ctx.fail(format("the file has %d lines", int(lines->size())));
+                      if ((*lines)[i] != s.args[2])
+                        co_return ctx.fail("saw \"" + (*lines)[i] + "\"");
+                      co_return true;
+                    }});
+  R::register_step("expect-file-match",
+                   {3, 3, true, [](C& ctx, const S& s) -> Task<bool> {
+                      auto lines = user_lines(s.args[0]);
+                      if (!lines) co_return ctx.fail("no file user://" + s.args[0]);
+                      auto n = to_number(s.args[1]);
+                      if (!n || *n < 1) co_return ctx.fail("line numbers start at 1");
+                      size_t i = size_t(*n) - 1;
+                      if (i >= lines->size())
+                        co_return ctx.fail(format("the file has %d lines", int(lines->size())));
+                      std::string err;
+                      Regex re;
+                      if (!re.compile("^(?:" + s.args[2] + ")$", &err))
+                        co_return ctx.fail("bad pattern: " + err);
+                      if (!re.search((*lines)[i]))
+                        co_return ctx.fail("saw \"" + (*lines)[i] + "\"");
+                      co_return true;
+                    }});
+  R::register_step("expect-no-file", {1, 1, false, [](C& ctx, const S& s) -> Task<bool> {
+                                        if (s.args[0].find("..") != std::string::npos)
+                                          co_return ctx.fail("path leaves the user folder");
+                                        if (path_exists("user://" + s.args[0]))
+                                          co_return ctx.fail("the file exists");
+                                        co_return true;
+                                      }});
+  R::register_step("expect-log", {1, 1, true, [](C& ctx, const S& s) -> Task<bool> {
+                                    if (!ctx.log.contains(s.args[0]))
+                                      co_return ctx.fail("no log line contains it");
+                                    co_return true;
+                                  }});
+  R::register_step("screenshot", {1, 1, true, [](C& ctx, const S& s) -> Task<bool> {
+                                    co_await frames(*ctx.tree, 1);
+                                    if (!ctx.screenshot || !ctx.screenshot(s.args[0]))
+                                      co_return ctx.fail("could not take a screenshot");
+                                    co_return true;
+                                  }});
+}
+
+}  // namespace engine::testing

@@ -1,0 +1,34 @@
+#include "global/services/global_services.h"
+
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/io/app_config.h"
+#include "global/services/data_store.h"
+#include "global/services/game_info_manager.h"
+#include "global/services/record_manager.h"
+#include "global/services/save_game_manager.h"
+
+namespace app {
+
+namespace {
+template <typename T>
+T* add(engine::SceneTree& tree) {
+  auto node = std::make_unique<T>();
+  // Services answer while the tree is paused (toasts, music, the curtain live among them).
+  node->set_process_mode(engine::ProcessMode::kAlways);
+  return tree.get_root()->add_child(std::move(node));
+}
+}  // namespace
+
+void create_global_services(engine::SceneTree& tree) {
+  if (!engine::AppConfig::is_loaded()) engine::AppConfig::load();
+
+  // Storage and the catalogue.
+  add<RecordManager>(tree);
+  add<SaveGameManager>(tree);
+  add<DataStore>(tree);
+  add<GameInfoManager>(tree);
+}
+
+}  // namespace app
