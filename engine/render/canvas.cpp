@@ -390,9 +390,12 @@ void Canvas::draw_rect(const Rect2& rect_in, Color color, bool filled, float wid
     fill_convex(std::span<const Vector2>(p, 4), color, 1.0f);
     return;
   }
+  SDL_Color c = _sdl_color(color);
+  if (_axis_aligned_quad(p) &&
+      _software_copy(nullptr, _cur().screen.xform(p[0]), _cur().screen.xform(p[2]), {}, {}, c))
+    return;
   int b = _prepare(nullptr, 4, 6);
   if (b < 0) return;
-  SDL_Color c = _sdl_color(color);
   for (auto& v : p) _vertex(v, c);
   _index(b, b + 1, b + 3);
   _index(b + 1, b + 2, b + 3);
@@ -726,8 +729,69 @@ void Canvas::draw_triangles(std::span<const Vector2> points, std::span<const Col
 
 // ---- textures ----------------------------------------------------------------------------
 
+bool Canvas::_software_copy(Texture* texture, Vector2 s0, Vector2 s1, Vector2 uv0, Vector2 uv1,
+                            SDL_Color c) {
+  // SDL's software renderer fills triangles pixel by pixel through a temporary surface; an
+  // axis-aligned quad is many times faster as a blit (text, sprites, nine-patches, rects).
+  // s0 and s1 are opposite corners in pixels.
+  if (!_device.is_software()) return false;
+  SDL_Rect src{0, 0, 0, 0};
+  int flip = SDL_FLIP_NONE;
+  if (texture) {
+    float w = float(texture->get_width()), h = float(texture->get_height());
+    float u0 = uv0.x * w, u1 = uv1.x * w, v0 = uv0.y * h, v1 = uv1.y * h;
+    auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+    if (!whole(u0) || !whole(u1) || !whole(v0) || !whole(v1)) return false;
+    src = SDL_Rect{int(std::lround(std::min(u0, u1))), int(std::lround(std::min(v0, v1))),
+                   int(std::lround(std::abs(u1 - u0))), int(std::lround(std::abs(v1 - v0)))};
+    if ((s1.x < s0.x) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((s1.y < s0.y) != (v1 < v0)) flip |= SDL_FLIP_VERTICAL;
+  }
+  // Pixels whose centres fall inside, as the triangle rasteriser decides.
+  int x0 = int(std::lround(std::min(s0.x, s1.x))), x1 = int(std::lround(std::max(s0.x, s1.x)));
+  int y0 = int(std::lround(std::min(s0.y, s1.y))), y1 = int(std::lround(std::max(s0.y, s1.y)));
+  if (x1 <= x0 || y1 <= y0 || (texture && (src.w <= 0 || src.h <= 0)) || c.a == 0) return true;
+  if (_prepare(texture, 0, 0) < 0) return true;
+  flush();
+  SDL_Renderer* r = _device.sdl_renderer();
+  SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+  SDL_BlendMode bm = sdl_blend(_cur().blend);
+  if (texture) {
+    SDL_Texture* st = _batch_texture;
+    SDL_SetTextureColorMod(st, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(st, c.a);
+    SDL_SetTextureBlendMode(st, bm);
+    if (flip == SDL_FLIP_NONE)
+      SDL_RenderCopy(r, st, &src, &dst);
+    else
+      SDL_RenderCopyEx(r, st, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    SDL_SetTextureColorMod(st, 255, 255, 255);
+    SDL_SetTextureAlphaMod(st, 255);
+  } else {
+    SDL_SetRenderDrawBlendMode(r,
+                               c.a == 255 && bm == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : bm);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(r, &dst);
+  }
+  RenderStats& st = _device.mutable_stats();
+  st.batches++;
+  st.triangles += 2;
+  return true;
+}
+
+bool Canvas::_axis_aligned_quad(const Vector2 pos[4]) const {
+  const Transform2D& t = _cur().screen;
+  return t.x.y == 0 && t.y.x == 0 && pos[0].y == pos[1].y && pos[0].x == pos[3].x &&
+         pos[1].x == pos[2].x && pos[2].y == pos[3].y;
+}
+
 void Canvas::_textured_quad(Texture* texture, const Vector2 pos[4], const Vector2 uv[4],
                             SDL_Color c) {
+  if (_axis_aligned_quad(pos) && uv[0].y == uv[1].y && uv[0].x == uv[3].x && uv[1].x == uv[2].x &&
+      uv[2].y == uv[3].y &&
+      _software_copy(texture, _cur().screen.xform(pos[0]), _cur().screen.xform(pos[2]), uv[0],
+                     uv[2], c))
+    return;
   int b = _prepare(texture, 4, 6);
   if (b < 0) return;
   for (int i = 0; i < 4; ++i) _vertex(pos[i], c, uv[i]);
@@ -736,6 +800,7 @@ void Canvas::_textured_quad(Texture* texture, const Vector2 pos[4], const Vector
 }
 
 void Canvas::_screen_quad(Texture* texture, Vector2 p0, Vector2 p1, const Rect2& uv, SDL_Color c) {
+  if (_software_copy(texture, p0, p1, uv.position, uv.end(), c)) return;
   int b = _prepare(texture, 4, 6);
   if (b < 0) return;
   Vector2 u0 = uv.position, u1 = uv.end();

@@ -213,6 +213,9 @@ class Canvas {
   void _apply_blend(SDL_Texture* tex);
   void _uv_quad(Texture* texture, const Rect2& rect, const Rect2& uv_rect, SDL_Color c,
                 bool transpose);
+  bool _axis_aligned_quad(const Vector2 pos[4]) const;
+  bool _software_copy(Texture* texture, Vector2 s0, Vector2 s1, Vector2 uv0, Vector2 uv1,
+                      SDL_Color c);
   void _textured_quad(Texture* texture, const Vector2 pos[4], const Vector2 uv[4], SDL_Color c);
   struct Span {
     float d0, d1, s0, s1;  // destination and source (pixels) of one piece

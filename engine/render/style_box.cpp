@@ -24,6 +24,55 @@ Rect2 StyleBox::get_content_rect(const Rect2& rect) const {
   return Rect2(rect.position + off, {std::max(0.0f, size.x), std::max(0.0f, size.y)});
 }
 
+Ref<StyleBox> StyleBoxEmpty::duplicate() const {
+  auto c = make_ref<StyleBoxEmpty>();
+  _copy_base_to(*c);
+  return c;
+}
+
+Ref<StyleBox> StyleBoxFlat::duplicate() const {
+  auto c = make_ref<StyleBoxFlat>();
+  _copy_base_to(*c);
+  c->_bg_color = _bg_color;
+  c->_draw_center = _draw_center;
+  c->_border = _border;
+  c->_border_color = _border_color;
+  std::copy(std::begin(_radius), std::end(_radius), c->_radius);
+  c->_corner_detail = _corner_detail;
+  c->_expand = _expand;
+  c->_shadow_color = _shadow_color;
+  c->_shadow_size = _shadow_size;
+  c->_shadow_offset = _shadow_offset;
+  c->_anti_aliased = _anti_aliased;
+  c->_aa_size = _aa_size;
+  return c;
+}
+
+Ref<StyleBox> StyleBoxTexture::duplicate() const {
+  auto c = make_ref<StyleBoxTexture>();
+  _copy_base_to(*c);
+  c->_texture = _texture;
+  c->_region = _region;
+  c->_margin = _margin;
+  c->_expand = _expand;
+  c->_h_mode = _h_mode;
+  c->_v_mode = _v_mode;
+  c->_draw_center = _draw_center;
+  c->_modulate = _modulate;
+  return c;
+}
+
+Ref<StyleBox> StyleBoxLine::duplicate() const {
+  auto c = make_ref<StyleBoxLine>();
+  _copy_base_to(*c);
+  c->_color = _color;
+  c->_thickness = _thickness;
+  c->_vertical = _vertical;
+  c->_grow_begin = _grow_begin;
+  c->_grow_end = _grow_end;
+  return c;
+}
+
 namespace {
 
 Rect2 grown(const Rect2& r, const Margins& m) {

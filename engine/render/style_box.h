@@ -17,6 +17,8 @@ class StyleBox : public RefCounted {
   ~StyleBox() override = default;
 
   virtual void draw(Canvas& canvas, const Rect2& rect) const = 0;
+  // An independent copy (themes share boxes; a control that recolours one copies it first).
+  virtual Ref<StyleBox> duplicate() const = 0;
 
   // Negative means unset: the style's own margin (border or texture margin) applies.
   void set_content_margin(Side side, float value) { _content_margin.set(side, value); }
@@ -31,6 +33,7 @@ class StyleBox : public RefCounted {
 
  protected:
   virtual float _get_style_margin(Side side) const { return 0; }
+  void _copy_base_to(StyleBox& other) const { other._content_margin = _content_margin; }
 
  private:
   Margins _content_margin{-1, -1, -1, -1};
@@ -39,11 +42,13 @@ class StyleBox : public RefCounted {
 class StyleBoxEmpty : public StyleBox {
  public:
   void draw(Canvas&, const Rect2&) const override {}
+  Ref<StyleBox> duplicate() const override;
 };
 
 class StyleBoxFlat : public StyleBox {
  public:
   void draw(Canvas& canvas, const Rect2& rect) const override;
+  Ref<StyleBox> duplicate() const override;
 
   void set_bg_color(Color c) { _bg_color = c; }
   Color get_bg_color() const { return _bg_color; }
@@ -103,6 +108,7 @@ class StyleBoxFlat : public StyleBox {
 class StyleBoxTexture : public StyleBox {
  public:
   void draw(Canvas& canvas, const Rect2& rect) const override;
+  Ref<StyleBox> duplicate() const override;
 
   void set_texture(Ref<Texture> texture) { _texture = std::move(texture); }
   const Ref<Texture>& get_texture() const { return _texture; }
@@ -143,6 +149,7 @@ class StyleBoxTexture : public StyleBox {
 class StyleBoxLine : public StyleBox {
  public:
   void draw(Canvas& canvas, const Rect2& rect) const override;
+  Ref<StyleBox> duplicate() const override;
 
   void set_color(Color c) { _color = c; }
   Color get_color() const { return _color; }

@@ -180,6 +180,8 @@ TEST_F(CanvasTest, NinePatchKeepsMarginsAndCanSkipCentre) {
 
 TEST_F(CanvasTest, DrawsBatchByTextureAndNullTexturesDrawNothing) {
   auto tex = two_tone();
+  // Rotated, so the software renderer's blit shortcut for axis-aligned quads stays out of it.
+  canvas().transform_by(Transform2D::make({64, 0}, 0.3f, {1, 1}));
   for (int i = 0; i < 50; ++i) canvas().draw_rect(Rect2(float(i), 0, 1, 1), colors::kWhite);
   for (int i = 0; i < 50; ++i) canvas().draw_texture(tex.get(), {float(i), 10});
   canvas().draw_texture(nullptr, {0, 0});
@@ -187,6 +189,36 @@ TEST_F(CanvasTest, DrawsBatchByTextureAndNullTexturesDrawNothing) {
   device->end_frame();
   EXPECT_EQ(device->stats().batches, 2);
   EXPECT_EQ(device->stats().triangles, 200);
+}
+
+TEST_F(CanvasTest, SoftwareBlitsMatchTheTrianglePath) {
+  // The same sprite axis-aligned (blitted) and rotated by a whole turn (triangles).
+  Image img(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) img.set_pixel(x, y, Color(x / 15.0f, y / 15.0f, 0.5f, 1));
+  auto tex = Texture::create(img);
+  tex->set_filter(TextureFilter::kNearest);
+  for (int pass = 0; pass < 2; ++pass) {
+    Canvas::Scope scope(canvas());
+    canvas().transform_by(Transform2D::make({64.0f * pass, 0}, pass ? float(kTau) : 0, {1, 1}));
+    canvas().draw_texture_rect(tex.get(), Rect2(8, 8, 16, 16), false, Color(1, 1, 1, 0.5f),
+                               kTextureFlipV);
+  }
+  // A fractional rect covers the pixels whose centres it holds.
+  canvas().draw_rect(Rect2(40.3f, 8.6f, 10, 10), Color(0, 1, 0));
+  Image out = shot();
+  // Inside the sprite (SDL's triangle edges are only half-pixel exact).
+  int worst = 0;
+  for (int y = 9; y < 23; ++y)
+    for (int x = 9; x < 23; ++x)
+      for (int k = 0; k < 3; ++k)
+        worst = std::max(worst, std::abs(out.pixel_ptr(x, y)[k] - out.pixel_ptr(x + 64, y)[k]));
+  EXPECT_LE(worst, 24);
+  EXPECT_TRUE(near(out.pixel_ptr(16, 8), 64, 128, 64, 12));  // flipped: the bottom row on top
+  EXPECT_TRUE(near(out.pixel_ptr(40, 9), 0, 255, 0));
+  EXPECT_TRUE(near(out.pixel_ptr(49, 18), 0, 255, 0));
+  EXPECT_TRUE(near(out.pixel_ptr(40, 8), 0, 0, 0));
+  EXPECT_TRUE(near(out.pixel_ptr(50, 18), 0, 0, 0));
 }
 
 TEST_F(CanvasTest, TrianglesSkipOutOfRangeIndices) {
