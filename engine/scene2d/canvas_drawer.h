@@ -1,0 +1,110 @@
+#pragma once
+// The drawing pass, run in the tree's post-frame phase. It walks the tree once, gathers the
+// canvas layers (sorted by number, then tree order; the default canvas is layer 0) and their
+// visible items (sorted by effective z-index, then tree order) with their transforms, inherited
+// modulates and clips, and draws them through the renderer's Canvas with the viewport's stretch
+// as the base transform. It draws only when something changed (see canvas_dirty.h), so an idle
+// screen costs one counter comparison. Buffers keep their capacity between frames.
+//
+// One drawer per tree; destroy it before its tree.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_tree.h"
+#include "engine/render/draw_types.h"
+
+namespace engine {
+
+class CanvasItem;
+class Canvas;
+class Node;
+class RenderDevice;
+class Viewport;
+
+class CanvasDrawer : public Object {
+ public:
+  struct Stats {
+    int layers = 0;
+    int items = 0;
+  };
+
+  CanvasDrawer(SceneTree& tree, Viewport& viewport, RenderDevice* device);
+  ~CanvasDrawer() override;
+  CanvasDrawer(const CanvasDrawer&) = delete;
+  CanvasDrawer& operator=(const CanvasDrawer&) = delete;
+
+  static CanvasDrawer* of(const SceneTree* tree);
+
+  void set_device(RenderDevice* device) { _device = device; }
+  RenderDevice* get_device() const { return _device; }
+
+  // Off: the post-frame phase draws nothing (headless runs that need no pictures).
+  void set_enabled(bool on) { _enabled = on; }
+  bool is_enabled() const { return _enabled; }
+  // Whether a drawn frame is ended (shown on a window; flushed headless). Off, the frame stays
+  // open so a window's picture can still be read before it is shown.
+  void set_present(bool on) { _present = on; }
+
+  bool is_dirty() const;
+  // Draws when something changed since the last frame drawn; returns whether it drew.
+  bool draw_if_dirty();
+  // Draws now, changed or not.
+  void draw();
+
+  uint64_t get_frames_drawn() const { return _frames_drawn; }
+  const Stats& get_stats() const { return _stats; }
+
+ private:
+  struct Layer {
+    int number;
+    uint32_t seq;
+    Transform2D xform;
+  };
+  struct Item {
+    CanvasItem* item;
+    Transform2D xform;  // local -> layer
+    Color modulate;     // inherited modulate times self-modulate
+    int layer;          // index into _layers
+    int z;
+    int clip;  // index into _clips, -1 for none
+    uint32_t seq;
+    BlendMode blend;
+  };
+  struct Clip {
+    Transform2D xform;
+    Rect2 rect;
+    int parent;
+  };
+  struct Chain {
+    Transform2D xform;
+    Color modulate;
+    int z = 0;
+    int clip = -1;
+    bool linked = false;  // the parent is an item
+  };
+
+  void _collect();
+  void _visit_children(Node* node, int layer, const Chain& chain, bool hidden);
+  void _render();
+
+  SceneTree& _tree;
+  Viewport& _viewport;
+  RenderDevice* _device;
+  int _hook = 0;
+  bool _enabled = true;
+  bool _present = true;
+  uint64_t _drawn_generation = 0;
+  uint64_t _frames_drawn = 0;
+  uint32_t _seq = 0;
+  Stats _stats;
+
+  std::vector<Layer> _layers;
+  std::vector<Item> _items;
+  std::vector<Clip> _clips;
+  std::vector<int> _layer_rank;
+  std::vector<std::pair<uint64_t, uint32_t>> _order;
+};
+
+}  // namespace engine
