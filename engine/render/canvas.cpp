@@ -956,7 +956,10 @@ void Canvas::draw_glyph_run(std::span<const GlyphQuad> quads, Vector2 origin, Co
       Vector2 p0 = t.xform(origin + q.rect.position);
       Vector2 size{q.rect.size.x * t.x.x, q.rect.size.y * t.y.y};
       p0 = p0.round();
-      Vector2 p1 = p0 + (q.colored ? size : size.round());
+      // Glyphs rendered for this scale are whole pixels; keep them exact.
+      Vector2 rs = size.round();
+      bool whole = std::abs(size.x - rs.x) < 0.05f && std::abs(size.y - rs.y) < 0.05f;
+      Vector2 p1 = p0 + (whole ? rs : size);
       _screen_quad(q.texture, p0, p1, q.uv, qc);
     } else {
       Vector2 p0 = origin + q.rect.position, p1 = p0 + q.rect.size;

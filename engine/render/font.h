@@ -139,6 +139,7 @@ class Font : public RefCounted {
   // The instance for a size and outline width (sizes clamp to 1..1024); never null, but it may be
   // invalid when the face cannot be opened.
   FontInstance& get_instance(int size, int outline = 0);
+  int get_instance_count() const { return int(_instances.size()); }
   GlyphAtlas& atlas() { return _atlas; }
 
  private:

@@ -402,16 +402,21 @@ void TextLayout::_align() const {
 
 // ---- drawing -----------------------------------------------------------------------------
 
-void TextLayout::_resolve_quads(float pixel_scale) const {
+int TextLayout::_raster_size(float pixel_scale) const {
+  // Scaled-up text is rendered at the output's scale so it stays sharp. The scale is rounded up
+  // to quarter steps, so a growing or pulsing label reuses a few sizes instead of rendering
+  // every glyph again each frame; scaled-down text draws the plain size smaller.
+  if (pixel_scale <= 1.01f) return _size;
+  float q = std::ceil(pixel_scale * 4.0f - 0.04f) / 4.0f;
+  return std::clamp(int(std::lround(_size * q)), 1, 1024);
+}
+
+void TextLayout::_resolve_quads(int raster) const {
   _quads.clear();
   _outline_quads.clear();
   _quad_char.clear();
   _outline_char.clear();
   if (!_font || !_font->is_valid()) return;
-  // Render glyphs at the output's scale so scaled-up text stays sharp.
-  int raster = _size;
-  if (std::abs(pixel_scale - 1.0f) > 0.01f)
-    raster = std::clamp(int(std::lround(_size * pixel_scale)), 1, 1024);
   float k = float(raster) / float(_size);
   FontInstance& inst = _font->get_instance(raster, 0);
   FontInstance* oinst = nullptr;
@@ -442,10 +447,10 @@ void TextLayout::_resolve_quads(float pixel_scale) const {
 void TextLayout::draw(Canvas& canvas, Vector2 position, Color color, Color outline_color,
                       int visible_glyphs) const {
   _ensure();
-  float scale = canvas.get_pixel_scale();
-  if (_quads_dirty || std::abs(scale - _quad_scale) > 1e-3f) {
-    _resolve_quads(scale);
-    _quad_scale = scale;
+  int raster = _raster_size(canvas.get_pixel_scale());
+  if (_quads_dirty || raster != _quad_raster) {
+    _resolve_quads(raster);
+    _quad_raster = raster;
     _quads_dirty = false;
   }
   auto count = [&](const std::vector<int>& chars) {

@@ -3,7 +3,7 @@
 // never starts a line and opening punctuation never ends one; lines align within a box. A
 // control keeps one TextLayout and redraws it every frame without laying it out again: the
 // layout is redone only when something that changes it is set, and the glyph quads are
-// resolved again only when the output scale changes.
+// resolved again only when the output scale moves to another raster size.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,7 +97,8 @@ class TextLayout {
   void _push_line(int first, int end) const;
   void _trim_line(Line& line, float width, bool ellipsis) const;
   void _align() const;
-  void _resolve_quads(float pixel_scale) const;
+  int _raster_size(float pixel_scale) const;
+  void _resolve_quads(int raster) const;
 
   std::string _text;
   Ref<Font> _font;
@@ -124,7 +125,7 @@ class TextLayout {
   mutable float _ascent = 0;
   // Draw cache.
   mutable bool _quads_dirty = true;
-  mutable float _quad_scale = 0;
+  mutable int _quad_raster = 0;
   mutable std::vector<GlyphQuad> _quads, _outline_quads;
   mutable std::vector<int> _quad_char, _outline_char;  // glyph index of each quad
 };

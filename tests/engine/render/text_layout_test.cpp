@@ -264,6 +264,36 @@ TEST_F(TextLayoutTest, OutlineSurroundsTheGlyphAndVisibleGlyphsCut) {
   EXPECT_LT(one[2], two[2] - 20);
 }
 
+TEST_F(TextLayoutTest, ScaledTextRendersSharpWithFewRasterSizes) {
+  auto draw_scaled = [&](RenderDevice& dev, TextLayout& l, float s) {
+    dev.begin_frame(colors::kBlack);
+    dev.canvas().transform_by(Transform2D::make({4, 4}, 0, {s, s}));
+    l.draw(dev.canvas(), {0, 0}, colors::kWhite);
+    dev.end_frame();
+  };
+  auto dev = RenderDevice::create_software(160, 96);
+  Ref<Font> f = Font::load(font->get_face());  // a fresh font: its instances are counted here
+  TextLayout l;
+  l.set_font(f, 20);
+  l.set_text("H");
+  draw_scaled(*dev, l, 1);
+  auto one = ink_box(dev->screenshot());
+  draw_scaled(*dev, l, 2);
+  auto two = ink_box(dev->screenshot());
+  EXPECT_NEAR(two[3] - two[1] + 1, 2 * (one[3] - one[1] + 1), 2);
+  // Rendered at twice the size, not magnified: the same pixels as the font at size 40.
+  Image scaled = dev->screenshot();
+  TextLayout big;
+  big.set_font(f, 40);
+  big.set_text("H");
+  draw_scaled(*dev, big, 1);
+  EXPECT_LE(differing_pixels(scaled, dev->screenshot()), 4);
+  // A label growing from nothing and pulsing above full size renders only a few sizes.
+  int before = f->get_instance_count();
+  for (float s = 0.05f; s < 1.5f; s += 0.01f) draw_scaled(*dev, l, s);
+  EXPECT_LE(f->get_instance_count() - before, 2);
+}
+
 TEST_F(TextLayoutTest, BoldFaceIsHeavier) {
   Ref<Font> bold = Font::get_system_font("zh_CN", true);
   ASSERT_TRUE(bold->is_valid());
