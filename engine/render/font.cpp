@@ -11,6 +11,21 @@
 
 namespace engine {
 
+// fontconfig 2.14 leaks a little while parsing its configuration; keep sanitizer runs about our
+// own leaks. Weak, so a program's own suppression list wins.
+#if defined(__SANITIZE_ADDRESS__)
+#define ENGINE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_ASAN 1
+#endif
+#endif
+#ifdef ENGINE_ASAN
+extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif
+
 // ---- UTF-8 -------------------------------------------------------------------------------
 
 void utf8_decode(std::string_view s, std::u32string& out) {

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/render/resource_path.h"
@@ -59,6 +60,37 @@ size_t vw_write(SDL_RWops* rw, const void* ptr, size_t size, size_t num) {
 int vw_close(SDL_RWops* rw) {
   SDL_FreeRW(rw);
   return 0;
+}
+
+// SDL_image leaks its parse when an SVG has no size; such files are refused before it sees them.
+bool svg_has_size(const char* data, size_t size) {
+  std::string_view text(data, size);
+  size_t open = text.find("<svg");
+  if (open == std::string_view::npos) return false;
+  size_t close = text.find('>', open);
+  std::string_view tag =
+      text.substr(open, close == std::string_view::npos ? text.npos : close - open);
+  return tag.find("viewBox") != std::string_view::npos ||
+         tag.find("width") != std::string_view::npos;
+}
+
+SDL_Surface* load_svg_rw(SDL_RWops* rw, int width, int height) {
+  // IMG_LoadSizedSVG_RW reads the whole stream anyway; read it once here to check it.
+  size_t size = 0;
+  void* data = SDL_LoadFile_RW(rw, &size, 0);
+  if (!data) return nullptr;
+  SDL_Surface* s = nullptr;
+  if (!svg_has_size(static_cast<const char*>(data), size)) {
+    IMG_SetError("not an SVG with a size");
+  } else {
+    SDL_RWops* mem = SDL_RWFromConstMem(data, int(size));
+    if (mem) {
+      s = IMG_LoadSizedSVG_RW(mem, width, height);
+      SDL_RWclose(mem);
+    }
+  }
+  SDL_free(data);
+  return s;
 }
 
 }  // namespace
@@ -137,7 +169,7 @@ Image Image::load_svg(const std::string& path, int width, int height) {
     log_error("Failed to load image %s: %s", path, SDL_GetError());
     return {};
   }
-  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
+  SDL_Surface* s = load_svg_rw(rw, width, height);
   SDL_RWclose(rw);
   if (!s) {
     log_error("Failed to load image %s: %s", path, IMG_GetError());
@@ -154,7 +186,7 @@ Image Image::load_svg_from_buffer(const uint8_t* data, size_t size, int width, i
     return {};
   }
   SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
-  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+  SDL_Surface* s = rw ? load_svg_rw(rw, width, height) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (!s) {
     log_error("Failed to load SVG from memory: %s", IMG_GetError());

@@ -94,6 +94,9 @@ TEST(ImageTest, SvgRasterisesAtTheAskedSize) {
   ASSERT_EQ(img.get_size(), Vector2i(40, 40));
   EXPECT_EQ(img.get_pixel(5, 20), Color(1, 0, 0));
   EXPECT_EQ(img.get_pixel(35, 20).a, 0);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(svg);
+  EXPECT_EQ(Image::load_svg_from_buffer(bytes, sizeof svg - 1, 0, 0).get_size(), Vector2i(10, 10));
+  EXPECT_EQ(Image::load_svg_from_buffer(bytes, sizeof svg - 1, 30, 0).get_size(), Vector2i(30, 30));
   LogCapture log;
   const char bad[] = "<svg";
   EXPECT_TRUE(
