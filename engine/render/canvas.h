@@ -91,8 +91,7 @@ class Canvas {
 
   // ---- shapes --------------------------------------------------------------------------
   // width <= 0 means a thin line of one output pixel. Outlines are centred on the shape's edge.
-  // Anti-aliasing (a one-pixel alpha ramp at the edges) is off by default, as in the engine
-  // the app was written for.
+  // Anti-aliasing (a one-pixel alpha ramp at the edges) is off unless asked for.
   void draw_rect(const Rect2& rect, Color color, bool filled = true, float width = -1,
                  bool antialiased = false);
   void draw_circle(Vector2 center, float radius, Color color, bool filled = true, float width = -1,
