@@ -1,46 +1,81 @@
-// The app's entry point: parses the command line and runs the main loop.
-#include <SDL.h>
-
+// The app's entry point: parses the command line, builds the app on the main loop and runs it.
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <string>
 
+#include "engine/audio/audio_server.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "engine/i18n/translation_server.h"
+#include "engine/input/input_injector.h"
+#include "engine/io/paths.h"
+#include "engine/render/render_device.h"
+#include "engine/scene2d/app_driver.h"
+#include "engine/testing/monkey.h"
+#include "engine/testing/scenario_runner.h"
+#include "global/services/global_services.h"
 
 namespace {
 
 struct Options {
-  bool headless = false;
-  long frames = -1;  // run until closed
+  engine::AppOptions app;
   std::string user_dir;
-  unsigned long seed = 0;
+  std::string scenario;
+  bool monkey = false;
+  uint64_t monkey_seed = 1;
+  int monkey_events = 1000;
 };
+
+bool parse_number(const char* text, long long& out) {
+  char* end = nullptr;
+  out = std::strtoll(text, &end, 10);
+  return *text != '\0' && *end == '\0';
+}
 
 bool parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    auto value = [&](const char* name) -> const char* {
+    auto value = [&](long long* number) -> const char* {
       if (i + 1 >= argc) {
-        engine::log_error("Missing value after %s", name);
+        engine::log_error("Missing value after %s", a);
         return nullptr;
       }
-      return argv[++i];
+      const char* v = argv[++i];
+      if (number && !parse_number(v, *number)) {
+        engine::log_error("%s needs a number, got %s", a, v);
+        return nullptr;
+      }
+      return v;
     };
+    long long n = 0;
     if (a == "--headless") {
-      o.headless = true;
+      o.app.headless = true;
     } else if (a == "--frames") {
-      const char* v = value("--frames");
-      if (!v) return false;
-      o.frames = std::strtol(v, nullptr, 10);
+      if (!value(&n)) return false;
+      o.app.frames = int(n);
     } else if (a == "--user-dir") {
-      const char* v = value("--user-dir");
+      const char* v = value(nullptr);
       if (!v) return false;
       o.user_dir = v;
     } else if (a == "--seed") {
-      const char* v = value("--seed");
+      if (!value(&n)) return false;
+      o.app.seed = uint64_t(n);
+    } else if (a == "--scenario") {
+      const char* v = value(nullptr);
       if (!v) return false;
-      o.seed = std::strtoul(v, nullptr, 10);
+      o.scenario = v;
+      o.app.headless = true;
+    } else if (a == "--monkey") {
+      if (!value(&n)) return false;
+      o.monkey = true;
+      o.monkey_seed = uint64_t(n);
+      o.app.headless = true;
+    } else if (a == "--events") {
+      if (!value(&n)) return false;
+      o.monkey_events = int(n);
+    } else if (a == "--no-draw") {
+      o.app.draw = false;
     } else {
       engine::log_error("Unknown option %s", a);
       return false;
@@ -49,41 +84,63 @@ bool parse(int argc, char** argv, Options& o) {
   return true;
 }
 
+// The scenario or monkey run; its result becomes the exit code.
+engine::Task<> drive(engine::AppDriver* driver, Options* opt,
+                     engine::testing::ScenarioContext* ctx) {
+  engine::SceneTree& tree = driver->tree();
+  co_await tree.process_frame;  // let the first page settle
+  int code = 0;
+  if (!opt->scenario.empty()) {
+    engine::testing::ScenarioRunner runner;
+    std::string error;
+    if (!runner.load(opt->scenario, &error)) {
+      std::fprintf(stderr, "%s: %s\n", opt->scenario.c_str(), error.c_str());
+      code = 2;
+    } else {
+      code = co_await runner.run(*ctx);
+    }
+  } else if (opt->monkey) {
+    engine::testing::MonkeyOptions mo;
+    mo.seed = opt->monkey_seed;
+    mo.events = opt->monkey_events;
+    engine::testing::Monkey monkey(tree, driver->injector(), mo);
+    monkey.install_crash_report();
+    int sent = co_await monkey.run();
+    std::fprintf(stderr, "monkey: seed %llu, %d events sent\n",
+                 (unsigned long long)opt->monkey_seed, sent);
+  }
+  tree.quit(code);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options opt;
   if (!parse(argc, argv, opt)) return 2;
-  engine::SceneTree tree;
-  if (opt.headless) {
-    for (long f = 0; (opt.frames < 0 || f < opt.frames) && !tree.is_quit_requested(); ++f)
-      tree.step(1.0 / 60);
-    return tree.get_exit_code();
-  }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    engine::log_error("Failed to start SDL: %s", SDL_GetError());
-    return 1;
-  }
-  SDL_Window* window = SDL_CreateWindow("Zelq", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 405,
-                                        720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-  Uint64 last = SDL_GetPerformanceCounter();
-  for (long f = 0; (opt.frames < 0 || f < opt.frames) && !tree.is_quit_requested(); ++f) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e))
-      if (e.type == SDL_QUIT) tree.quit();
-    Uint64 now = SDL_GetPerformanceCounter();
-    tree.step(double(now - last) / double(SDL_GetPerformanceFrequency()));
-    last = now;
-    if (renderer) {
-      SDL_SetRenderDrawColor(renderer, 0x17, 0x17, 0x17, 0xff);
-      SDL_RenderClear(renderer);
-      SDL_RenderPresent(renderer);
+  if (!opt.user_dir.empty()) engine::set_user_dir(opt.user_dir);
+
+  engine::AudioServer audio;
+  engine::testing::ScenarioContext ctx;
+  ctx.file = opt.scenario;
+  engine::Task<> driving;
+
+  opt.app.on_frame = [&](double delta) {
+    if (opt.app.headless) audio.pump(delta);
+  };
+  opt.app.setup = [&](engine::AppDriver& driver) {
+    if (!driver.is_headless()) audio.open_device();
+    engine::TranslationServer::get().load_dir("res://i18n");
+    app::create_global_services(driver.tree());
+    driver.tree().add_scene(std::make_unique<engine::Node>("Main"));
+    if (!opt.scenario.empty() || opt.monkey) {
+      ctx.tree = &driver.tree();
+      ctx.screenshot = [&driver](const std::string& path) {
+        engine::RenderDevice* dev = driver.device();
+        return dev && dev->screenshot().save_png(path);
+      };
+      driving = engine::spawn(driver.tree().task_scope(), drive, &driver, &opt, &ctx);
     }
-    SDL_Delay(16);
-  }
-  if (renderer) SDL_DestroyRenderer(renderer);
-  if (window) SDL_DestroyWindow(window);
-  SDL_Quit();
-  return tree.get_exit_code();
+  };
+  engine::AppDriver driver(opt.app);
+  return driver.run();
 }

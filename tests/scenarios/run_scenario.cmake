@@ -1,0 +1,13 @@
+# Runs one scenario in a fresh user folder: cmake -DAPP=... -DSCENARIO=... -DWORK=... -P this
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/user)
+get_filename_component(dir ${SCENARIO} DIRECTORY)
+get_filename_component(name ${SCENARIO} NAME_WE)
+if(IS_DIRECTORY ${dir}/${name}.user)
+  file(COPY ${dir}/${name}.user/ DESTINATION ${WORK}/user)
+endif()
+execute_process(COMMAND ${APP} --scenario ${SCENARIO} --user-dir ${WORK}/user
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "scenario ${name} exited with ${rc}")
+endif()
