@@ -67,6 +67,8 @@ bool AppDriver::init() {
         log_warning("Headless run without SDL video: %s", SDL_GetError());
     }
   } else {
+    // Sharp on high-density screens: the drawable gets the real pixels.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
       if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log_error("Failed to start SDL video: %s", SDL_GetError());
@@ -81,6 +83,9 @@ bool AppDriver::init() {
       return false;
     }
     size = _window->get_size();
+    // Text events and the input method only while a line edit asks (start_text_input), as the
+    // phone's keyboard shows only then; SDL turns them on with the video subsystem.
+    SDL_StopTextInput();
   }
 
   _tree = std::make_unique<SceneTree>();

@@ -99,8 +99,9 @@ bool CanvasItem::is_visible_in_tree() const {
     if (!c->_visible) return false;
     top = c;
   }
+  // Hidden items above the chain do not matter; a hidden layer anywhere above does.
   for (Node* p = top->get_parent(); p; p = p->get_parent())
-    if (auto* l = dynamic_cast<CanvasLayer*>(p)) return l->is_visible();
+    if (auto* l = dynamic_cast<CanvasLayer*>(p); l && !l->is_visible()) return false;
   return true;
 }
 
