@@ -70,6 +70,17 @@ void CanvasDrawer::draw() {
   ++_frames_drawn;
 }
 
+Image CanvasDrawer::capture() {
+  if (!_device) return {};
+  const bool present = _present;
+  _present = false;
+  draw();
+  _present = present;
+  Image shot = _device->screenshot();
+  if (present) _device->end_frame();
+  return shot;
+}
+
 void CanvasDrawer::_collect() {
   _layers.clear();
   _items.clear();

@@ -14,6 +14,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene_tree.h"
 #include "engine/render/draw_types.h"
+#include "engine/render/image.h"
 
 namespace engine {
 
@@ -52,6 +53,8 @@ class CanvasDrawer : public Object {
   bool draw_if_dirty();
   // Draws now, changed or not.
   void draw();
+  // Draws now and returns the picture (read before a window shows it); empty without a device.
+  Image capture();
 
   uint64_t get_frames_drawn() const { return _frames_drawn; }
   const Stats& get_stats() const { return _stats; }

@@ -117,6 +117,11 @@ TEST(AppDriverTest, WindowRunsInRealTimeAndClosesOnRequest) {
   ASSERT_NE(d.window(), nullptr);
   EXPECT_EQ(d.viewport().get_window_size(), Vector2i(180, 320));
   EXPECT_TRUE(d.step());
+  // A window's picture is read before it is shown.
+  d.viewport().set_clear_color({0, 0, 1, 1});
+  Image shot = d.drawer().capture();
+  ASSERT_EQ(shot.get_size(), d.device()->get_output_size());
+  EXPECT_TRUE(near_color(shot.get_pixel(10, 10), {0, 0, 1, 1}));
   // Closing the window ends the loop.
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
