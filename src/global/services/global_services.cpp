@@ -4,10 +4,17 @@
 
 #include "engine/core/log.h"
 #include "engine/io/app_config.h"
+#include "global/services/android_bridge.h"
+#include "global/services/channel/channel_provider.h"
 #include "global/services/data_store.h"
 #include "global/services/game_info_manager.h"
+#include "global/services/login/login_manager.h"
 #include "global/services/record_manager.h"
+#include "global/services/review_manager.h"
 #include "global/services/save_game_manager.h"
+#include "global/services/share_manager.h"
+#include "global/services/update_manager.h"
+#include "global/services/user_event_manager.h"
 
 namespace app {
 
@@ -29,6 +36,15 @@ void create_global_services(engine::SceneTree& tree) {
   add<SaveGameManager>(tree);
   add<DataStore>(tree);
   add<GameInfoManager>(tree);
+
+  // The channel and what goes through it.
+  add<ChannelProvider>(tree);
+  add<LoginManager>(tree);
+  add<ShareManager>(tree);
+  add<ReviewManager>(tree);
+  add<UpdateManager>(tree);
+  add<UserEventManager>(tree);
+  add<AndroidBridge>(tree);
 }
 
 }  // namespace app
