@@ -5,16 +5,23 @@
 #include "engine/core/log.h"
 #include "engine/io/app_config.h"
 #include "global/services/android_bridge.h"
+#include "global/services/app_settings_manager.h"
 #include "global/services/channel/channel_provider.h"
 #include "global/services/data_store.h"
 #include "global/services/game_info_manager.h"
+#include "global/services/keyboard_manager.h"
 #include "global/services/login/login_manager.h"
+#include "global/services/music/bgm_player.h"
 #include "global/services/record_manager.h"
 #include "global/services/review_manager.h"
 #include "global/services/save_game_manager.h"
+#include "global/services/scale_manager.h"
+#include "global/services/sfx/sfx_manager.h"
 #include "global/services/share_manager.h"
+#include "global/services/tween_manager.h"
 #include "global/services/update_manager.h"
 #include "global/services/user_event_manager.h"
+#include "global/services/vibration/vibration_manager.h"
 
 namespace app {
 
@@ -30,6 +37,15 @@ T* add(engine::SceneTree& tree) {
 
 void create_global_services(engine::SceneTree& tree) {
   if (!engine::AppConfig::is_loaded()) engine::AppConfig::load();
+
+  // Feedback, scaling and tweening, which the settings put into effect.
+  add<ScaleManager>(tree);
+  add<SfxManager>(tree);
+  add<VibrationManager>(tree);
+  add<TweenManager>(tree);
+  add<BgmPlayer>(tree);
+  add<KeyboardManager>(tree);
+  add<AppSettingsManager>(tree);
 
   // Storage and the catalogue.
   add<RecordManager>(tree);
