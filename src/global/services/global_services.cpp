@@ -14,6 +14,7 @@
 #include "global/services/music/bgm_player.h"
 #include "global/services/record_manager.h"
 #include "global/services/review_manager.h"
+#include "global/services/ribbon/ribbon_manager.h"
 #include "global/services/save_game_manager.h"
 #include "global/services/scale_manager.h"
 #include "global/services/sfx/sfx_manager.h"
@@ -44,6 +45,7 @@ void create_global_services(engine::SceneTree& tree) {
   add<VibrationManager>(tree);
   add<TweenManager>(tree);
   add<BgmPlayer>(tree);
+  add<RibbonManager>(tree);
   add<KeyboardManager>(tree);
   add<AppSettingsManager>(tree);
 
