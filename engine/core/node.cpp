@@ -74,6 +74,7 @@ void Node::move_child(Node* child, int to_index) {
   auto owned = std::move(_children[size_t(from)]);
   _children.erase(_children.begin() + from);
   _children.insert(_children.begin() + to_index, std::move(owned));
+  if (_tree && from != to_index) _tree->child_order_changed.emit(child);
 }
 
 Node* Node::get_node_or_null(std::string_view path) const {

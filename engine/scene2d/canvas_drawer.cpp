@@ -35,6 +35,7 @@ CanvasDrawer::CanvasDrawer(SceneTree& tree, Viewport& viewport, RenderDevice* de
   });
   _tree.node_added.connect(this, [](Node* n) { mark_if_drawn(n); });
   _tree.node_removed.connect(this, [](Node* n) { mark_if_drawn(n); });
+  _tree.child_order_changed.connect(this, [](Node* n) { mark_if_drawn(n); });
   _layers.reserve(8);
   _items.reserve(256);
 }
