@@ -14,6 +14,7 @@
 #include "engine/scene2d/app_driver.h"
 #include "engine/testing/monkey.h"
 #include "engine/testing/scenario_runner.h"
+#include "engine/ui/demo_screen.h"
 #include "global/services/global_services.h"
 
 namespace {
@@ -131,7 +132,8 @@ int main(int argc, char** argv) {
     if (!driver.is_headless()) audio.open_device();
     engine::TranslationServer::get().load_dir("res://i18n");
     app::create_global_services(driver.tree());
-    driver.tree().add_scene(std::make_unique<engine::Node>("Main"));
+    // Until the app's pages exist, the first screen is the controls demo.
+    driver.tree().add_scene(engine::make_demo_screen());
     if (!opt.scenario.empty() || opt.monkey) {
       ctx.tree = &driver.tree();
       ctx.screenshot = [&driver](const std::string& path) {

@@ -10,7 +10,13 @@
 #include "engine/io/file_access.h"
 #include "engine/io/paths.h"
 #include "engine/os/regex.h"
+#include "engine/scene2d/canvas_item.h"
+#include "engine/scene2d/canvas_layer.h"
+#include "engine/scene2d/node_2d.h"
 #include "engine/scene2d/viewport.h"
+#include "engine/ui/button.h"
+#include "engine/ui/control.h"
+#include "engine/ui/label.h"
 
 namespace engine::testing {
 
@@ -230,10 +236,48 @@ Task<int> ScenarioRunner::run(ScenarioContext& ctx) {
   co_return 0;
 }
 
+namespace {
+
+// Whether every layer above the item is shown.
+bool layers_visible(Node* n) {
+  for (Node* p = n; p; p = p->get_parent())
+    if (auto* layer = dynamic_cast<CanvasLayer*>(p); layer && !layer->is_visible()) return false;
+  return true;
+}
+
+void register_builtin_providers() {
+  ScenarioRunner::add_rect_provider([](Node* n) -> std::optional<Rect2> {
+    auto* c = dynamic_cast<Control*>(n);
+    if (!c) return std::nullopt;
+    Transform2D t = c->get_global_transform_with_canvas();
+    Vector2 a = t.xform({0, 0}), b = t.xform(c->get_size());
+    return Rect2(Vector2(std::min(a.x, b.x), std::min(a.y, b.y)),
+                 Vector2(std::abs(b.x - a.x), std::abs(b.y - a.y)));
+  });
+  ScenarioRunner::add_rect_provider([](Node* n) -> std::optional<Rect2> {
+    auto* n2 = dynamic_cast<Node2D*>(n);
+    if (!n2) return std::nullopt;
+    return Rect2(n2->get_global_transform_with_canvas().xform({0, 0}), {0, 0});
+  });
+  ScenarioRunner::add_text_provider([](Node* n) -> std::optional<std::string> {
+    if (auto* l = dynamic_cast<Label*>(n)) return l->get_displayed_text();
+    if (auto* b = dynamic_cast<Button*>(n)) return b->get_displayed_text();
+    return std::nullopt;
+  });
+  ScenarioRunner::add_visibility_provider([](Node* n) -> std::optional<bool> {
+    auto* ci = dynamic_cast<CanvasItem*>(n);
+    if (!ci) return std::nullopt;
+    return ci->is_visible_in_tree() && layers_visible(n);
+  });
+}
+
+}  // namespace
+
 void register_builtin_scenario_steps() {
   static bool done = false;
   if (done) return;
   done = true;
+  register_builtin_providers();
   using R = ScenarioRunner;
   using C = ScenarioContext;
   using S = ScenarioStep;
