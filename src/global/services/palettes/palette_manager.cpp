@@ -42,12 +42,6 @@ long file_number(const std::string& file, const std::string& prefix) {
 
 }  // namespace
 
-PaletteManager::PaletteManager() : Node("PaletteManager") {
-  Palette::register_type();
-}
-
-PaletteManager::~PaletteManager() = default;
-
 void PaletteManager::_enter_tree() {
   const bool first = !_started;
   if (first) _start();
@@ -63,6 +57,7 @@ void PaletteManager::_exit_tree() {
 
 void PaletteManager::_start() {
   _started = true;
+  _take_theme_targets();
   Error err = engine::make_dir_recursive(USER_DIR);
   if (err != Error::kOk)
     engine::log_error("Failed to create palette folder %s: %s", USER_DIR,
@@ -286,7 +281,7 @@ void PaletteManager::set_color(int color_index, const Color& color) {
     return;
   }
   _store_current_palette();
-  _recolor_theme(color_index, color);
+  recolor_theme(color_index, color);
   _broadcast(_current_palette);
 }
 
@@ -389,19 +384,14 @@ void PaletteManager::_paint(Node* node, const Ref<Palette>& palette, uint64_t ge
     receiver->apply_palette(palette);
     if (!alive || generation != _broadcast_generation) return;
   }
-  for (int i = 0; i < node->get_child_count(); ++i) {
-    _paint(node->get_child(i), palette, generation);
+  for (int i = 0; i < node->get_child_count();) {
+    Node* child = node->get_child(i);
+    engine::Weak<Node> child_alive(child);
+    _paint(child, palette, generation);
     if (!alive || generation != _broadcast_generation) return;
+    // Siblings may have moved: go on after the child, or at its place when it has left.
+    if (child_alive && child->get_parent() == node) i = child->get_index() + 1;
   }
 }
-
-// --- theme
-// ------------------------------------------------------------------------------------------
-
-void PaletteManager::apply_palette_to_theme(const Palette& palette) {
-  for (int i = 0; i < Palette::COLOR_COUNT; ++i) _recolor_theme(i, palette.get_color(i));
-}
-
-void PaletteManager::_recolor_theme(int color_index, const Color& color) {}
 
 }  // namespace app

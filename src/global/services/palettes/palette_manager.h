@@ -10,6 +10,7 @@
 // current palette (current_palette.json) and the unlocks (features.cfg, password-encrypted with
 // the app configuration's application key outside debug builds).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@
 #include "engine/io/config_file.h"
 #include "global/autoload.h"
 #include "global/services/palettes/palette.h"
+
+namespace engine {
+class Theme;
+class LabelSettings;
+}  // namespace engine
 
 namespace app {
 
@@ -44,6 +50,11 @@ class PaletteManager : public engine::Node, public Autoload<PaletteManager> {
   float pressed_modulate = 0.2f;
   float placeholder_modulate = 0.2f;
   float disabled_modulate = 0.5f;
+  // Read when the service first joins the tree. The shared interface theme, recoloured in place
+  // (the default theme when left unset), and the shared label styles whose font colour follows
+  // the text colour (the theme's own when left empty).
+  engine::Ref<engine::Theme> theme;
+  std::vector<engine::Ref<engine::LabelSettings>> label_settings;
 
   // --- state -----------------------------------------------------------------------------------
   // The applied palette: a copy (name and colours) kept apart from the list. Never null once the
@@ -96,6 +107,13 @@ class PaletteManager : public engine::Node, public Autoload<PaletteManager> {
 
   // Recolours the shared interface theme and the screen's clear colour with every colour.
   void apply_palette_to_theme(const Palette& palette);
+  // Recolours what one colour drives: colour 3 the fills of buttons, the hovered menu item, the
+  // filled part of sliders and the selected tab; colour 4 the button border, text-field fill,
+  // menu panel, slider track and unselected tab; the text colour the font and icon colours of
+  // labels and link buttons and the shared label styles; the icon colour those of buttons, text
+  // fields, menus and tabs; the background colour the screen's clear colour. Colours 1 and 2
+  // reach widgets only through apply_palette.
+  void recolor_theme(int color_index, const engine::Color& color);
 
   // The list or an unlock changed.
   engine::Signal<> updated;
@@ -114,7 +132,9 @@ class PaletteManager : public engine::Node, public Autoload<PaletteManager> {
   void _move_aside_unlocks();
   void _load_current_palette();
   bool _store_current_palette();
-  void _recolor_theme(int color_index, const engine::Color& color);
+  struct ThemeTargets;
+  void _take_theme_targets();
+  void _recolor_text(int group, const engine::Color& color);
   void _broadcast(engine::Ref<Palette> palette);
   void _paint(engine::Node* node, const engine::Ref<Palette>& palette, uint64_t generation);
   void _on_node_added(engine::Node* node);
@@ -133,6 +153,7 @@ class PaletteManager : public engine::Node, public Autoload<PaletteManager> {
   std::string _unlocks_password;
   bool _started = false;
   uint64_t _broadcast_generation = 0;
+  std::unique_ptr<ThemeTargets> _theme_targets;
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -205,6 +206,57 @@ TEST_F(PaletteManagerTest, NodeJoiningDuringATryOutIsPaintedWithTheTriedPalette)
   EXPECT_EQ(n->calls.back().palette, list[0]->name);
   Painted* later = _tree.root()->add_child(std::make_unique<Painted>());
   EXPECT_EQ(later->calls[0].palette, list[0]->name);
+}
+
+// Receivers that free nodes or apply another palette while they are painted.
+class Meddler : public Painted {
+ public:
+  std::function<void(Meddler*)> on_paint;
+  void apply_palette(const Ref<Palette>& palette) override {
+    Painted::apply_palette(palette);
+    if (on_paint) on_paint(this);  // may free this node: nothing may follow
+  }
+};
+
+TEST_F(PaletteManagerTest, ReceiversMayFreeNodesOrApplyAnotherPaletteWhilePainted) {
+  PaletteManager* pm = start();
+  const auto& list = pm->get_palettes();
+  engine::Node* holder = _tree.root()->add_child(std::make_unique<engine::Node>("Holder"));
+  Meddler* self_freeing = holder->add_child(std::make_unique<Meddler>());
+  Meddler* sibling_freeing = holder->add_child(std::make_unique<Meddler>());
+  Painted* victim = holder->add_child(std::make_unique<Painted>("Victim"));
+  Meddler* reapplier = holder->add_child(std::make_unique<Meddler>());
+  Painted* last = holder->add_child(std::make_unique<Painted>("Last"));
+  engine::Weak<engine::Node> victim_alive(victim);
+
+  bool armed = true;
+  self_freeing->on_paint = [&](Meddler* me) {
+    if (armed) holder->remove_child(me);  // destroyed at once
+  };
+  sibling_freeing->on_paint = [&](Meddler*) {
+    if (armed && victim_alive) holder->remove_child(victim_alive.get());
+  };
+  int applied = 0;
+  std::string applied_name;
+  pm->palette_applied.connect([&](const Ref<Palette>& p) {
+    ++applied;
+    applied_name = p->name;
+  });
+  reapplier->on_paint = [&](Meddler*) {
+    if (!armed) return;
+    armed = false;
+    pm->apply_palette(list[5]);
+  };
+
+  pm->apply_palette(list[4]);
+  EXPECT_EQ(holder->get_child_count(), 3);
+  EXPECT_FALSE(victim_alive);
+  EXPECT_EQ(last->calls.back().palette, list[5]->name);
+  EXPECT_EQ(sibling_freeing->calls.back().palette, list[5]->name);
+  EXPECT_EQ(reapplier->calls.back().palette, list[5]->name);
+  // The outer broadcast stopped where the newer one took over: one signal, with the newer one.
+  EXPECT_EQ(applied, 1);
+  EXPECT_EQ(applied_name, list[5]->name);
 }
 
 TEST_F(PaletteManagerTest, ApplyPaletteRecursivePaintsOnlyTheSubtree) {
