@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "engine/core/screen_orientation.h"
 
 #include "engine/core/signal.h"
 #include "engine/os/clock.h"
@@ -23,8 +24,6 @@ struct BuildFlags {
   bool has(std::string_view flag) const;
   std::vector<std::string> list() const;
 };
-
-enum class ScreenOrientation { kPortrait, kLandscape };
 
 struct Vibration {
   int duration_ms = 0;

@@ -7,6 +7,7 @@
 // One viewport per tree, reachable with Viewport::of(tree); the app driver makes it and keeps
 // its window size current (a desktop window or the headless frame).
 #include <functional>
+#include "engine/core/screen_orientation.h"
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -16,8 +17,6 @@
 namespace engine {
 
 class InputDispatcher;
-
-enum class ScreenOrientation { kPortrait, kLandscape };
 
 class Viewport : public Object {
  public:

@@ -12,6 +12,7 @@
 #include "global/services/keyboard_manager.h"
 #include "global/services/login/login_manager.h"
 #include "global/services/music/bgm_player.h"
+#include "global/services/palettes/palette_manager.h"
 #include "global/services/record_manager.h"
 #include "global/services/review_manager.h"
 #include "global/services/ribbon/ribbon_manager.h"
@@ -39,6 +40,8 @@ T* add(engine::SceneTree& tree) {
 void create_global_services(engine::SceneTree& tree) {
   if (!engine::AppConfig::is_loaded()) engine::AppConfig::load();
 
+  // Palettes first: every node that joins after it is painted as it joins.
+  add<PaletteManager>(tree);
   // Feedback, scaling and tweening, which the settings put into effect.
   add<ScaleManager>(tree);
   add<SfxManager>(tree);
