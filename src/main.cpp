@@ -89,7 +89,9 @@ bool parse(int argc, char** argv, Options& o) {
 engine::Task<> drive(engine::AppDriver* driver, Options* opt,
                      engine::testing::ScenarioContext* ctx) {
   engine::SceneTree& tree = driver->tree();
-  co_await tree.process_frame;  // let the first page settle
+  // Let the first page enter, lay out and draw before the first step.
+  co_await tree.process_frame;
+  co_await tree.process_frame;
   int code = 0;
   if (!opt->scenario.empty()) {
     engine::testing::ScenarioRunner runner;

@@ -140,6 +140,11 @@ std::unique_ptr<Control> make_demo_screen() {
   buttons->set_separation(12);
   auto* play = add<Button>(buttons, "Play", "Play");
   play->set_h_size_flags(kSizeExpandFill);
+  // The caption under the title counts the presses, so a scenario can see a tap land.
+  play->pressed.connect(subtitle, [subtitle, count = 0]() mutable {
+    ++count;
+    subtitle->set_text(count == 1 ? "Played once" : "Played " + std::to_string(count) + " times");
+  });
   auto* flat = add<Button>(buttons, "Rules", "Rules");
   flat->set_h_size_flags(kSizeExpandFill);
   flat->add_theme_stylebox_override("normal", [] {
