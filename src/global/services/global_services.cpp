@@ -7,6 +7,7 @@
 #include "global/services/android_bridge.h"
 #include "global/services/app_settings_manager.h"
 #include "global/services/channel/channel_provider.h"
+#include "global/services/channel/leyuan_233/leyuan_233_proxy.h"
 #include "global/services/data_store.h"
 #include "global/services/game_info_manager.h"
 #include "global/services/keyboard_manager.h"
@@ -60,6 +61,13 @@ void create_global_services(engine::SceneTree& tree) {
 
   // The channel and what goes through it.
   add<ChannelProvider>(tree);
+  // On 233 Leyuan the user is in once the home page's guide was acknowledged.
+  Leyuan233Proxy::set_guide_acknowledged_reader([] {
+    AppSettingsManager* settings = AppSettingsManager::instance();
+    engine::Setting* acknowledged =
+        settings ? settings->get_setting("preferences", "home_page_guide_acknowledged") : nullptr;
+    return acknowledged && acknowledged->get_value().as_bool();
+  });
   add<LoginManager>(tree);
   add<ShareManager>(tree);
   add<ReviewManager>(tree);

@@ -6,6 +6,7 @@
 #include "engine/os/base64.h"
 #include "engine/os/local_http_server.h"
 #include "global/services/android_bridge.h"
+#include "global/services/app_settings_manager.h"
 #include "global/services/channel/debug_proxy.h"
 #include "global/services/channel/taptap_cn/taptap_cn_proxy.h"
 #include "global/services/channel/taptap_io/taptap_io_proxy.h"
@@ -380,6 +381,21 @@ TEST_F(ChannelTest, DesktopBuildStartsHeadlessOnTheDebugChannelWithoutErrors) {
                         static_cast<engine::Node*>(UpdateManager::instance()),
                         static_cast<engine::Node*>(UserEventManager::instance())})
     EXPECT_NE(service, nullptr);
+}
+
+TEST_F(ChannelTest, OnLeyuanTheAppsGuideSettingLetsTheUserIn) {
+  use_flags("leyuan_233");
+  add_plugin("zelq-leyuan-233");
+  create_global_services(ht.tree());
+  ASSERT_NE(ChannelProvider::current_proxy_as<Leyuan233Proxy>(), nullptr);
+  LoginManager* login = LoginManager::instance();
+  ASSERT_NE(login, nullptr);
+  EXPECT_FALSE(login->is_logged_in());
+  engine::Setting* acknowledged =
+      AppSettingsManager::instance()->get_setting("preferences", "home_page_guide_acknowledged");
+  ASSERT_NE(acknowledged, nullptr);
+  ASSERT_TRUE(acknowledged->set_value(true));
+  EXPECT_TRUE(login->is_logged_in());
 }
 
 }  // namespace

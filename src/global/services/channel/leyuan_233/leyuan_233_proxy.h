@@ -14,8 +14,9 @@ class Leyuan233Proxy final : public engine::Node {
   static constexpr const char* CLASS_NAME = "Leyuan233Proxy";
   static constexpr const char* PLUGIN_NAME = "zelq-leyuan-233";
 
-  // Reads the setting preferences / home_page_guide_acknowledged. The settings service connects
-  // it when it starts; until then (and in tests without it) the guide counts as not acknowledged.
+  // Reads the setting preferences / home_page_guide_acknowledged; the app's start-up connects it
+  // to the settings service. Unset (tests without the settings), the guide counts as not
+  // acknowledged.
   using GuideAcknowledgedReader = std::function<bool()>;
   static void set_guide_acknowledged_reader(GuideAcknowledgedReader reader);
 
