@@ -201,7 +201,7 @@ HttpClient& HttpClient::shared() {
 uint64_t HttpClient::start(const std::string& url, const HttpRequestOptions& options, Callback done,
                            HttpStartError* error) {
   auto fail = [&](HttpStartError e) -> uint64_t {
-    log_error("HTTP request to %s not started: %s", url, http_start_error_string(e));
+    log_error("HTTP request to %s not started: %s", url_for_log(url), http_start_error_string(e));
     if (error) *error = e;
     return 0;
   };
@@ -337,6 +337,17 @@ int HttpClient::poll() {
 
 int HttpClient::active_count() const {
   return int(_impl->active.size());
+}
+
+std::string url_for_log(const std::string& url) {
+  size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return "(a link without a scheme)";
+  size_t host_end = url.find_first_of("/?#", scheme + 3);
+  std::string host = url.substr(0, host_end);
+  // Credentials before '@' are dropped too.
+  size_t at = host.find('@', scheme + 3);
+  if (at != std::string::npos) host = host.substr(0, scheme + 3) + host.substr(at + 1);
+  return host;
 }
 
 }  // namespace engine

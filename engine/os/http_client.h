@@ -86,4 +86,7 @@ class HttpClient {
   std::unique_ptr<Impl> _impl;
 };
 
+// Scheme and host only: paths and queries of links may carry tokens, which stay out of logs.
+std::string url_for_log(const std::string& url);
+
 }  // namespace engine

@@ -50,13 +50,13 @@ void HttpRequest::cancel_request() {
 HttpStartError HttpRequest::request(const std::string& url, std::vector<std::string> headers,
                                     HttpMethod method, std::string body) {
   if (_id != 0) {
-    log_error("HTTP request to %s not started: %s", url,
+    log_error("HTTP request to %s not started: %s", url_for_log(url),
               http_start_error_string(HttpStartError::kBusy));
     return HttpStartError::kBusy;
   }
   SceneTree* tree = get_tree();
   if (!tree) {
-    log_error("HTTP request to %s not started: %s", url,
+    log_error("HTTP request to %s not started: %s", url_for_log(url),
               http_start_error_string(HttpStartError::kNotInTree));
     return HttpStartError::kNotInTree;
   }
