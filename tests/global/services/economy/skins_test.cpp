@@ -1,0 +1,336 @@
+// The skin service and the skin choices: loading by folder and kind, unlocks in skins.cfg, the
+// card skins that follow the collection, the Klotski carry-over and skin_selection.cfg.
+#include <gtest/gtest.h>
+
+#include "economy_fixture.h"
+#include "engine/core/log.h"
+#include "engine/io/config_file.h"
+#include "engine/io/paths.h"
+#include "global/services/skins/skin_loader.h"
+#include "global/services/skins/skin_manager.h"
+#include "global/services/skins/skin_selection_manager.h"
+#include "global/services/tcg/tcg_manager.h"
+
+namespace app::testing {
+namespace {
+
+using engine::ConfigFile;
+using engine::Error;
+using engine::Ref;
+
+// A resource kind of these tests only.
+class Woven : public engine::Resource {
+ public:
+  int64_t weave = 0;
+};
+
+class SkinsTest : public EconomyTest {
+ protected:
+  void SetUp() override {
+    EconomyTest::SetUp();
+    root = _dir.path() + "/fixture";
+    game("g_alpha");
+    game("g_klotski");
+    skin("alpha/01_free.json", R"("game": "@/games/g_alpha/g_alpha.json", "category": ":MAP",
+        "name": "Plain", "author": "Ann, Bo", "need_unlock": false)");
+    skin("alpha/02_coin.json",
+         R"("game": "@/games/g_alpha/g_alpha.json", "category": ":MAP", "name": "Gold")");
+    skin("alpha/03_ad.json", R"("game": "@/games/g_alpha/g_alpha.json", "category": ":MAP",
+        "name": "Video", "unlock_cost": 0)");
+    skin("alpha/04_shooter.json",
+         R"("game": "@/games/g_alpha/g_alpha.json", "category": ":SHOOTER", "name": "Cannon")");
+    skin("alpha/05_inline.json", R"("game": "@/games/g_alpha/g_alpha.json", "category": ":MAP",
+        "name": "Woven", "resource": {"type": "FixtureWoven", "weave": 3})");
+    skin("alpha/06_card.json", R"("game": "@/games/g_alpha/g_alpha.json", "category": ":MAP",
+        "name": "Carded", "resource": "@/cards/tcg_6.json")");
+    write(root + "/skins/alpha/notes.txt", "not a skin");
+    write(root + "/skins/alpha/07_palette.json", R"({"type": "Palette", "name": "x"})");
+    skin("cards/classic.json", R"("skin_type": ":CARD", "name": "Classic", "need_unlock": false)");
+    skin("cards/modern.json", R"("skin_type": ":CARD", "name": "Modern", "unlock_cost": 300)");
+    skin("resources/hidden.json",
+         R"("skin_type": ":CARD", "name": "Hidden", "need_unlock": false)");
+    skin("klotski/a.json", R"("game": "@/games/g_klotski/g_klotski.json", "name": "A",
+        "texture": "res://resources/skins/g_klotski/pattern_a.svg")");
+    skin("klotski/b.json", R"("game": "@/games/g_klotski/g_klotski.json", "name": "B",
+        "texture": "res://resources/skins/g_klotski/pattern_b.svg")");
+    skin("klotski/c.json", R"("game": "@/games/g_klotski/g_klotski.json", "name": "C")");
+    // Cards: commons 1-3, rares 4-5, epics 6-7, a legendary 8.
+    for (int id = 1; id <= 8; ++id)
+      write(root + "/cards/tcg_" + std::to_string(id) + ".json",
+            engine::format(R"({"type": "Tcg", "texture": "res://t/%d.svg", "rarity": %d})", id,
+                           id <= 3   ? 0
+                           : id <= 5 ? 1
+                           : id <= 7 ? 2
+                                     : 3));
+  }
+  void TearDown() override {
+    EconomyTest::TearDown();
+    SkinLoader::unregister_resource_kind("FixtureWoven");
+    SkinLoader::unregister_resource_kind("Tcg");
+  }
+
+  void game(const std::string& name) {
+    write(root + "/games/" + name + "/" + name + ".json",
+          R"({"type": "GameInfo", "title": ")" + name + "\"}");
+  }
+  void skin(const std::string& rel, std::string fields) {
+    for (size_t at; (at = fields.find("@/")) != std::string::npos;) fields.replace(at, 1, root);
+    const std::string path = root + "/skins/" + rel;
+    engine::make_dir_recursive(engine::path_get_base_dir(path));
+    write(path, "{\"type\": \"ASkin\", " + fields + "}");
+  }
+
+  // The services in their order, on the fixture's skins and cards.
+  void start(bool with_cards = true) {
+    if (with_cards) {
+      auto t = std::make_unique<TcgManager>();
+      t->card_dir = root + "/cards";
+      t->set_seed(11);
+      tcg = add(std::move(t));
+    }
+    auto s = std::make_unique<SkinManager>();
+    s->resource_dir = root + "/skins";
+    skins = add(std::move(s));
+    selection = add<SkinSelectionManager>();
+  }
+  void restart(bool with_cards = true) {
+    remove_all();
+    tcg = nullptr;
+    start(with_cards);
+  }
+  static std::vector<std::string> names(const SkinManager::SkinList& list) {
+    std::vector<std::string> out;
+    for (const auto& s : list) out.push_back(s->get_skin_name());
+    return out;
+  }
+  std::string skins_cfg() const { return user_file("skins.cfg"); }
+  std::string selection_cfg() const { return user_file("skin_selection.cfg"); }
+
+  std::string root;
+  TcgManager* tcg = nullptr;
+  SkinManager* skins = nullptr;
+  SkinSelectionManager* selection = nullptr;
+};
+
+TEST_F(SkinsTest, LoadsByFolderAndSkipsUnregisteredKinds) {
+  engine::LogCapture log;
+  start();
+  EXPECT_EQ(skins->keys(), (std::vector<std::string>{"g_alpha", ":CARD", "g_klotski", "g_tcg"}));
+  EXPECT_EQ(names(skins->get_skins_by_type("g_alpha")),
+            (std::vector<std::string>{"Plain", "Gold", "Video", "Cannon"}));
+  EXPECT_EQ(names(skins->get_skins_by_type(":CARD")),
+            (std::vector<std::string>{"Classic", "Modern"}));  // not the shared folder's
+  EXPECT_TRUE(skins->get_skins_by_type("g_nothing").empty());
+  EXPECT_TRUE(log.contains("resource kind FixtureWoven is not registered"));
+  EXPECT_TRUE(log.contains("resource kind Tcg is not registered"));
+  EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+
+  // Only free skins start unlocked.
+  for (const auto& s : skins->get_skins_by_type("g_alpha"))
+    EXPECT_EQ(s->is_unlocked, s->get_skin_name() == "Plain") << s->get_skin_name();
+
+  Ref<ASkin> gold = skins->get_skin("g_alpha", ":MAP", "Gold");
+  ASSERT_NE(gold, nullptr);
+  EXPECT_EQ(gold->get_key(), "g_alpha");
+  EXPECT_EQ(gold->unlock_cost, 100);
+  EXPECT_TRUE(gold->can_unlock);
+  EXPECT_EQ(skins->get_skin("g_alpha", ":SHOOTER", "Gold"), nullptr);
+  EXPECT_EQ(skins->get_skin("g_alpha", ":MAP", "gold"), nullptr);
+  ASSERT_NE(gold->game, nullptr);
+  EXPECT_EQ(names(skins->get_skins_by_game(*gold->game)),
+            names(skins->get_skins_by_type("g_alpha")));
+
+  // get_skins is a copy.
+  auto table = skins->get_skins();
+  table.clear();
+  EXPECT_EQ(skins->keys().size(), 4u);
+
+  ConfigFile cfg;
+  EXPECT_EQ(cfg.load(skins_cfg()), Error::kOk);  // created at the first start
+}
+
+TEST_F(SkinsTest, RegisteredKindsBuildTheirResources) {
+  SkinLoader::register_resource_kind(
+      "FixtureWoven", [](const engine::Dictionary& d, const std::string&) -> Ref<engine::Resource> {
+        auto w = engine::make_ref<Woven>();
+        w->weave = d.get("weave", int64_t(0)).as_int();
+        return w;
+      });
+  Tcg::register_type();
+  SkinLoader::register_resource_kind("Tcg");  // read by the resource loader
+  start();
+  EXPECT_EQ(names(skins->get_skins_by_type("g_alpha")),
+            (std::vector<std::string>{"Plain", "Gold", "Video", "Cannon", "Woven", "Carded"}));
+  auto woven =
+      std::dynamic_pointer_cast<Woven>(skins->get_skin("g_alpha", ":MAP", "Woven")->resource);
+  ASSERT_NE(woven, nullptr);
+  EXPECT_EQ(woven->weave, 3);
+  auto card =
+      std::dynamic_pointer_cast<Tcg>(skins->get_skin("g_alpha", ":MAP", "Carded")->resource);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->rarity, Tcg::EPIC);
+}
+
+TEST_F(SkinsTest, AuthorsSplitAtEveryComma) {
+  struct Case {
+    const char* author;
+    std::vector<std::string> authors;
+  };
+  const Case cases[] = {
+      {"", {}},        {"solo", {"solo"}}, {"a, b", {"a", " b"}}, {"a,b,,c ", {"a", "b", "", "c "}},
+      {",", {"", ""}},
+  };
+  for (const Case& c : cases) {
+    ASkin s;
+    s.author = c.author;
+    EXPECT_EQ(s.get_authors(), c.authors) << c.author;
+  }
+  start();
+  EXPECT_EQ(skins->get_skin("g_alpha", ":MAP", "Plain")->get_authors(),
+            (std::vector<std::string>{"Ann", " Bo"}));
+}
+
+TEST_F(SkinsTest, UnlocksAndChoicesSurviveARestart) {
+  start();
+  // Free defaults, written at once; a category with only lockable skins has none.
+  EXPECT_EQ(selection->get_skin("g_alpha", ":MAP")->get_skin_name(), "Plain");
+  EXPECT_EQ(selection->get_skin(":CARD", "")->get_skin_name(), "Classic");
+  EXPECT_EQ(selection->get_skin("g_alpha", ":SHOOTER"), nullptr);
+  EXPECT_EQ(selection->get_skin("g_tcg", ""), nullptr);
+  ConfigFile cfg;
+  ASSERT_EQ(cfg.load(selection_cfg()), Error::kOk);
+  EXPECT_EQ(cfg.get_value("g_alpha", ":MAP"), engine::Variant("Plain"));
+  EXPECT_EQ(cfg.get_value(":CARD", ""), engine::Variant("Classic"));
+
+  Ref<ASkin> gold = skins->get_skin("g_alpha", ":MAP", "Gold");
+  Ref<ASkin> cannon = skins->get_skin("g_alpha", ":SHOOTER", "Cannon");
+  skins->unlock_skin(gold);
+  skins->unlock_skin(cannon);
+  EXPECT_TRUE(gold->is_unlocked);
+  ASSERT_EQ(cfg.load(skins_cfg()), Error::kOk);
+  EXPECT_EQ(cfg.get_value("g_alpha", "Gold"), engine::Variant(true));
+  selection->set_skin("g_alpha", ":MAP", gold);
+  selection->set_skin("g_alpha", ":SHOOTER", cannon);
+  ASSERT_EQ(cfg.load(selection_cfg()), Error::kOk);
+  EXPECT_EQ(cfg.get_value("g_alpha", ":MAP"), engine::Variant("Gold"));
+
+  restart();
+  EXPECT_TRUE(skins->get_skin("g_alpha", ":MAP", "Gold")->is_unlocked);
+  EXPECT_TRUE(skins->get_skin("g_alpha", ":SHOOTER", "Cannon")->is_unlocked);
+  EXPECT_FALSE(skins->get_skin("g_alpha", ":MAP", "Video")->is_unlocked);
+  EXPECT_EQ(selection->get_skin("g_alpha", ":MAP"), skins->get_skin("g_alpha", ":MAP", "Gold"));
+  EXPECT_EQ(selection->get_skin("g_alpha", ":SHOOTER")->get_skin_name(), "Cannon");
+  EXPECT_EQ(selection->get_skin(":CARD", "")->get_skin_name(), "Classic");
+}
+
+TEST_F(SkinsTest, AChoiceThatNoLongerShipsFallsBackToTheFirstFreeSkin) {
+  ConfigFile old;
+  old.set_value("g_alpha", ":MAP", "Retired");
+  old.set_value(":CARD", "", "Modern");
+  old.set_value("g_gone", "", "Anything");
+  ASSERT_EQ(old.save(selection_cfg()), Error::kOk);
+  start();
+  EXPECT_EQ(selection->get_skin("g_alpha", ":MAP")->get_skin_name(), "Plain");
+  EXPECT_EQ(selection->get_skin(":CARD", "")->get_skin_name(), "Modern");  // stored, even locked
+  ConfigFile cfg;
+  ASSERT_EQ(cfg.load(selection_cfg()), Error::kOk);
+  EXPECT_EQ(cfg.get_value("g_alpha", ":MAP"), engine::Variant("Plain"));
+  EXPECT_EQ(cfg.get_value(":CARD", ""), engine::Variant("Modern"));
+}
+
+TEST_F(SkinsTest, CardSkinsFollowTheCollection) {
+  write(user_file("tcg.cfg"), "[card]\n0=0\n7=2\n");
+  start();
+  SkinManager::SkinList cards = skins->get_skins_by_type("g_tcg");
+  EXPECT_EQ(names(cards), (std::vector<std::string>{"0006", "0007", "0008"}));
+  for (const auto& c : cards) {
+    EXPECT_EQ(c->author, "Brindlemoss");
+    EXPECT_EQ(c->category, "");
+    EXPECT_FALSE(c->can_unlock);
+    EXPECT_EQ(c->get_key(), "g_tcg");
+    EXPECT_EQ(c->texture, c->thumbnail);
+    EXPECT_EQ(c->is_unlocked, c->get_skin_name() == "0007") << c->get_skin_name();
+  }
+  EXPECT_EQ(cards[0]->texture, "res://t/6.svg");
+
+  // Any change of the card service rebuilds them, a pull-count change included.
+  selection->set_skin("g_tcg", "", cards[1]);
+  tcg->acquire(20);
+  SkinManager::SkinList rebuilt = skins->get_skins_by_type("g_tcg");
+  ASSERT_EQ(rebuilt.size(), 3u);
+  EXPECT_NE(rebuilt[1], cards[1]);
+  EXPECT_EQ(selection->get_skin("g_tcg", ""), rebuilt[1]);  // the choice follows the new object
+
+  // Draw until an epic or legendary card that was not owned comes up.
+  bool gained = false;
+  for (int i = 0; i < 20 && !gained; ++i)
+    for (const auto& card : tcg->draw_cards(1))
+      if (card && card->id != 7 && card->rarity >= Tcg::EPIC) gained = true;
+  ASSERT_TRUE(gained);
+  int unlocked = 0;
+  for (const auto& c : skins->get_skins_by_type("g_tcg")) {
+    EXPECT_EQ(c->is_unlocked, tcg->get_acquired_count(std::stoll(c->name)) > 0);
+    unlocked += c->is_unlocked;
+  }
+  EXPECT_GE(unlocked, 2);
+  tcg->sell_redundant_cards();
+  EXPECT_TRUE(skins->get_skin("g_tcg", "", "0007")->is_unlocked);  // one copy is kept
+
+  // The card-skin choice is stored with the empty category and restored.
+  ConfigFile cfg;
+  ASSERT_EQ(cfg.load(selection_cfg()), Error::kOk);
+  EXPECT_EQ(cfg.get_value("g_tcg", ""), engine::Variant("0007"));
+  restart();
+  ASSERT_NE(selection->get_skin("g_tcg", ""), nullptr);
+  EXPECT_EQ(selection->get_skin("g_tcg", "")->get_skin_name(), "0007");
+  EXPECT_FALSE(engine::read_file(skins_cfg()).value_or("").find("0007") != std::string::npos);
+}
+
+TEST_F(SkinsTest, KlotskiPatternsUnlockedUnderTheOldSettingsCarryOver) {
+  ConfigFile settings;
+  settings.set_value("g_klotski", "pattern_a.svg", true);
+  settings.set_value("g_klotski", "pattern_b.svg", false);
+  settings.set_value("audio", "master", 80);
+  ASSERT_EQ(settings.save(user_file("settings.cfg")), Error::kOk);
+  start();
+  EXPECT_TRUE(skins->get_skin("g_klotski", "", "A")->is_unlocked);
+  EXPECT_FALSE(skins->get_skin("g_klotski", "", "B")->is_unlocked);
+  EXPECT_FALSE(skins->get_skin("g_klotski", "", "C")->is_unlocked);
+  ConfigFile cfg;
+  ASSERT_EQ(cfg.load(skins_cfg()), Error::kOk);
+  EXPECT_EQ(cfg.get_section_keys("g_klotski"), std::vector<std::string>{"A"});
+  // Running again at the next start changes nothing.
+  restart();
+  ASSERT_EQ(cfg.load(skins_cfg()), Error::kOk);
+  EXPECT_EQ(cfg.get_section_keys("g_klotski"), std::vector<std::string>{"A"});
+}
+
+TEST_F(SkinsTest, UnreadableFilesAreNeverOverwritten) {
+  const std::string bad_skins = "[g_alpha\nGold=true\n";
+  const std::string bad_choice = "[g_alpha]\n\":MAP=\"Gold\n";
+  write(skins_cfg(), bad_skins);
+  write(selection_cfg(), bad_choice);
+  engine::LogCapture log;
+  start();
+  EXPECT_TRUE(log.contains("Failed to load skins config file: user://skins.cfg"));
+  EXPECT_TRUE(log.contains("Failed to load skins config file: user://skin_selection.cfg"));
+
+  // Free skins unlocked, nothing else; every category with a free skin still has its choice.
+  EXPECT_EQ(names(skins->get_skins_by_type("g_alpha")),
+            (std::vector<std::string>{"Plain", "Gold", "Video", "Cannon"}));
+  EXPECT_FALSE(skins->get_skin("g_alpha", ":MAP", "Gold")->is_unlocked);
+  EXPECT_EQ(selection->get_skin("g_alpha", ":MAP")->get_skin_name(), "Plain");
+  EXPECT_EQ(selection->get_skin(":CARD", "")->get_skin_name(), "Classic");
+
+  // Changes hold for the run and leave both files as they were.
+  Ref<ASkin> gold = skins->get_skin("g_alpha", ":MAP", "Gold");
+  skins->unlock_skin(gold);
+  selection->set_skin("g_alpha", ":MAP", gold);
+  EXPECT_TRUE(gold->is_unlocked);
+  EXPECT_EQ(selection->get_skin("g_alpha", ":MAP"), gold);
+  EXPECT_EQ(read(skins_cfg()), bad_skins);
+  EXPECT_EQ(read(selection_cfg()), bad_choice);
+}
+
+}  // namespace
+}  // namespace app::testing
