@@ -1,6 +1,7 @@
 #include "global/services/acquirables/reward_video.h"
 
 #include "engine/core/log.h"
+#include "global/services/ad/ad_manager.h"
 
 namespace app {
 
@@ -20,6 +21,7 @@ engine::Task<bool> no_ad_service() {
 
 engine::Task<bool> show_reward_video() {
   if (source()) return source()();
+  if (AdManager* ads = AdManager::instance()) return ads->show_reward_video_async();
   return no_ad_service();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The rewarded video that the stores, the daily chest and the skin unlocks pay with. It answers
-// whether the reward is verified. By default it is the ad service's; tests put a scripted one in
-// its place.
+// whether the reward is verified. By default it is the ad service's (not verified, with an error
+// logged, while there is none); tests put a scripted one in its place.
 #include <functional>
 
 #include "engine/core/task.h"

@@ -7,6 +7,8 @@
 #include "engine/io/config_file.h"
 #include "global/services/acquirables/coin_manager.h"
 #include "global/services/acquirables/ticket_manager.h"
+#include "global/services/ad/ad_manager.h"
+#include "global/services/app_settings_manager.h"
 #include "global/services/tcg/tcg_manager.h"
 
 namespace app::testing {
@@ -227,6 +229,29 @@ TEST_F(AcquirableTest, UnverifiedVideoAndFullStoreGiveNothing) {
   EXPECT_FALSE(coins->can_acquire_ad());
   EXPECT_EQ(ad_now(coins), 0);
   EXPECT_EQ(fake_video().calls, 1);  // refused before any video
+}
+
+TEST_F(AcquirableTest, TheAdServicePlaysTheVideoByDefault) {
+  set_reward_video({});
+  start_all();
+  {
+    engine::LogCapture log;
+    EXPECT_EQ(ad_now(coins), 0);  // no ad service: not verified
+    EXPECT_TRUE(log.contains("No ad service"));
+    EXPECT_EQ(coins->available_ad_count, 5);
+  }
+  // Without a network the ad service verifies after a second.
+  add(std::make_unique<AppSettingsManager>(user_file("settings.cfg")));
+  add<AdManager>();
+  auto task = coins->acquire_ad_async();
+  EXPECT_FALSE(task.done());
+  _tree.advance_seconds(0.5);
+  EXPECT_FALSE(task.done());
+  _tree.advance_seconds(0.6);
+  ASSERT_TRUE(task.done());
+  EXPECT_EQ(task.result(), 1);
+  EXPECT_EQ(coins->count, 1);
+  EXPECT_EQ(coins->available_ad_count, 4);
 }
 
 TEST_F(AcquirableTest, GuardsBeforeTheVideoGrantAfterIt) {

@@ -4,8 +4,10 @@
 
 #include "economy_fixture.h"
 #include "engine/core/log.h"
+#include "engine/i18n/translation_server.h"
 #include "engine/io/config_file.h"
 #include "engine/io/paths.h"
+#include "global/services/game_info_manager.h"
 #include "global/services/skins/skin_loader.h"
 #include "global/services/skins/skin_manager.h"
 #include "global/services/skins/skin_selection_manager.h"
@@ -330,6 +332,55 @@ TEST_F(SkinsTest, UnreadableFilesAreNeverOverwritten) {
   EXPECT_EQ(selection->get_skin("g_alpha", ":MAP"), gold);
   EXPECT_EQ(read(skins_cfg()), bad_skins);
   EXPECT_EQ(read(selection_cfg()), bad_choice);
+}
+
+TEST_F(SkinsTest, ShippedSkinsLoadAndAreTranslated) {
+  add<GameInfoManager>();
+  tcg = add<TcgManager>();
+  engine::LogCapture log;
+  skins = add<SkinManager>();
+  selection = add<SkinSelectionManager>();
+  EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+
+  SkinManager::SkinList klotski = skins->get_skins_by_type("g_klotski");
+  ASSERT_GE(klotski.size(), 2u);
+  bool coin = false, video = false;
+  std::vector<std::string> texts{":CARD", ":SONG", ":NOTE", ":MAP", ":SHOOTER"};
+  for (const auto& k : klotski) {
+    // Klotski offers only pictures that need unlocking; each is a picture file that ships.
+    EXPECT_TRUE(k->need_unlock && k->can_unlock && !k->is_unlocked) << k->name;
+    EXPECT_TRUE(engine::file_exists(k->texture)) << k->texture;
+    EXPECT_TRUE(engine::file_exists(k->get_thumbnail())) << k->get_thumbnail();
+    EXPECT_EQ(k->game, GameInfoManager::instance()->get_info("g_klotski"));
+    coin = coin || k->unlock_cost > 0;
+    video = video || k->unlock_cost == 0;
+    texts.push_back(k->name);
+    texts.push_back(k->source);
+  }
+  EXPECT_TRUE(coin && video);
+  // One card skin per shipped epic or legendary card, under the card game's description.
+  size_t high = 0;
+  for (const auto& card : tcg->get_cards()) high += card->rarity >= Tcg::EPIC;
+  SkinManager::SkinList cards = skins->get_skins_by_type("g_tcg");
+  EXPECT_EQ(cards.size(), high);
+  ASSERT_FALSE(cards.empty());
+  EXPECT_EQ(cards[0]->game, tcg->game_info);
+  EXPECT_NE(tcg->game_info, nullptr);
+
+  auto& tr = engine::TranslationServer::get();
+  tr.load_dir();
+  for (const char* key : {":ACQUIRE", ":ACQUIRE_SUCCESS", ":ACQUIRE_FAILED", ":FULL",
+                          ":LIMIT_REACHED", ":EXCHANGE_SUCCESS", ":EXPAND_SUCCESS",
+                          ":INSUFFICIENT_COINS", ":INSUFFICIENT_TICKETS", ":UNLIMITED_ACTIVATED",
+                          ":UNLIMITED_REMAINDER_1", ":UNLIMITED_REMAINDER_2", ":SKIN_UNLOCKED"})
+    texts.push_back(key);
+  for (const std::string& key : texts)
+    for (const char* locale : {"en", "zh_CN", "zh_HK"})
+      EXPECT_TRUE(tr.has_translation(locale, key)) << key << " " << locale;
+  // The reminder is joined without spaces, so the English halves carry their own.
+  tr.set_locale("en");
+  EXPECT_EQ(tr.translate(":UNLIMITED_REMAINDER_1") + "3" + tr.translate(":UNLIMITED_REMAINDER_2"),
+            "Watch 3 more ticket videos today for unlimited tickets");
 }
 
 }  // namespace
