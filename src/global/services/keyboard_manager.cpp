@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/core/scene_tree.h"
+#include "engine/os/os.h"
 #include "engine/scene2d/canvas_layer.h"
 #include "engine/scene2d/viewport.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/line_edit.h"
-#include "global/services/os_bridge.h"
 
 namespace app {
 
@@ -26,7 +26,7 @@ bool KeyboardManager::works_on(const std::string& platform) {
 }
 
 void KeyboardManager::_enter_tree() {
-  _works = works_on(os_bridge::platform_name());
+  _works = works_on(engine::os().get_name());
   if (!_works) return;
   if (!_layer) _build();
   engine::Gui* gui = engine::Gui::of(get_tree());
@@ -86,7 +86,7 @@ void KeyboardManager::_process(double delta) {
     _mirror->set_caret_column(field->get_caret_column());
   _place_mirror();
 
-  if (os_bridge::keyboard_height() > 0) {
+  if (engine::os().get_virtual_keyboard_height() > 0) {
     _keyboard_seen = true;
     return;
   }
@@ -102,7 +102,7 @@ void KeyboardManager::_place_mirror() {
     visible = vp->get_visible_size();
     units_per_pixel = visible.y / float(std::max(1, vp->get_pixel_size().y));
   }
-  const float keyboard = float(os_bridge::keyboard_height()) * units_per_pixel;
+  const float keyboard = float(engine::os().get_virtual_keyboard_height()) * units_per_pixel;
   const float height = std::max(MIRROR_MIN_HEIGHT, _mirror->get_combined_minimum_size().y);
   _mirror->set_size({visible.x, height});
   _mirror->set_position({0, visible.y - keyboard - height});

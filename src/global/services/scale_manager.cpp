@@ -6,8 +6,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "engine/os/os.h"
 #include "engine/scene2d/viewport.h"
-#include "global/services/os_bridge.h"
 #include "global/services/scale_receiver.h"
 
 namespace app {
@@ -22,7 +22,7 @@ double ScaleManager::get_content_scale(const engine::SceneTree* tree) {
   // The viewport keeps a float: rounded back, 1.2 reads as 1.2 again.
   if (engine::Viewport* vp = engine::Viewport::of(tree))
     return std::round(double(vp->get_content_scale()) * 1e6) / 1e6;
-  return os_bridge::content_scale();
+  return engine::os().get_content_scale();
 }
 
 void ScaleManager::set_content_scale(engine::SceneTree* tree, double scale) {
@@ -30,7 +30,7 @@ void ScaleManager::set_content_scale(engine::SceneTree* tree, double scale) {
     engine::log_error("Invalid content scale %f", scale);
     return;
   }
-  os_bridge::set_content_scale(scale);
+  engine::os().set_content_scale(scale);
   if (engine::Viewport* vp = engine::Viewport::of(tree)) vp->set_content_scale(float(scale));
 }
 
@@ -43,7 +43,8 @@ void ScaleManager::_enter_tree() {
     _viewport = vp;
     _viewport_connection = vp->size_changed.connect(this, [this] { _on_resized(); });
   }
-  _os_connection = os_bridge::watch_content_scale(this, [this] { _on_resized(); });
+  _os_connection =
+      engine::os().content_scale_changed.connect(this, [this](double) { _on_resized(); });
   // Receivers that joined before the service.
   _watched->for_each_node([this](engine::Node* n) {
     if (auto* r = dynamic_cast<ScaleReceiver*>(n)) _add(n, r);
@@ -69,7 +70,7 @@ void ScaleManager::_disconnect() {
     static_cast<engine::Viewport*>(o)->size_changed.disconnect(_viewport_connection);
   _viewport.reset();
   _viewport_connection = 0;
-  if (_os_connection) os_bridge::unwatch_content_scale(_os_connection);
+  if (_os_connection) engine::os().content_scale_changed.disconnect(_os_connection);
   _os_connection = 0;
 }
 

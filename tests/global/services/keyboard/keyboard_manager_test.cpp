@@ -6,20 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/os/os.h"
 #include "engine/scene2d/canvas_layer.h"
 #include "engine/scene2d/viewport.h"
 #include "engine/testing/headless_tree.h"
 #include "engine/ui/line_edit.h"
 
 namespace app {
-
-// In fake_platform_fixture.cpp: the platform's name and keyboard height ("" resets them).
-void keyboard_test_fake_platform(const std::string& name, int keyboard_height);
-
 namespace {
 
+// The platform's name and keyboard height; "" puts them back as the system gives them.
 void fake_platform(const std::string& name, int keyboard_height) {
-  keyboard_test_fake_platform(name, keyboard_height);
+  if (name.empty()) {
+    engine::OS::get().reset_for_tests();
+    return;
+  }
+  engine::os().set_name(name);
+  engine::os().set_virtual_keyboard_height(keyboard_height);
 }
 
 class KeyboardManagerTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 
 #include "engine/core/task.h"
 #include "engine/io/app_config.h"
+#include "engine/os/os.h"
 #include "engine/scene2d/viewport.h"
 #include "engine/testing/headless_tree.h"
 #include "global/services/app_settings_manager.h"
@@ -35,9 +36,11 @@ class Receiver : public engine::Node, public ScaleReceiver {
 class ScaleManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine::OS::get().reset_for_tests();
     engine::AppConfig::set_data({});
     _tree.root()->add_new_child<ScaleManager>();
   }
+  void TearDown() override { engine::OS::get().reset_for_tests(); }
 
   testsupport::TempUserDir _dir;
   engine::testing::HeadlessTree _tree;
@@ -48,6 +51,7 @@ TEST_F(ScaleManagerTest, ZoomOnReachesAControlThatJoinsAfterwardsOneFrameAfterIt
   _tree.root()->add_new_child<AppSettingsManager>();
   ASSERT_TRUE(
       AppSettingsManager::instance()->get_setting("accessibility", "zoom")->set_value(true));
+  EXPECT_DOUBLE_EQ(engine::os().get_content_scale(), 1.2);
   EXPECT_FLOAT_EQ(_viewport.get_content_scale(), 1.2f);
   _tree.advance_frames(2);
 
