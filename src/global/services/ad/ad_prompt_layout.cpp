@@ -64,7 +64,21 @@ void AdPromptLayout::build(engine::CanvasLayer& layer, const char* title_key, co
     return b;
   };
   // Cancel first, confirm last: the confirming action sits under the thumb.
-  if (cancel_key) cancel_button = add_button("CancelButton", cancel_key);
+  if (cancel_key) {
+    cancel_button = add_button("CancelButton", cancel_key);
+    auto pill = [] {
+      auto style = make_ref<StyleBoxFlat>();
+      style->set_corner_radius_all(18);
+      style->set_content_margin_all(14);
+      return style;
+    };
+    _cancel_style = pill();
+    _cancel_pressed_style = pill();
+    cancel_button->add_theme_stylebox_override("normal", _cancel_style);
+    cancel_button->add_theme_stylebox_override("hover", _cancel_style);
+    cancel_button->add_theme_stylebox_override("pressed", _cancel_pressed_style);
+    cancel_button->add_theme_stylebox_override("hover_pressed", _cancel_pressed_style);
+  }
   confirm_button = add_button("ConfirmButton", confirm_key);
 
   apply_palette(Palette());
@@ -73,8 +87,13 @@ void AdPromptLayout::build(engine::CanvasLayer& layer, const char* title_key, co
 void AdPromptLayout::apply_palette(const Palette& palette) {
   if (!_panel_style) return;
   _panel_style->set_bg_color(palette.background_color);
-  _panel_style->set_border_color(Palette::modulate_towards(palette.background_color));
+  _panel_style->set_border_color(Palette::modulate_against(palette.background_color, 0.08f));
   if (panel) panel->queue_redraw();
+  if (_cancel_style) {
+    _cancel_style->set_bg_color(Palette::modulate_against(palette.background_color, 0.12f));
+    _cancel_pressed_style->set_bg_color(Palette::modulate_against(palette.background_color, 0.2f));
+    cancel_button->queue_redraw();
+  }
 }
 
 }  // namespace app

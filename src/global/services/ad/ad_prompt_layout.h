@@ -35,6 +35,9 @@ struct AdPromptLayout {
 
  private:
   std::shared_ptr<engine::StyleBoxFlat> _panel_style;
+  // The cancel button is the quieter choice: a fill close to the panel's.
+  std::shared_ptr<engine::StyleBoxFlat> _cancel_style;
+  std::shared_ptr<engine::StyleBoxFlat> _cancel_pressed_style;
 };
 
 }  // namespace app
