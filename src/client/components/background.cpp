@@ -1,0 +1,119 @@
+#include "client/components/background.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/render/canvas.h"
+#include "engine/render/image.h"
+#include "engine/render/texture.h"
+#include "global/services/palettes/palette.h"
+
+namespace app {
+
+using engine::Color;
+using engine::Rect2;
+using engine::Vector2;
+
+namespace {
+
+// A white disc whose alpha falls off smoothly to its rim, drawn scaled for every glow.
+const engine::Ref<engine::Texture>& glow_texture() {
+  static engine::Ref<engine::Texture> texture = [] {
+    constexpr int kSize = 128;
+    engine::Image img(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const float dx = (float(x) + 0.5f) / kSize * 2 - 1, dy = (float(y) + 0.5f) / kSize * 2 - 1;
+        const float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+        const float a = (1 - d) * (1 - d) * (1 + 2 * d);  // smoothstep down to the rim
+        img.set_pixel(x, y, Color(1, 1, 1, a * 0.55f));
+      }
+    return engine::Texture::create(std::move(img));
+  }();
+  return texture;
+}
+
+// Fixed scatters of dots, the same on every run.
+std::vector<BackgroundPart::Spot> scatter(uint32_t seed, int count, float r0, float r1) {
+  std::vector<BackgroundPart::Spot> out;
+  uint32_t s = seed;
+  auto next = [&s] {
+    s = s * 1664525u + 1013904223u;
+    return float(s >> 8) / float(1u << 24);
+  };
+  for (int i = 0; i < count; ++i) {
+    const float x = next(), y = next();
+    out.push_back({{x, y}, r0 + (r1 - r0) * next()});
+  }
+  return out;
+}
+
+engine::Control* full_rect(engine::Control* c) {
+  c->set_anchors_and_offsets_preset(engine::LayoutPreset::kFullRect);
+  c->set_mouse_filter(engine::Control::kMouseFilterIgnore);
+  return c;
+}
+
+}  // namespace
+
+void tint_item(engine::CanvasItem* item, const Color& color) {
+  if (!item) return;
+  if (auto* rect = dynamic_cast<engine::ColorRect*>(item))
+    rect->set_color(color);
+  else
+    item->set_self_modulate(color);
+}
+
+BackgroundPart::BackgroundPart(std::string name, Kind kind, std::vector<Spot> spots)
+    : Control(std::move(name)), _kind(kind), _spots(std::move(spots)) {}
+
+void BackgroundPart::_draw(engine::Canvas& canvas) {
+  const Vector2 size = get_size();
+  if (_kind == Kind::kGlow) {
+    engine::Texture* tex = glow_texture().get();
+    for (const Spot& s : _spots) {
+      const float r = s.radius * size.x;
+      const Vector2 c = s.center * size;
+      canvas.draw_texture_rect(tex, Rect2(c - Vector2(r, r), Vector2(r, r) * 2));
+    }
+    return;
+  }
+  for (const Spot& s : _spots)
+    canvas.draw_circle(s.center * size, s.radius, Color(1, 1, 1, 0.8f), true, -1, true);
+}
+
+Background::Background(std::string name) : CanvasLayer(std::move(name), LAYER) {
+  const Palette defaults;
+  using Kind = BackgroundPart::Kind;
+  auto* base = add_new_child<engine::ColorRect>("BackgroundColor", defaults.background_color);
+  full_rect(base);
+  const std::vector<BackgroundPart::Spot> glows[4] = {
+      {{{0.08f, 0.06f}, 0.62f}},
+      {{{1.02f, 0.36f}, 0.5f}},
+      {{{0.0f, 0.74f}, 0.56f}},
+      {{{0.92f, 1.02f}, 0.66f}},
+  };
+  for (int i = 0; i < 4; ++i)
+    parts[size_t(i)] = full_rect(add_child(
+        std::make_unique<BackgroundPart>("Color" + std::to_string(i + 1), Kind::kGlow, glows[i])));
+  parts[Palette::TEXT_COLOR] = full_rect(add_child(
+      std::make_unique<BackgroundPart>("TextDots", Kind::kDots, scatter(7, 22, 1.5f, 3))));
+  parts[Palette::ICON_COLOR] = full_rect(add_child(
+      std::make_unique<BackgroundPart>("IconDots", Kind::kDots, scatter(29, 14, 2.5f, 4.5f))));
+  parts[Palette::BACKGROUND_COLOR] = base;
+  dim_rect = add_new_child<engine::ColorRect>("Dim");
+  full_rect(dim_rect);
+  dim_rect->set_modulate(Color(1, 1, 1, DIM_ALPHA));
+  for (int i = 0; i < Palette::COLOR_COUNT; ++i) tint_item(parts[size_t(i)], defaults.get_color(i));
+  dim_rect->set_color(Palette::modulate_towards(defaults.background_color, modulate_factor));
+}
+
+void Background::apply_palette(const engine::Ref<Palette>& palette) {
+  if (!palette) return;
+  for (int i = 0; i < Palette::COLOR_COUNT; ++i) tint_item(parts[size_t(i)], palette->get_color(i));
+  if (dim_rect)
+    dim_rect->set_color(Palette::modulate_towards(palette->background_color, modulate_factor));
+}
+
+}  // namespace app
