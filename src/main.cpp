@@ -16,6 +16,7 @@
 #include "engine/testing/scenario_runner.h"
 #include "engine/ui/demo_screen.h"
 #include "global/services/global_services.h"
+#include "global/services/tcg/tcg_manager.h"
 
 namespace {
 
@@ -134,6 +135,8 @@ int main(int argc, char** argv) {
     if (!driver.is_headless()) audio.open_device();
     engine::TranslationServer::get().load_dir("res://i18n");
     app::create_global_services(driver.tree());
+    if (opt.app.seed)
+      if (auto* tcg = app::TcgManager::instance()) tcg->set_seed(opt.app.seed);
     // Until the app's pages exist, the first screen is the controls demo.
     driver.tree().add_scene(engine::make_demo_screen());
     if (!opt.scenario.empty() || opt.monkey) {

@@ -4,6 +4,10 @@
 
 #include "engine/core/log.h"
 #include "engine/io/app_config.h"
+#include "global/services/acquirables/coin_manager.h"
+#include "global/services/acquirables/daily_chest_manager.h"
+#include "global/services/acquirables/ticket_manager.h"
+#include "global/services/ad/ad_manager.h"
 #include "global/services/android_bridge.h"
 #include "global/services/app_settings_manager.h"
 #include "global/services/channel/channel_provider.h"
@@ -21,6 +25,9 @@
 #include "global/services/scale_manager.h"
 #include "global/services/sfx/sfx_manager.h"
 #include "global/services/share_manager.h"
+#include "global/services/skins/skin_manager.h"
+#include "global/services/skins/skin_selection_manager.h"
+#include "global/services/tcg/tcg_manager.h"
 #include "global/services/tween_manager.h"
 #include "global/services/update_manager.h"
 #include "global/services/user_event_manager.h"
@@ -74,6 +81,15 @@ void create_global_services(engine::SceneTree& tree) {
   add<UpdateManager>(tree);
   add<UserEventManager>(tree);
   add<AndroidBridge>(tree);
+
+  // Ads, then the economy that pays for rewarded videos, then the skins it unlocks.
+  add<AdManager>(tree);
+  add<CoinManager>(tree);
+  add<TicketManager>(tree);
+  add<TcgManager>(tree);
+  add<DailyChestManager>(tree);
+  add<SkinManager>(tree);
+  add<SkinSelectionManager>(tree);
 }
 
 }  // namespace app
