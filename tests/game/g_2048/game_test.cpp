@@ -132,7 +132,9 @@ TEST(G2048GameTest, NewGameHasOneTile2AndAResumedGameItsPosition) {
   f.start();
   int tiles = 0;
   for (int v : f.board->snapshot()->indices) {
-    if (v) EXPECT_EQ(v, 1);
+    if (v) {
+      EXPECT_EQ(v, 1);
+    }
     tiles += v ? 1 : 0;
   }
   EXPECT_EQ(tiles, 1);

@@ -81,8 +81,10 @@ TEST(G2048RulesTest, SlideAndMergeTable) {
         EXPECT_EQ(m.changed, m.after != before);
         EXPECT_EQ(G2048Rules::can_play(before, d), m.changed);
         // The other lines stay empty.
-        for (int other = 0; other < 4; ++other)
-          if (other != k) EXPECT_EQ(line_text(m.after, vertical, other), "_ _ _ _");
+        for (int other = 0; other < 4; ++other) {
+          if (other == k) continue;
+          EXPECT_EQ(line_text(m.after, vertical, other), "_ _ _ _");
+        }
       }
     }
   }
