@@ -40,6 +40,7 @@ EndGameOverlay::EndGameOverlay(std::string name, int layer)
   _title_label = column->add_new_child<engine::Label>("TitleLabel");
   _title_label->set_horizontal_alignment(engine::HorizontalAlignment::kCenter);
   _title_label->add_theme_font_size_override("font_size", gui_style::TITLE_FONT_SIZE);
+  _title_label->set_visible(false);
   _content = column->add_new_child<engine::VBoxContainer>("Content");
   _content->set_separation(16);
 
@@ -66,7 +67,10 @@ std::string EndGameOverlay::get_title() const {
 }
 
 void EndGameOverlay::set_title(const std::string& title) {
-  if (_title_label) _title_label->set_text(title);
+  if (!_title_label) return;
+  _title_label->set_text(title);
+  // An empty title takes no room.
+  _title_label->set_visible(!title.empty());
 }
 
 void EndGameOverlay::_ready() {
