@@ -1,0 +1,31 @@
+// Every scene the app ships, by path. A page that is not built yet stands in as a placeholder
+// under its own path, so navigation to it already works.
+#include <memory>
+
+#include "client/app_scenes.h"
+#include "client/pages/home/home_page.h"
+#include "client/pages/login/login_page.h"
+#include "client/pages/placeholder_page.h"
+#include "client/pages/templates/scene_transition_overlay.h"
+#include "global/gui/toast.h"
+#include "global/scene_registry.h"
+
+namespace app {
+
+namespace {
+void placeholder(const char* scene_path) {
+  SceneRegistry::register_scene(scene_path, [scene_path] {
+    return std::unique_ptr<engine::Node>(new PlaceholderPage(scene_path));
+  });
+}
+}  // namespace
+
+void register_app_scenes() {
+  SceneRegistry::register_class<SceneTransitionOverlay>();
+  SceneRegistry::register_class<Toast>();
+  SceneRegistry::register_class<LoginPage>();
+  SceneRegistry::register_class<HomePage>();
+  placeholder("client/pages/home/g_2048/g_2048_page");
+}
+
+}  // namespace app
