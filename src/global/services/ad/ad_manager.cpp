@@ -7,6 +7,7 @@
 #include "engine/io/app_config.h"
 #include "engine/io/config_file.h"
 #include "engine/os/os.h"
+#include "global/gui/loading_overlay.h"
 #include "global/services/ad/ad_orientation.h"
 #include "global/services/ad/ad_pass_prompt_overlay.h"
 #include "global/services/ad/ad_permission_overlay.h"
@@ -300,8 +301,13 @@ engine::Task<bool> AdManager::show_reward_video_async() {
 
 // --- loading cover ---------------------------------------------------------------------------
 
-void AdManager::_show_loading() {}
+// The cover hides the page while a video plays; without it (bare tests) the video still runs.
+void AdManager::_show_loading() {
+  if (LoadingOverlay* cover = LoadingOverlay::instance()) cover->show();
+}
 
-void AdManager::_hide_loading() {}
+void AdManager::_hide_loading() {
+  if (LoadingOverlay* cover = LoadingOverlay::instance()) cover->hide();
+}
 
 }  // namespace app

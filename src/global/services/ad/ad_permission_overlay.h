@@ -1,13 +1,13 @@
 #pragma once
-// The notice shown before the Android permission request of the ad network: one button, and the
-// notice frees itself when accepted (the ad service waits for it to leave the tree).
-#include "engine/scene2d/canvas_layer.h"
-#include "global/services/ad/ad_prompt_layout.h"
-#include "global/services/palettes/palette_receiver.h"
+// The notice shown before the Android permission request of the ad network. Made for one
+// question: accepting frees it, and the ad service, which waits for it to leave the tree, then
+// asks for the permissions.
+#include "engine/ui/label.h"
+#include "global/gui/overlay.h"
 
 namespace app {
 
-class AdPermissionOverlay : public engine::CanvasLayer, public PaletteReceiver {
+class AdPermissionOverlay : public AcceptOverlay {
  public:
   static constexpr const char* PATH = "global/services/ad/ad_permission_overlay";
   // Above the game page's overlays, below the page curtain.
@@ -15,17 +15,7 @@ class AdPermissionOverlay : public engine::CanvasLayer, public PaletteReceiver {
 
   AdPermissionOverlay();
 
-  engine::Button* confirm_button() const { return _layout.confirm_button; }
-  engine::Label* title_label() const { return _layout.title_label; }
-
-  // What the confirm button does.
-  void accept();
-
-  void apply_palette(const engine::Ref<Palette>& palette) override;
-  void _ready() override;
-
- private:
-  AdPromptLayout _layout;
+  engine::Label* _text_label = nullptr;
 };
 
 }  // namespace app

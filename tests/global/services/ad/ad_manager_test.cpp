@@ -10,6 +10,7 @@
 #include "ad_test_fixture.h"
 #include "engine/io/config_file.h"
 #include "engine/ui/button.h"
+#include "global/gui/loading_overlay.h"
 #include "global/services/ad/ad_orientation.h"
 #include "global/services/ad/ad_pass_prompt_overlay.h"
 #include "global/services/ad/ad_permission_overlay.h"
@@ -46,6 +47,7 @@ class AdManagerTest : public AdTest {
     engine::BuildFlags flags;
     flags.channel = flag;
     engine::os().set_build_flags(flags);
+    if (!LoadingOverlay::instance()) add_node(std::make_unique<LoadingOverlay>());
     if (!AppSettingsManager::instance()) add_node(std::make_unique<AppSettingsManager>());
     if (!ChannelProvider::instance()) add_node(std::make_unique<ChannelProvider>());
     return restart(std::move(tune));
@@ -77,6 +79,8 @@ class AdManagerTest : public AdTest {
     }
     return video.result() ? 1 : 0;
   }
+
+  static bool covered() { return LoadingOverlay::instance()->is_visible(); }
 
   FakePlugin* gromore = nullptr;
   FakePlugin* leyuan = nullptr;
@@ -135,7 +139,17 @@ TEST_F(AdManagerTest, WithoutANetworkEveryRewardedVideoIsWatchedAfterOneSecond) 
     AdManager* ads = start(c.flag);
     ht.advance_seconds(2.5);  // past the preloads
     EXPECT_EQ(reward_verdict(ads, 0.9), -1);
-    EXPECT_EQ(reward_verdict(ads, 1.05), 1);
+    EXPECT_FALSE(covered());
+    // The cover stays up for the second the video "plays".
+    engine::Task<bool> video = ads->show_reward_video_async();
+    EXPECT_TRUE(covered());
+    ht.advance_seconds(0.95);
+    EXPECT_TRUE(covered());
+    ASSERT_FALSE(video.done());
+    ht.advance_seconds(0.1);
+    ASSERT_TRUE(video.done());
+    EXPECT_TRUE(video.result());
+    EXPECT_FALSE(covered());
     // No other ad shows.
     ads->show_splash();
     ads->show_banner_async().detach();
@@ -173,8 +187,10 @@ TEST_F(AdManagerTest, GromoreRewardedVideoAndThePreloadThatFollows) {
               reports(G::REWARD_VIDEO_CALLBACK,
                       {gm(G::SHOWN), gm(G::COMPLETED), gm(G::VERIFY_PASSED), gm(G::CLOSED)}));
   engine::Task<bool> video = ads->show_reward_video_async();
+  EXPECT_TRUE(covered());
   EXPECT_EQ(frames_until_done(video, 5), 3);
   EXPECT_TRUE(video.result());
+  EXPECT_FALSE(covered());
   ASSERT_EQ(gromore->calls().size(), 2u);
   EXPECT_EQ(gromore->calls()[0].args, (Array{"gm-reward-14df", AdOrientation::LANDSCAPE}));
   EXPECT_EQ(gromore->calls()[1].method, "loadRewardVideoAd");
@@ -226,7 +242,9 @@ TEST_F(AdManagerTest, TheInterstitialIsShownAtMostOncePerInterval) {
   engine::Task<> first = ads->show_interstitial_video_async();
   EXPECT_EQ(ad_setting("last_interstitial").get_value().as_int(), int64_t(kNoon));
   EXPECT_EQ(count_children<AdPassPromptOverlay>(ads), 0);
+  EXPECT_TRUE(covered());
   EXPECT_EQ(frames_until_done(first, 4), 2);
+  EXPECT_FALSE(covered());
   EXPECT_EQ(gromore->call_names(),
             (std::vector<std::string>{"showInterstitialVideoAd", "loadInterstitialVideoAd"}));
   EXPECT_EQ(gromore->calls()[0].args, (Array{"gm-inter-93ce", AdOrientation::PORTRAIT}));
@@ -310,8 +328,10 @@ TEST_F(AdManagerTest, ANotVerifiedPassLeavesEverythingAsItWas) {
   gromore->on("showRewardVideoAd", {},
               reports(G::REWARD_VIDEO_CALLBACK, {gm(G::ERRORED, "no fill")}));
   engine::Task<bool> pass = ads->acquire_ad_pass_async();
+  EXPECT_TRUE(covered());
   EXPECT_EQ(frames_until_done(pass, 3), 1);
   EXPECT_FALSE(pass.result());
+  EXPECT_FALSE(covered());  // whatever the outcome
   EXPECT_FALSE(ads->has_ad_pass());
   EXPECT_EQ(ad_setting("last_ad_pass").get_value().as_int(), 0);
 }
@@ -406,7 +426,7 @@ TEST_F(AdPermissionTest, AskedOnTheFirstStartThenNotForFortyEightHours) {
   EXPECT_EQ(gromore->call_count("requestPermissions"), 0);
 
   engine::os().clock().set_time(kNoon + 0.25);
-  overlay->confirm_button()->press();
+  overlay->_confirm_button->press();
   ht.advance_frames(1);
   EXPECT_EQ(notice(ads), nullptr);
   EXPECT_EQ(gromore->call_count("requestPermissions"), 1);
@@ -442,7 +462,7 @@ TEST_F(AdPermissionTest, AnUnreadableCacheCountsAsNeverAsked) {
   EXPECT_FALSE(log.errors().empty());
   AdPermissionOverlay* overlay = notice(ads);
   ASSERT_NE(overlay, nullptr);
-  overlay->accept();
+  overlay->confirm();
   ht.advance_frames(1);
   EXPECT_DOUBLE_EQ(cached_time(), kNoon);
 }

@@ -20,6 +20,7 @@
 #include "global/services/ad/ad_permission_overlay.h"
 #include "global/services/app_settings_manager.h"
 #include "global/services/channel/channel_provider.h"
+#include "global/services/toast_manager.h"
 
 namespace app::testing {
 namespace {
@@ -55,6 +56,7 @@ class AdOverlaysTest : public ::testing::Test {
     engine::BuildFlags flags;
     flags.channel = flag;
     engine::os().set_build_flags(flags);
+    add(std::make_unique<ToastManager>());
     add(std::make_unique<AppSettingsManager>());
     // The settings chose the language of the system; the notices are checked in Chinese.
     engine::TranslationServer::get().set_locale("zh_CN");
@@ -102,7 +104,7 @@ TEST_F(AdOverlaysTest, ThePermissionNoticeCoversTheScreenAndFreesItselfWhenAccep
   below->pressed.connect([&below_pressed] { ++below_pressed; });
   engine::Weak<AdPermissionOverlay> notice = add(std::make_unique<AdPermissionOverlay>());
   steps(3);
-  expect_laid_out(notice->get_node<engine::PanelContainer>("Center/Panel"), notice->title_label());
+  expect_laid_out(notice->get_node<engine::PanelContainer>("Center/Panel"), notice->_title_label);
   save_screenshot("ad_permission_overlay.png");
 
   driver->injector().tap({120, 60});
@@ -110,7 +112,7 @@ TEST_F(AdOverlaysTest, ThePermissionNoticeCoversTheScreenAndFreesItselfWhenAccep
   EXPECT_EQ(below_pressed, 0);
   ASSERT_TRUE(notice.get());
 
-  driver->injector().tap(notice->confirm_button()->get_screen_rect().get_center());
+  driver->injector().tap(notice->_confirm_button->get_screen_rect().get_center());
   steps(2);
   EXPECT_EQ(notice.get(), nullptr);
 }
@@ -121,20 +123,21 @@ TEST_F(AdOverlaysTest, ThePassOfferClosesOnlyWhenThePassIsEarned) {
   AdManager* ads = start_ads("broken");
   engine::Weak<AdPassPromptOverlay> offer = ads->add_child(std::make_unique<AdPassPromptOverlay>());
   steps(3);
-  expect_laid_out(offer->get_node<engine::PanelContainer>("Center/Panel"), offer->title_label());
+  expect_laid_out(offer->get_node<engine::PanelContainer>("Center/Panel"), offer->_title_label);
   save_screenshot("ad_pass_prompt_overlay.png");
   int confirmed = 0, canceled = 0;
   offer->confirmed.connect([&confirmed] { ++confirmed; });
   offer->canceled.connect([&canceled] { ++canceled; });
 
-  driver->injector().tap(offer->confirm_button()->get_screen_rect().get_center());
+  driver->injector().tap(offer->_confirm_button->get_screen_rect().get_center());
   steps(80);
   ASSERT_TRUE(offer.get());
   EXPECT_FALSE(ads->has_ad_pass());
   EXPECT_EQ(confirmed, 0);
+  EXPECT_FALSE(ToastManager::instance()->is_displaying_toast());
 
   // Cancel closes it.
-  driver->injector().tap(offer->cancel_button()->get_screen_rect().get_center());
+  driver->injector().tap(offer->_cancel_button->get_screen_rect().get_center());
   steps(2);
   EXPECT_EQ(offer.get(), nullptr);
   EXPECT_EQ(canceled, 1);
@@ -147,15 +150,16 @@ TEST_F(AdOverlaysTest, AVerifiedVideoEarnsThePassAndClosesTheOffer) {
   int confirmed = 0;
   offer->confirmed.connect([&confirmed] { ++confirmed; });
   steps(2);
-  driver->injector().tap(offer->confirm_button()->get_screen_rect().get_center());
+  driver->injector().tap(offer->_confirm_button->get_screen_rect().get_center());
   steps(2);
   // The video plays (one second without a network); the button waits meanwhile.
   ASSERT_TRUE(offer.get());
-  EXPECT_TRUE(offer->confirm_button()->is_disabled());
+  EXPECT_TRUE(offer->_confirm_button->is_disabled());
   steps(62);
   EXPECT_EQ(offer.get(), nullptr);
   EXPECT_EQ(confirmed, 1);
   EXPECT_TRUE(ads->has_ad_pass());
+  EXPECT_TRUE(ToastManager::instance()->is_displaying_toast());
 }
 
 }  // namespace
