@@ -162,5 +162,15 @@ TEST_F(AdOverlaysTest, AVerifiedVideoEarnsThePassAndClosesTheOffer) {
   EXPECT_TRUE(ToastManager::instance()->is_displaying_toast());
 }
 
+TEST(AdTexts, EveryKeyOfTheAdsIsInEveryLocale) {
+  engine::TranslationServer& ts = engine::TranslationServer::get();
+  ASSERT_GT(ts.load_dir(), 0);
+  for (const char* key :
+       {":AD_PERMISSION_TITLE", ":AD_PERMISSION_TEXT", ":AD_PERMISSION_ACCEPT", ":AD_PASS_TITLE",
+        ":AD_PASS_TEXT", ":AD_PASS_CONFIRM", ":AD_PASS_CANCEL", ":ADS_REMOVED", ":AD_FAILED"})
+    for (const char* locale : {"en", "zh_CN", "zh_HK"})
+      EXPECT_TRUE(ts.has_translation(locale, key)) << locale << " " << key;
+}
+
 }  // namespace
 }  // namespace app::testing
