@@ -3,7 +3,7 @@
 //   open PATH          opens the page through the normal page transition; returns when it ends
 //   back               the go-back request (the phone's back key)
 //   expect-scene PATH  the current page's path (after any change of page under way)
-//   expect-toast TEXT  a toast showing TEXT is on screen (a ":KEY" is translated first)
+//   expect-toast TEXT  a toast showing TEXT is on screen (a translation key is translated first)
 namespace app {
 
 // Registers the steps (idempotent); call before a scenario is parsed.

@@ -21,7 +21,7 @@ class Toast : public engine::PanelContainer, public PaletteReceiver {
 
   Toast();
 
-  // The text; a ":KEY" is shown translated.
+  // The text; a translation key (a colon and capitals) is shown translated.
   std::string message;
   // Seconds at full size.
   double duration = 1.0;

@@ -17,7 +17,8 @@ class ToastManager : public engine::CanvasLayer, public Autoload<ToastManager> {
 
   ToastManager();
 
-  // Shows a toast with this text (a ":KEY" is translated) for `duration` seconds at full size.
+  // Shows a toast with this text (a translation key is shown translated) for `duration` seconds at
+  // full size.
   Toast* make_toast(const std::string& message, double duration = 1.0,
                     engine::Vector2 off_set = {});
   // From make_toast until that toast has shrunk away and been freed.
