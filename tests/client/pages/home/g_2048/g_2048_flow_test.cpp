@@ -1,0 +1,170 @@
+// 2048 inside the whole app: every global service, the home page to come from, the page
+// transitions, and the palette in force. From "/home" to 2048, moves by swipes and keys, back
+// home and in again to resume; and a picture of a game in progress (G2048_SCREENSHOT_DIR names
+// its folder; docs/ for the README's shot).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "client/app_scenes.h"
+#include "client/pages/home/g_2048/g_2048_page.h"
+#include "client/pages/templates/page.h"
+#include "engine/i18n/translation_server.h"
+#include "engine/input/input_injector.h"
+#include "engine/io/app_config.h"
+#include "engine/os/os.h"
+#include "engine/render/render_device.h"
+#include "engine/scene2d/app_driver.h"
+#include "global/scene_registry.h"
+#include "global/services/global_services.h"
+#include "global/services/toast_manager.h"
+#include "support/temp_user_dir.h"
+
+namespace app {
+namespace {
+
+using State = Game::State;
+
+class G2048FlowTest : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60.0;
+
+  void SetUp() override {
+    engine::os().reset_for_tests();
+    engine::AppConfig::load();
+    engine::TranslationServer::get().load_dir();
+    engine::TranslationServer::get().set_locale("en");
+    register_app_scenes();
+    SceneRegistry::register_class<G2048Page>();
+    engine::AppOptions options;
+    options.headless = true;
+    options.window_size = {720, 1280};
+    options.draw = draw_frames();
+    driver = std::make_unique<engine::AppDriver>(options);
+    ASSERT_TRUE(driver->init());
+    create_global_services(driver->tree());
+    if (!ToastManager::instance()) root()->add_new_child<ToastManager>();
+    frames(2);
+  }
+  void TearDown() override {
+    for (int i = root()->get_child_count(); i-- > 0;) root()->remove_child(root()->get_child(i));
+    driver.reset();
+    engine::os().reset_for_tests();
+  }
+  virtual bool draw_frames() const { return false; }
+
+  Page* current() { return dynamic_cast<Page*>(driver->tree().get_current_scene()); }
+  G2048Page* page() { return dynamic_cast<G2048Page*>(current()); }
+  engine::Node* root() { return driver->tree().get_root(); }
+  engine::InputInjector& input() { return driver->injector(); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) driver->step();
+  }
+  void seconds(double s) { frames(int(s / kFrame + 0.5)); }
+  // Through the curtain from the current page; true once 2048 runs there.
+  bool go(const std::string& path) {
+    current()->navigate_absolute(path);
+    seconds(1.5);
+    return current() && current()->path == path;
+  }
+  bool wait_started() {
+    for (int i = 0; i < 180; ++i) {
+      if (page() && page()->_game->state() == State::STARTED) return true;
+      frames(1);
+    }
+    return false;
+  }
+  void settle() { seconds(0.6); }
+  void swipe(engine::Vector2 dir) {
+    const engine::Vector2 from = current()->get_global_rect().get_center();
+    input().drag(from, from + dir * 200.0f, 0.1);
+    settle();
+  }
+  void key(const char* name) {
+    input().key_tap(name);
+    settle();
+  }
+  void write_save(const std::string& text) {
+    std::filesystem::create_directories(dir.file("saves"));
+    std::ofstream(dir.file("saves/g_2048.sav"), std::ios::binary) << text;
+  }
+  std::string read_save() const {
+    std::ifstream f(dir.file("saves/g_2048.sav"), std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+  std::string board_save() {
+    const auto& snap = *page()->_board->snapshot();
+    std::string s = std::to_string(snap.score) + "\n";
+    for (int c = 0; c < G2048Rules::CELL_COUNT; ++c)
+      s += (c ? "," : "") + std::to_string(snap.indices[size_t(c)]);
+    return s + "\n";
+  }
+
+  testsupport::TempUserDir dir;
+  std::unique_ptr<engine::AppDriver> driver;
+};
+
+TEST_F(G2048FlowTest, FromHomePlayGoBackAndResume) {
+  // Top row 2 2 2 2 and a 4 below the first 2: left gives +8, then up merges nothing new for
+  // sure, so the score is known after the first move.
+  write_save("0\n1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0\n");
+  ASSERT_NE(Page::open_first_page(driver->tree(), "/home"), nullptr);
+  seconds(1.0);
+  ASSERT_TRUE(go("/home/g_2048"));
+  ASSERT_TRUE(wait_started());
+  page()->_info_overlay->hide();
+  frames(2);
+  EXPECT_EQ(page()->_score_label->get_text(), "0");
+
+  swipe({-1, 0});
+  EXPECT_EQ(page()->_board->history().size(), 1u);
+  EXPECT_EQ(page()->_score_label->get_text(), "8");
+  key("Right");
+  key("Down");
+  EXPECT_EQ(page()->_board->history().size(), 3u);
+  const int64_t score = page()->_board->score();
+  EXPECT_GE(score, 8);
+  EXPECT_EQ(page()->_score_label->get_text(), std::to_string(score));
+  const std::string saved = board_save();
+  EXPECT_EQ(read_save(), saved);
+
+  // Home and back in: the same position and score, with nothing to undo.
+  seconds(1.0);  // the back key reaches a page after a second
+  input().back();
+  seconds(1.5);
+  ASSERT_EQ(current()->path, "/home");
+  ASSERT_TRUE(go("/home/g_2048"));
+  ASSERT_TRUE(wait_started());
+  EXPECT_EQ(board_save(), saved);
+  EXPECT_EQ(page()->_score_label->get_text(), std::to_string(score));
+  EXPECT_TRUE(page()->_undo_button->is_disabled());
+}
+
+class G2048ScreenshotTest : public G2048FlowTest {
+ protected:
+  bool draw_frames() const override { return true; }
+};
+
+TEST_F(G2048ScreenshotTest, AGameInProgress) {
+  write_save("2884\n1,2,3,4,0,5,6,7,0,1,8,9,0,0,2,10\n");
+  ASSERT_NE(Page::open_first_page(driver->tree(), "/home/g_2048"), nullptr);
+  ASSERT_TRUE(wait_started());
+  page()->_info_overlay->hide();
+  seconds(1.0);
+  key("Left");
+  seconds(1.0);
+  engine::Image image = driver->device()->screenshot();
+  const char* out = std::getenv("G2048_SCREENSHOT_DIR");
+  const std::string path = std::string(out ? out : ".") + "/g_2048.png";
+  EXPECT_TRUE(image.save_png(path)) << path;
+}
+
+}  // namespace
+}  // namespace app
