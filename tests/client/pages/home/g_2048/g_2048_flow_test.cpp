@@ -13,6 +13,7 @@
 
 #include "client/app_scenes.h"
 #include "client/pages/home/g_2048/g_2048_page.h"
+#include "client/pages/page_scenario_steps.h"
 #include "client/pages/templates/page.h"
 #include "engine/i18n/translation_server.h"
 #include "engine/input/input_injector.h"
@@ -20,6 +21,7 @@
 #include "engine/os/os.h"
 #include "engine/render/render_device.h"
 #include "engine/scene2d/app_driver.h"
+#include "engine/testing/scenario_runner.h"
 #include "global/scene_registry.h"
 #include "global/services/global_services.h"
 #include "global/services/toast_manager.h"
@@ -145,6 +147,27 @@ TEST_F(G2048FlowTest, FromHomePlayGoBackAndResume) {
   EXPECT_EQ(board_save(), saved);
   EXPECT_EQ(page()->_score_label->get_text(), std::to_string(score));
   EXPECT_TRUE(page()->_undo_button->is_disabled());
+}
+
+// The scenario file of this flow, run in this process with the page registered, from its
+// prepared user folder.
+TEST_F(G2048FlowTest, TheScenarioHolds) {
+  const std::filesystem::path scenarios =
+      std::filesystem::path(__FILE__).parent_path() / "../../../../scenarios";
+  std::filesystem::copy(
+      scenarios / "g_2048_play.user", dir.path(),
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  engine::testing::register_builtin_scenario_steps();
+  register_page_scenario_steps();
+  engine::testing::ScenarioRunner runner;
+  std::string error;
+  ASSERT_TRUE(runner.load((scenarios / "g_2048_play.scn").string(), &error)) << error;
+  engine::testing::ScenarioContext ctx;
+  ctx.tree = &driver->tree();
+  engine::Task<int> run = runner.run(ctx);
+  for (int i = 0; i < 60 * 60 && !run.done(); ++i) frames(1);
+  ASSERT_TRUE(run.done());
+  EXPECT_EQ(run.result(), 0) << ctx.failure;
 }
 
 class G2048ScreenshotTest : public G2048FlowTest {
