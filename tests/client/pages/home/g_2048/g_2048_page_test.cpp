@@ -9,6 +9,7 @@
 #include <string>
 
 #include "client/components/out_of_ticket_overlay.h"
+#include "client/pages/home/g_2048/g_2048_end_game_overlay.h"
 #include "client/pages/templates/page.h"
 #include "engine/i18n/translation_server.h"
 #include "engine/input/input_injector.h"
@@ -239,6 +240,52 @@ TEST_F(G2048PageTest, UndoForATicketStepsBackAndSaves) {
   EXPECT_EQ(history(), 0);
   EXPECT_EQ(page->_score_label->get_text(), "0");
   EXPECT_TRUE(page->_undo_button->is_disabled());
+  EXPECT_EQ(read_save(), kRowOfTwos);
+}
+
+// One merge and the spawn fill the board for good: that move ends the game at once.
+TEST_F(G2048PageTest, TheLastMoveEndsTheGameAndARestartShowsTheNewBest) {
+  write_save("0\n1,1,3,4,5,6,7,8,9,10,5,6,7,8,9,10\n");
+  open();
+  input().key_tap("Left");
+  for (int i = 0; i < 120 && page->_game->state() != State::STOPPED; ++i) frames(1);
+  frames(40);
+  ASSERT_EQ(page->_game->state(), State::STOPPED);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("saves/g_2048.sav")));
+  auto* end = dynamic_cast<G2048EndGameOverlay*>(page->_endgame_overlay);
+  ASSERT_NE(end, nullptr);
+  EXPECT_TRUE(end->is_visible());
+  EXPECT_FALSE(end->_revive_button->is_visible());
+  EXPECT_EQ(end->_score_label->get_text(), "Score: 4");
+  // The best before this game.
+  EXPECT_EQ(end->_highscore_label->get_text(), "Best: 0");
+  EXPECT_EQ(page->_highscore_label->get_text(), "0");
+  EXPECT_TRUE(page->_undo_button->is_disabled());
+
+  tap(end->_restart_button);
+  for (int i = 0; i < 120 && page->_game->state() != State::STARTED; ++i) frames(1);
+  frames(40);
+  ASSERT_EQ(page->_game->state(), State::STARTED);
+  EXPECT_EQ(page->_highscore_label->get_text(), "4");
+  EXPECT_EQ(page->_score_label->get_text(), "0");
+  EXPECT_EQ(page->_board->get_tile_count(), 1);
+  EXPECT_TRUE(page->_undo_button->is_disabled());
+}
+
+TEST_F(G2048PageTest, UndoCostsNothingWhileTicketsAreUnlimited) {
+  write_save(kRowOfTwos);
+  open();
+  input().key_tap("Left");
+  settle();
+  tickets->count = 0;
+  tickets->available_ad_count = 0;  // the day's videos used up: unlimited
+  tap(page->_undo_button);
+  for (int i = 0; i < 60 && page->_board->score() != 0; ++i) frames(1);
+  frames(30);
+  EXPECT_EQ(out_of_ticket(), nullptr);
+  EXPECT_EQ(tickets->count, 0);
+  EXPECT_EQ(last_toast(), "Tickets left: 0");
+  EXPECT_EQ(page->_score_label->get_text(), "0");
   EXPECT_EQ(read_save(), kRowOfTwos);
 }
 
