@@ -1,9 +1,13 @@
 // The app's entry point: parses the command line, builds the app on the main loop and runs it.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "client/app_scenes.h"
+#include "client/pages/page_scenario_steps.h"
+#include "client/pages/templates/page.h"
 #include "engine/audio/audio_server.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -25,6 +29,7 @@ struct Options {
   std::string user_dir;
   std::string scenario;
   bool monkey = false;
+  bool demo = false;
   uint64_t monkey_seed = 1;
   int monkey_events = 1000;
 };
@@ -76,6 +81,8 @@ bool parse(int argc, char** argv, Options& o) {
     } else if (a == "--events") {
       if (!value(&n)) return false;
       o.monkey_events = int(n);
+    } else if (a == "--demo") {
+      o.demo = true;
     } else if (a == "--no-draw") {
       o.app.draw = false;
     } else {
@@ -107,6 +114,12 @@ engine::Task<> drive(engine::AppDriver* driver, Options* opt,
     engine::testing::MonkeyOptions mo;
     mo.seed = opt->monkey_seed;
     mo.events = opt->monkey_events;
+    // Back on a top page asks to quit (and quits on a second press): the monkey stays in.
+    mo.allow_back = [&tree] {
+      engine::Node* scene = tree.get_current_scene();
+      auto* page = dynamic_cast<app::Page*>(scene);
+      return page && std::count(page->path.begin(), page->path.end(), '/') > 1;
+    };
     engine::testing::Monkey monkey(tree, driver->injector(), mo);
     monkey.install_crash_report();
     int sent = co_await monkey.run();
@@ -137,8 +150,11 @@ int main(int argc, char** argv) {
     app::create_global_services(driver.tree());
     if (opt.app.seed)
       if (auto* tcg = app::TcgManager::instance()) tcg->set_seed(opt.app.seed);
-    // Until the app's pages exist, the first screen is the controls demo.
-    driver.tree().add_scene(engine::make_demo_screen());
+    app::register_page_scenario_steps();
+    if (opt.demo)
+      driver.tree().add_scene(engine::make_demo_screen());  // the controls on their own
+    else
+      app::Page::open_first_page(driver.tree(), app::FIRST_PAGE);
     if (!opt.scenario.empty() || opt.monkey) {
       ctx.tree = &driver.tree();
       ctx.screenshot = [&driver](const std::string& path) {

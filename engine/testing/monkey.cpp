@@ -76,8 +76,10 @@ void Monkey::send_one() {
     _injector.drag(c, c + dirs[std::uniform_int_distribution<int>(0, 3)(_rng)], 0.1);
   } else if (k < 96) {
     _injector.key_tap(kKeys[std::uniform_int_distribution<size_t>(0, kKeys.size() - 1)(_rng)]);
-  } else {
+  } else if (!_options.allow_back || _options.allow_back()) {
     _injector.back();
+  } else {
+    _injector.tap({ux(_rng), uy(_rng)});
   }
 }
 

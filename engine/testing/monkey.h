@@ -2,6 +2,7 @@
 // A seeded monkey: random taps, drags, swipes, key presses and back requests across whatever is
 // on screen, reproducible for a seed. Crashes and sanitizer reports are what it looks for.
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -20,6 +21,8 @@ struct MonkeyOptions {
   // Frames between events (at least one, so every event is dispatched on its own).
   int min_gap_frames = 1;
   int max_gap_frames = 6;
+  // Asked before each back request; unset, back requests are always sent.
+  std::function<bool()> allow_back;
 };
 
 class Monkey {

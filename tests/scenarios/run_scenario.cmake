@@ -6,7 +6,12 @@ get_filename_component(name ${SCENARIO} NAME_WE)
 if(IS_DIRECTORY ${dir}/${name}.user)
   file(COPY ${dir}/${name}.user/ DESTINATION ${WORK}/user)
 endif()
-execute_process(COMMAND ${APP} --scenario ${SCENARIO} --user-dir ${WORK}/user
+# Scenarios named demo_* run on the controls demo instead of the app's first page.
+set(extra "")
+if(name MATCHES "^demo_")
+  set(extra --demo)
+endif()
+execute_process(COMMAND ${APP} --scenario ${SCENARIO} --user-dir ${WORK}/user ${extra}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "scenario ${name} exited with ${rc}")

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/app_config.h"
+#include "global/gui/loading_overlay.h"
 #include "global/services/acquirables/coin_manager.h"
 #include "global/services/acquirables/daily_chest_manager.h"
 #include "global/services/acquirables/ticket_manager.h"
@@ -28,6 +29,7 @@
 #include "global/services/skins/skin_manager.h"
 #include "global/services/skins/skin_selection_manager.h"
 #include "global/services/tcg/tcg_manager.h"
+#include "global/services/toast_manager.h"
 #include "global/services/tween_manager.h"
 #include "global/services/update_manager.h"
 #include "global/services/user_event_manager.h"
@@ -56,6 +58,8 @@ void create_global_services(engine::SceneTree& tree) {
   add<VibrationManager>(tree);
   add<TweenManager>(tree);
   add<BgmPlayer>(tree);
+  add<ToastManager>(tree);
+  add<LoadingOverlay>(tree);
   add<RibbonManager>(tree);
   add<KeyboardManager>(tree);
   add<AppSettingsManager>(tree);

@@ -34,13 +34,14 @@ TEST(StartupTest, ServicesComeUpOnceEachInOrderWithoutErrors) {
 
   // Services that free themselves off the phone (keyboard mirror, Android bridge) may be gone.
   const std::vector<std::string> order{
-      "PaletteManager",     "ScaleManager",    "SfxManager",          "VibrationManager",
-      "TweenManager",       "BgmPlayer",       "RibbonManager",       "KeyboardManager",
-      "AppSettingsManager", "RecordManager",   "SaveGameManager",     "DataStore",
-      "GameInfoManager",    "ChannelProvider", "LoginManager",        "ShareManager",
-      "ReviewManager",      "UpdateManager",   "UserEventManager",    "AndroidBridge",
-      "AdManager",          "CoinManager",     "TicketManager",       "TcgManager",
-      "DailyChestManager",  "SkinManager",     "SkinSelectionManager"};
+      "PaletteManager",      "ScaleManager",    "SfxManager",         "VibrationManager",
+      "TweenManager",        "BgmPlayer",       "ToastManager",       "LoadingOverlay",
+      "RibbonManager",       "KeyboardManager", "AppSettingsManager", "RecordManager",
+      "SaveGameManager",     "DataStore",       "GameInfoManager",    "ChannelProvider",
+      "LoginManager",        "ShareManager",    "ReviewManager",      "UpdateManager",
+      "UserEventManager",    "AndroidBridge",   "AdManager",          "CoinManager",
+      "TicketManager",       "TcgManager",      "DailyChestManager",  "SkinManager",
+      "SkinSelectionManager"};
   std::vector<std::string> seen = service_names(ht.tree());
   size_t at = 0;
   for (const std::string& name : seen) {
@@ -48,8 +49,9 @@ TEST(StartupTest, ServicesComeUpOnceEachInOrderWithoutErrors) {
     if (it == order.end()) continue;  // a page or overlay layer, not a service
     at = size_t(it - order.begin()) + 1;
   }
-  for (const char* must : {"PaletteManager", "AppSettingsManager", "GameInfoManager",
-                           "ChannelProvider", "AdManager", "CoinManager", "SkinSelectionManager"})
+  for (const char* must :
+       {"PaletteManager", "ToastManager", "LoadingOverlay", "AppSettingsManager", "GameInfoManager",
+        "ChannelProvider", "AdManager", "CoinManager", "SkinSelectionManager"})
     EXPECT_EQ(std::count(seen.begin(), seen.end(), must), 1) << must;
   // Every service found is in the fixed order.
   std::vector<std::string> services;
