@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "client/app_scenes.h"
+#include "client/components/out_of_ticket_overlay.h"
+#include "client/pages/home/g_2048/g_2048_page.h"
 #include "client/pages/home/home_page.h"
 #include "client/pages/login/login_page.h"
 #include "client/pages/placeholder_page.h"
@@ -25,7 +27,8 @@ void register_app_scenes() {
   SceneRegistry::register_class<Toast>();
   SceneRegistry::register_class<LoginPage>();
   SceneRegistry::register_class<HomePage>();
-  placeholder("client/pages/home/g_2048/g_2048_page");
+  SceneRegistry::register_class<G2048Page>();
+  SceneRegistry::register_class<OutOfTicketOverlay>();
 }
 
 }  // namespace app

@@ -7,8 +7,10 @@
 #include "client/app_scenes.h"
 #include "client/pages/placeholder_page.h"
 #include "engine/core/log.h"
+#include "engine/i18n/translation_server.h"
 #include "engine/ui/label.h"
 #include "global/gui/toast.h"
+#include "global/scene_registry.h"
 #include "page_fixture.h"
 
 namespace app::page_test {
@@ -190,11 +192,15 @@ TEST_F(PageTest, APlaceholderShowsItsPathAndItsBackButtonLeadsToTheParent) {
 }
 
 TEST_F(PageTest, AGamePageNotBuiltYetStandsInWithTheGamesTitle) {
-  ASSERT_NE(Page::open_first_page(tree(), "/home/g_2048"), nullptr);
+  // Sudoku's page is not built: the games tab registers a stand-in under its scene path.
+  const char* scene = "client/pages/home/g_sudoku/g_sudoku_page";
+  SceneRegistry::register_scene(
+      scene, [scene] { return std::unique_ptr<engine::Node>(new PlaceholderPage(scene)); });
+  ASSERT_NE(Page::open_first_page(tree(), "/home/g_sudoku"), nullptr);
   auto* child = dynamic_cast<PlaceholderPage*>(current());
   ASSERT_NE(child, nullptr);
-  EXPECT_EQ(child->_path_label->get_displayed_text(), "/home/g_2048");
-  EXPECT_EQ(child->_title_label->get_displayed_text(), "2048");
+  EXPECT_EQ(child->_path_label->get_displayed_text(), "/home/g_sudoku");
+  EXPECT_EQ(child->_title_label->get_displayed_text(), engine::tr(":G_SUDOKU_TITLE"));
 }
 
 TEST_F(PageTest, TheFirstPageIsTheLoginPageWhichGoesOnToHome) {
