@@ -99,8 +99,12 @@ class Signal {
   // Drops every connection whose receiver is `receiver`.
   void disconnect_all(const Object* receiver) {
     if (!_state) return;
-    for (auto& s : _state->slots)
+    // kill() compacts the list outside an emission: hold it off while walking the list.
+    State& st = *_state;
+    ++st.depth;
+    for (auto& s : st.slots)
       if (s->alive && s->receiver_ptr == receiver) kill(*s);
+    if (--st.depth == 0 && st.dead > 0) compact(st);
   }
   bool is_connected(uint64_t id) const {
     if (!_state || id == 0) return false;
