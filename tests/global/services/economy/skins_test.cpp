@@ -105,6 +105,12 @@ class SkinsTest : public EconomyTest {
     for (const auto& s : list) out.push_back(s->get_skin_name());
     return out;
   }
+  // A missing skin fails the test instead of ending the program.
+  static std::string name_of(const Ref<ASkin>& s) { return s ? s->get_skin_name() : "(no skin)"; }
+  static bool is_unlocked(const Ref<ASkin>& s) {
+    if (!s) ADD_FAILURE() << "no such skin";
+    return s && s->is_unlocked;
+  }
   std::string skins_cfg() const { return user_file("skins.cfg"); }
   std::string selection_cfg() const { return user_file("skin_selection.cfg"); }
 
@@ -163,12 +169,14 @@ TEST_F(SkinsTest, RegisteredKindsBuildTheirResources) {
   start();
   EXPECT_EQ(names(skins->get_skins_by_type("g_alpha")),
             (std::vector<std::string>{"Plain", "Gold", "Video", "Cannon", "Woven", "Carded"}));
-  auto woven =
-      std::dynamic_pointer_cast<Woven>(skins->get_skin("g_alpha", ":MAP", "Woven")->resource);
+  Ref<ASkin> woven_skin = skins->get_skin("g_alpha", ":MAP", "Woven");
+  Ref<ASkin> carded_skin = skins->get_skin("g_alpha", ":MAP", "Carded");
+  ASSERT_NE(woven_skin, nullptr);
+  ASSERT_NE(carded_skin, nullptr);
+  auto woven = std::dynamic_pointer_cast<Woven>(woven_skin->resource);
   ASSERT_NE(woven, nullptr);
   EXPECT_EQ(woven->weave, 3);
-  auto card =
-      std::dynamic_pointer_cast<Tcg>(skins->get_skin("g_alpha", ":MAP", "Carded")->resource);
+  auto card = std::dynamic_pointer_cast<Tcg>(carded_skin->resource);
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->rarity, Tcg::EPIC);
 }
@@ -188,15 +196,16 @@ TEST_F(SkinsTest, AuthorsSplitAtEveryComma) {
     EXPECT_EQ(s.get_authors(), c.authors) << c.author;
   }
   start();
-  EXPECT_EQ(skins->get_skin("g_alpha", ":MAP", "Plain")->get_authors(),
-            (std::vector<std::string>{"Ann", " Bo"}));
+  Ref<ASkin> plain = skins->get_skin("g_alpha", ":MAP", "Plain");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->get_authors(), (std::vector<std::string>{"Ann", " Bo"}));
 }
 
 TEST_F(SkinsTest, UnlocksAndChoicesSurviveARestart) {
   start();
   // Free defaults, written at once; a category with only lockable skins has none.
-  EXPECT_EQ(selection->get_skin("g_alpha", ":MAP")->get_skin_name(), "Plain");
-  EXPECT_EQ(selection->get_skin(":CARD", "")->get_skin_name(), "Classic");
+  EXPECT_EQ(name_of(selection->get_skin("g_alpha", ":MAP")), "Plain");
+  EXPECT_EQ(name_of(selection->get_skin(":CARD", "")), "Classic");
   EXPECT_EQ(selection->get_skin("g_alpha", ":SHOOTER"), nullptr);
   EXPECT_EQ(selection->get_skin("g_tcg", ""), nullptr);
   ConfigFile cfg;
@@ -206,6 +215,8 @@ TEST_F(SkinsTest, UnlocksAndChoicesSurviveARestart) {
 
   Ref<ASkin> gold = skins->get_skin("g_alpha", ":MAP", "Gold");
   Ref<ASkin> cannon = skins->get_skin("g_alpha", ":SHOOTER", "Cannon");
+  ASSERT_NE(gold, nullptr);
+  ASSERT_NE(cannon, nullptr);
   skins->unlock_skin(gold);
   skins->unlock_skin(cannon);
   EXPECT_TRUE(gold->is_unlocked);
@@ -217,12 +228,12 @@ TEST_F(SkinsTest, UnlocksAndChoicesSurviveARestart) {
   EXPECT_EQ(cfg.get_value("g_alpha", ":MAP"), engine::Variant("Gold"));
 
   restart();
-  EXPECT_TRUE(skins->get_skin("g_alpha", ":MAP", "Gold")->is_unlocked);
-  EXPECT_TRUE(skins->get_skin("g_alpha", ":SHOOTER", "Cannon")->is_unlocked);
-  EXPECT_FALSE(skins->get_skin("g_alpha", ":MAP", "Video")->is_unlocked);
+  EXPECT_TRUE(is_unlocked(skins->get_skin("g_alpha", ":MAP", "Gold")));
+  EXPECT_TRUE(is_unlocked(skins->get_skin("g_alpha", ":SHOOTER", "Cannon")));
+  EXPECT_FALSE(is_unlocked(skins->get_skin("g_alpha", ":MAP", "Video")));
   EXPECT_EQ(selection->get_skin("g_alpha", ":MAP"), skins->get_skin("g_alpha", ":MAP", "Gold"));
-  EXPECT_EQ(selection->get_skin("g_alpha", ":SHOOTER")->get_skin_name(), "Cannon");
-  EXPECT_EQ(selection->get_skin(":CARD", "")->get_skin_name(), "Classic");
+  EXPECT_EQ(name_of(selection->get_skin("g_alpha", ":SHOOTER")), "Cannon");
+  EXPECT_EQ(name_of(selection->get_skin(":CARD", "")), "Classic");
 }
 
 TEST_F(SkinsTest, AChoiceThatNoLongerShipsFallsBackToTheFirstFreeSkin) {
@@ -232,8 +243,8 @@ TEST_F(SkinsTest, AChoiceThatNoLongerShipsFallsBackToTheFirstFreeSkin) {
   old.set_value("g_gone", "", "Anything");
   ASSERT_EQ(old.save(selection_cfg()), Error::kOk);
   start();
-  EXPECT_EQ(selection->get_skin("g_alpha", ":MAP")->get_skin_name(), "Plain");
-  EXPECT_EQ(selection->get_skin(":CARD", "")->get_skin_name(), "Modern");  // stored, even locked
+  EXPECT_EQ(name_of(selection->get_skin("g_alpha", ":MAP")), "Plain");
+  EXPECT_EQ(name_of(selection->get_skin(":CARD", "")), "Modern");  // stored, even locked
   ConfigFile cfg;
   ASSERT_EQ(cfg.load(selection_cfg()), Error::kOk);
   EXPECT_EQ(cfg.get_value("g_alpha", ":MAP"), engine::Variant("Plain"));
@@ -245,6 +256,7 @@ TEST_F(SkinsTest, CardSkinsFollowTheCollection) {
   start();
   SkinManager::SkinList cards = skins->get_skins_by_type("g_tcg");
   EXPECT_EQ(names(cards), (std::vector<std::string>{"0006", "0007", "0008"}));
+  ASSERT_EQ(cards.size(), 3u);
   for (const auto& c : cards) {
     EXPECT_EQ(c->author, "Brindlemoss");
     EXPECT_EQ(c->category, "");
@@ -276,7 +288,7 @@ TEST_F(SkinsTest, CardSkinsFollowTheCollection) {
   }
   EXPECT_GE(unlocked, 2);
   tcg->sell_redundant_cards();
-  EXPECT_TRUE(skins->get_skin("g_tcg", "", "0007")->is_unlocked);  // one copy is kept
+  EXPECT_TRUE(is_unlocked(skins->get_skin("g_tcg", "", "0007")));  // one copy is kept
 
   // The card-skin choice is stored with the empty category and restored.
   ConfigFile cfg;
@@ -284,7 +296,7 @@ TEST_F(SkinsTest, CardSkinsFollowTheCollection) {
   EXPECT_EQ(cfg.get_value("g_tcg", ""), engine::Variant("0007"));
   restart();
   ASSERT_NE(selection->get_skin("g_tcg", ""), nullptr);
-  EXPECT_EQ(selection->get_skin("g_tcg", "")->get_skin_name(), "0007");
+  EXPECT_EQ(name_of(selection->get_skin("g_tcg", "")), "0007");
   EXPECT_FALSE(engine::read_file(skins_cfg()).value_or("").find("0007") != std::string::npos);
 }
 
@@ -295,9 +307,9 @@ TEST_F(SkinsTest, KlotskiPatternsUnlockedUnderTheOldSettingsCarryOver) {
   settings.set_value("audio", "master", 80);
   ASSERT_EQ(settings.save(user_file("settings.cfg")), Error::kOk);
   start();
-  EXPECT_TRUE(skins->get_skin("g_klotski", "", "A")->is_unlocked);
-  EXPECT_FALSE(skins->get_skin("g_klotski", "", "B")->is_unlocked);
-  EXPECT_FALSE(skins->get_skin("g_klotski", "", "C")->is_unlocked);
+  EXPECT_TRUE(is_unlocked(skins->get_skin("g_klotski", "", "A")));
+  EXPECT_FALSE(is_unlocked(skins->get_skin("g_klotski", "", "B")));
+  EXPECT_FALSE(is_unlocked(skins->get_skin("g_klotski", "", "C")));
   ConfigFile cfg;
   ASSERT_EQ(cfg.load(skins_cfg()), Error::kOk);
   EXPECT_EQ(cfg.get_section_keys("g_klotski"), std::vector<std::string>{"A"});
@@ -320,12 +332,13 @@ TEST_F(SkinsTest, UnreadableFilesAreNeverOverwritten) {
   // Free skins unlocked, nothing else; every category with a free skin still has its choice.
   EXPECT_EQ(names(skins->get_skins_by_type("g_alpha")),
             (std::vector<std::string>{"Plain", "Gold", "Video", "Cannon"}));
-  EXPECT_FALSE(skins->get_skin("g_alpha", ":MAP", "Gold")->is_unlocked);
-  EXPECT_EQ(selection->get_skin("g_alpha", ":MAP")->get_skin_name(), "Plain");
-  EXPECT_EQ(selection->get_skin(":CARD", "")->get_skin_name(), "Classic");
+  EXPECT_FALSE(is_unlocked(skins->get_skin("g_alpha", ":MAP", "Gold")));
+  EXPECT_EQ(name_of(selection->get_skin("g_alpha", ":MAP")), "Plain");
+  EXPECT_EQ(name_of(selection->get_skin(":CARD", "")), "Classic");
 
   // Changes hold for the run and leave both files as they were.
   Ref<ASkin> gold = skins->get_skin("g_alpha", ":MAP", "Gold");
+  ASSERT_NE(gold, nullptr);
   skins->unlock_skin(gold);
   selection->set_skin("g_alpha", ":MAP", gold);
   EXPECT_TRUE(gold->is_unlocked);
