@@ -323,6 +323,29 @@ TEST_F(AdManagerTest, TheAdPassHoldsUntilTheUtcDateChanges) {
   EXPECT_EQ(gromore->call_count("showSplashAd"), 1);
 }
 
+TEST_F(AdManagerTest, TheAdPassFollowsTheUtcDateNotTheLocalOne) {
+  engine::os().clock().set_utc_offset_minutes(8 * 60);
+  AdManager* ads = start("taptap_cn");
+  const double midnight = kNoon + 12 * 3600;  // 2031-03-15 00:00 UTC, 08:00 local
+  struct Case {
+    double earned, now;
+    bool holds;
+  } cases[] = {
+      {midnight - 600, midnight - 300, true},   // 23:50 and 23:55 UTC
+      {midnight - 600, midnight, false},        // the UTC date changes, the local one does not
+      {midnight - 600, midnight + 600, false},  // 00:10 UTC, the same local date as earned
+      {midnight - 8 * 3600 - 600, midnight - 8 * 3600 + 600, true},  // local midnight between
+      {midnight + 60, midnight + 86340, true},                       // 00:01 and 23:59 UTC
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.now - c.earned);
+    ad_setting("last_ad_pass").set_value(int64_t(c.earned));
+    engine::os().clock().set_time(c.now);
+    EXPECT_EQ(ads->has_ad_pass(), c.holds);
+  }
+  engine::os().clock().release_utc_offset();
+}
+
 TEST_F(AdManagerTest, ANotVerifiedPassLeavesEverythingAsItWas) {
   AdManager* ads = start("taptap_cn");
   gromore->on("showRewardVideoAd", {},
