@@ -232,7 +232,9 @@ class GamePageTest : public ::testing::Test {
   }
   // Starts the game from the configuration overlay and waits for the slide.
   void start() {
-    tap(solo()->_start_button);
+    SoloConfigOverlay* overlay = page ? solo() : nullptr;
+    ASSERT_NE(overlay, nullptr);
+    tap(overlay->_start_button);
     seconds(0.7);
   }
   SoloConfigOverlay* solo() { return dynamic_cast<SoloConfigOverlay*>(page->_config_overlay); }

@@ -199,7 +199,7 @@ TEST_F(GamePageTest, ReviveWithoutATicketOffersAVideoThenRevivesOnTheNextPress) 
   tickets->count = 0;
   tickets->available_ad_count = 3;
   tickets->last_ad = 0;
-  open({});
+  ASSERT_NE(open({}), nullptr);
   start();
   page->the_game->finish(0, 0);
   seconds(0.7);
@@ -213,7 +213,7 @@ TEST_F(GamePageTest, ReviveWithoutATicketOffersAVideoThenRevivesOnTheNextPress) 
   // A skipped video leaves the offer open.
   video().verdict = false;
   tap(offer->_confirm_button);
-  EXPECT_EQ(out_of_ticket(), offer);
+  ASSERT_EQ(out_of_ticket(), offer);  // closed, it is freed: nothing more to tap
   video().verdict = true;
   tap(offer->_confirm_button);
   EXPECT_EQ(out_of_ticket(), nullptr);
