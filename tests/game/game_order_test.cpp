@@ -3,6 +3,7 @@
 // the hook; the reward is computed first, and has_revived changes only at the end.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,9 @@ struct OrderCase {
   Op op;
   std::vector<std::string> log;
 };
+void PrintTo(const OrderCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class GameOrderTest : public ::testing::TestWithParam<OrderCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct DisconnectAllCase {
   std::vector<std::string> first_emission;  // what the emission that drops A calls
   std::vector<std::string> after;           // what the next emission calls
 };
+void PrintTo(const DisconnectAllCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class DisconnectAllTest : public ::testing::TestWithParam<DisconnectAllCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/core/log.h"
@@ -15,6 +16,9 @@ struct ChannelCase {
   const char* entry;
   bool kept;
 };
+void PrintTo(const ChannelCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class AppConfigChannelTest : public testing_io::UserDirTest,
                              public ::testing::WithParamInterface<ChannelCase> {

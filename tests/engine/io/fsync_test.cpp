@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "engine/io/file_access.h"
@@ -43,6 +44,9 @@ struct WriteCase {
   const char* label;
   std::function<void()> write;
 };
+void PrintTo(const WriteCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class AtomicWriteSyncTest : public testing_io::UserDirTest,
                             public ::testing::WithParamInterface<WriteCase> {

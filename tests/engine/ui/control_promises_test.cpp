@@ -3,6 +3,8 @@
 // stops at the pop-up it closes, and labels that share one text style.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/input/input_event.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -43,6 +45,9 @@ TEST_F(ControlPromisesTest, ASecondFingerOnAHeldButtonDoesNotPressItAgain) {
 struct PageCase {
   double page, asked, expected;
 };
+void PrintTo(const PageCase& c, std::ostream* os) {
+  *os << "page " << c.page << ", asked " << c.asked;
+}
 
 class RangePageTest : public ::testing::TestWithParam<PageCase> {};
 
@@ -64,6 +69,9 @@ struct MaxLengthCase {
   const char* text;
   const char* kept;
 };
+void PrintTo(const MaxLengthCase& c, std::ostream* os) {
+  *os << c.max << " \"" << c.text << "\"";
+}
 
 class LineEditMaxLengthTest : public UiTest, public ::testing::WithParamInterface<MaxLengthCase> {};
 
