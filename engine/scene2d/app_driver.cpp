@@ -12,7 +12,6 @@
 #include "engine/scene2d/app_window.h"
 #include "engine/scene2d/canvas_dirty.h"
 #include "engine/scene2d/canvas_drawer.h"
-#include "engine/scene2d/cpu_particles_2d.h"
 #include "engine/scene2d/viewport.h"
 
 namespace engine {
@@ -47,8 +46,6 @@ AppDriver::~AppDriver() {
 bool AppDriver::init() {
   if (_initialized) return !_failed;
   _initialized = true;
-  CPUParticles2D::set_default_seed(_options.seed ? _options.seed : 0x9E3779B97F4A7C15ull);
-
   // One event per physical action: SDL's own touch/mouse twins are also filtered on arrival.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
