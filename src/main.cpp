@@ -164,5 +164,6 @@ int main(int argc, char** argv) {
     }
   };
   engine::AppDriver driver(opt.app);
-  return driver.run();
+  // An app that quits on its own while scenario steps remain fails the scenario.
+  return engine::testing::ScenarioRunner::after_app_quit(ctx, driver.run());
 }
