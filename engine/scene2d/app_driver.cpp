@@ -8,6 +8,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_dispatcher.h"
 #include "engine/input/input_injector.h"
+#include "engine/os/os.h"
 #include "engine/render/render_device.h"
 #include "engine/scene2d/app_window.h"
 #include "engine/scene2d/canvas_dirty.h"
@@ -39,6 +40,7 @@ AppDriver::~AppDriver() {
   _input.reset();
   _viewport.reset();
   _tree.reset();
+  if (_window) os().set_window_maximizer(nullptr);
   _window.reset();
   if (_sdl_systems) SDL_QuitSubSystem(_sdl_systems);
 }
@@ -80,6 +82,7 @@ bool AppDriver::init() {
       return false;
     }
     size = _window->get_size();
+    os().set_window_maximizer([w = _window.get()] { w->maximize(); });
     // Text events and the input method only while a line edit asks (start_text_input), as the
     // phone's keyboard shows only then; SDL turns them on with the video subsystem.
     SDL_StopTextInput();

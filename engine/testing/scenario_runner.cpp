@@ -475,7 +475,7 @@ void register_builtin_scenario_steps() {
                            }});
   R::register_step("tap-at", {2, 2, false, [](C& ctx, const S& s) -> Task<bool> {
                                 auto x = to_number(s.args[0]), y = to_number(s.args[1]);
-                                if (!x || !y) co_return ctx.fail("not a point");
+                                if (!x || !y) co_return ctx.fail("not a point: " + s.args[0] + " " + s.args[1]);
                                 std::string why;
                                 InputInjector* inj = injector_of(ctx, &why);
                                 if (!inj) co_return ctx.fail(why);
