@@ -21,7 +21,7 @@ std::vector<G2048Rules::Indices> played_positions() {
     b[size_t(G2048Rules::choose_spawn_cell(b, rng))] = 1;
     while (G2048Rules::can_play(b, Direction::NONE)) {
       out.push_back(b);
-      Direction d = engine::kDirections[G2048Rules::uniform(rng, 4)];
+      Direction d = engine::kDirections[int(rng.below(4))];
       if (!G2048Rules::can_play(b, d)) continue;
       b = G2048Rules::slide(b, d).after;
       b[size_t(G2048Rules::choose_spawn_cell(b, rng))] = 1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "client/app_scenes.h"
@@ -20,7 +21,6 @@
 #include "engine/testing/scenario_runner.h"
 #include "engine/ui/demo_screen.h"
 #include "global/services/global_services.h"
-#include "global/services/tcg/tcg_manager.h"
 
 namespace {
 
@@ -31,6 +31,7 @@ struct Options {
   bool monkey = false;
   bool demo = false;
   uint64_t monkey_seed = 1;
+  std::optional<uint64_t> seed;
   int monkey_events = 1000;
 };
 
@@ -67,7 +68,7 @@ bool parse(int argc, char** argv, Options& o) {
       o.user_dir = v;
     } else if (a == "--seed") {
       if (!value(&n)) return false;
-      o.app.seed = uint64_t(n);
+      o.seed = uint64_t(n);
     } else if (a == "--scenario") {
       const char* v = value(nullptr);
       if (!v) return false;
@@ -147,9 +148,7 @@ int main(int argc, char** argv) {
   opt.app.setup = [&](engine::AppDriver& driver) {
     if (!driver.is_headless()) audio.open_device();
     engine::TranslationServer::get().load_dir("res://i18n");
-    app::create_global_services(driver.tree());
-    if (opt.app.seed)
-      if (auto* tcg = app::TcgManager::instance()) tcg->set_seed(opt.app.seed);
+    app::create_global_services(driver.tree(), opt.seed);
     app::register_page_scenario_steps();
     if (opt.demo)
       driver.tree().add_scene(engine::make_demo_screen());  // the controls on their own
@@ -165,5 +164,6 @@ int main(int argc, char** argv) {
     }
   };
   engine::AppDriver driver(opt.app);
-  return driver.run();
+  // An app that quits on its own while scenario steps remain fails the scenario.
+  return engine::testing::ScenarioRunner::after_app_quit(ctx, driver.run());
 }

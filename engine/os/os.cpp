@@ -67,6 +67,7 @@ void OS::reset_for_tests() {
   _orientation = ScreenOrientation::kPortrait;
   _content_scale = 1.0;
   _keyboard_height = 0;
+  _maximize_requests = 0;
   _vibrations.clear();
   _vibrator = nullptr;
   _quit = false;
@@ -151,6 +152,11 @@ bool OS::open_url(const std::string& url) {
 }
 
 // --- screen ------------------------------------------------------------------------------------
+void OS::maximize_window() {
+  ++_maximize_requests;
+  if (_window_maximizer) _window_maximizer();
+}
+
 void OS::set_screen_orientation(ScreenOrientation orientation) {
   if (orientation == _orientation) return;
   _orientation = orientation;

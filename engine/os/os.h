@@ -90,6 +90,15 @@ class OS {
   void set_virtual_keyboard_height(int pixels);
   Signal<int> virtual_keyboard_height_changed;
 
+  // --- window --------------------------------------------------------------------------------
+  // Maximises the desktop window (a full view of a card, an editor); nothing without a window
+  // (headless runs) or where the app fills the screen anyway. The window's driver sets the
+  // backend; every request is counted, for tests.
+  void maximize_window();
+  int get_window_maximize_requests() const { return _maximize_requests; }
+  using WindowMaximizer = std::function<void()>;
+  void set_window_maximizer(WindowMaximizer maximizer) { _window_maximizer = std::move(maximizer); }
+
   // --- vibration -----------------------------------------------------------------------------
   // Vibrates the handset; on the desktop it is only recorded.
   void vibrate_handheld(int duration_ms = 500, double amplitude = -1.0);
@@ -128,6 +137,8 @@ class OS {
   ScreenOrientation _orientation = ScreenOrientation::kPortrait;
   double _content_scale = 1.0;
   int _keyboard_height = 0;
+  WindowMaximizer _window_maximizer;
+  int _maximize_requests = 0;
   std::vector<Vibration> _vibrations;
   Vibrator _vibrator;
   bool _quit = false;

@@ -8,11 +8,11 @@
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_dispatcher.h"
 #include "engine/input/input_injector.h"
+#include "engine/os/os.h"
 #include "engine/render/render_device.h"
 #include "engine/scene2d/app_window.h"
 #include "engine/scene2d/canvas_dirty.h"
 #include "engine/scene2d/canvas_drawer.h"
-#include "engine/scene2d/cpu_particles_2d.h"
 #include "engine/scene2d/viewport.h"
 
 namespace engine {
@@ -40,6 +40,7 @@ AppDriver::~AppDriver() {
   _input.reset();
   _viewport.reset();
   _tree.reset();
+  if (_window) os().set_window_maximizer(nullptr);
   _window.reset();
   if (_sdl_systems) SDL_QuitSubSystem(_sdl_systems);
 }
@@ -47,8 +48,6 @@ AppDriver::~AppDriver() {
 bool AppDriver::init() {
   if (_initialized) return !_failed;
   _initialized = true;
-  CPUParticles2D::set_default_seed(_options.seed ? _options.seed : 0x9E3779B97F4A7C15ull);
-
   // One event per physical action: SDL's own touch/mouse twins are also filtered on arrival.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -83,6 +82,7 @@ bool AppDriver::init() {
       return false;
     }
     size = _window->get_size();
+    os().set_window_maximizer([w = _window.get()] { w->maximize(); });
     // Text events and the input method only while a line edit asks (start_text_input), as the
     // phone's keyboard shows only then; SDL turns them on with the video subsystem.
     SDL_StopTextInput();

@@ -32,8 +32,6 @@ struct AppOptions {
   int frames = -1;
   // Window: 0 x 0 picks a phone-like size. Headless: the frame's pixels, 0 x 0 is 720 x 1280.
   Vector2i window_size{0, 0};
-  // Seeds what the engine randomises by itself (particles); the app seeds its own sources.
-  uint64_t seed = 0;
   bool vsync = true;
   // Frame cap of a window without vsync.
   int max_fps = 60;

@@ -52,6 +52,10 @@ void AppWindow::set_size(Vector2i size) {
   SDL_SetWindowSize(_window, std::max(1, size.x), std::max(1, size.y));
 }
 
+void AppWindow::maximize() {
+  SDL_MaximizeWindow(_window);
+}
+
 void AppWindow::set_title(const std::string& title) {
   SDL_SetWindowTitle(_window, title.c_str());
 }

@@ -28,6 +28,7 @@ class AppWindow {
   Vector2i get_pixel_size() const;
   void set_size(Vector2i size);
   void set_title(const std::string& title);
+  void maximize();
 
  private:
   explicit AppWindow(SDL_Window* w) : _window(w) {}

@@ -8,19 +8,13 @@
 #include "engine/render/curve.h"
 #include "engine/render/gradient.h"
 #include "engine/render/texture.h"
+#include "engine/util/random.h"
 
 namespace engine {
 
 namespace {
 uint64_t g_default_seed = 0x9E3779B97F4A7C15ull;
 uint64_t g_emitters = 0;
-
-uint64_t splitmix(uint64_t x) {
-  x += 0x9E3779B97F4A7C15ull;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-  return x ^ (x >> 31);
-}
 
 float lerpf(float a, float b, float t) {
   return a + (b - a) * t;
@@ -35,7 +29,7 @@ void CPUParticles2D::set_default_seed(uint64_t seed) {
 CPUParticles2D::CPUParticles2D() : CPUParticles2D(std::string()) {}
 
 CPUParticles2D::CPUParticles2D(std::string name) : Node2D(std::move(name)) {
-  set_seed(splitmix(g_default_seed ^ splitmix(++g_emitters)));
+  set_seed(splitmix64(g_default_seed ^ splitmix64(++g_emitters)));
   _particles.resize(size_t(_amount));
 }
 

@@ -63,11 +63,24 @@ void Monkey::send_one() {
   if (Viewport* vp = Viewport::of(&_tree)) r = vp->get_visible_rect();
   std::uniform_real_distribution<float> ux(r.position.x, r.end().x), uy(r.position.y, r.end().y);
   std::uniform_int_distribution<int> kind(0, 99);
+  // A point the options allow; false after a few refused draws.
+  auto point = [&](Vector2& p) {
+    for (int tries = 0; tries < 8; ++tries) {
+      p = {ux(_rng), uy(_rng)};
+      if (!_options.allow_point || _options.allow_point(p)) return true;
+    }
+    return false;
+  };
+  Vector2 a, b;
   int k = kind(_rng);
+  if (k >= 96 && _options.allow_back && !_options.allow_back()) k = 0;  // a tap instead
+  // Nowhere allowed to press: a key instead.
+  if (k < 75 && !point(a)) k = 85;
+  if (k >= 75 && k < 85 && _options.allow_point && !_options.allow_point(r.get_center())) k = 85;
   if (k < 55) {
-    _injector.tap({ux(_rng), uy(_rng)});
+    _injector.tap(a);
   } else if (k < 75) {
-    Vector2 a{ux(_rng), uy(_rng)}, b{ux(_rng), uy(_rng)};
+    b = {ux(_rng), uy(_rng)};
     std::uniform_real_distribution<double> dur(0.02, 0.6);
     _injector.drag(a, b, dur(_rng));
   } else if (k < 85) {
@@ -76,10 +89,8 @@ void Monkey::send_one() {
     _injector.drag(c, c + dirs[std::uniform_int_distribution<int>(0, 3)(_rng)], 0.1);
   } else if (k < 96) {
     _injector.key_tap(kKeys[std::uniform_int_distribution<size_t>(0, kKeys.size() - 1)(_rng)]);
-  } else if (!_options.allow_back || _options.allow_back()) {
-    _injector.back();
   } else {
-    _injector.tap({ux(_rng), uy(_rng)});
+    _injector.back();
   }
 }
 
@@ -94,6 +105,7 @@ Task<int> Monkey::run() {
     int frames = gap(_rng);
     for (int f = 0; f < frames; ++f) co_await _tree.process_frame;
     if (_tree.is_quit_requested()) break;
+    if (_options.keep_going && !_options.keep_going()) break;
   }
   co_return _current - 1;
 }

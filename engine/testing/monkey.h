@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "engine/core/math.h"
 #include "engine/core/task.h"
 
 namespace engine {
@@ -23,6 +24,11 @@ struct MonkeyOptions {
   int max_gap_frames = 6;
   // Asked before each back request; unset, back requests are always sent.
   std::function<bool()> allow_back;
+  // Asked of each tap point and drag start; a refused point is drawn again (a few times, then
+  // the event is a key press). Unset, every point is allowed.
+  std::function<bool(Vector2)> allow_point;
+  // Asked after each event; false stops the run there.
+  std::function<bool()> keep_going;
 };
 
 class Monkey {

@@ -14,6 +14,7 @@
 #include "engine/scene2d/canvas_layer.h"
 #include "engine/scene2d/node_2d.h"
 #include "engine/scene2d/viewport.h"
+#include "engine/testing/monkey.h"
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
@@ -34,6 +35,7 @@ std::vector<T>& providers() {
 using RectProvider = std::function<std::optional<Rect2>(Node*)>;
 using TextProvider = std::function<std::optional<std::string>(Node*)>;
 using VisibilityProvider = std::function<std::optional<bool>(Node*)>;
+using ExitRectProvider = std::function<std::vector<Rect2>(Node*)>;
 
 std::optional<double> to_number(const std::string& s) {
   char* end = nullptr;
@@ -80,13 +82,117 @@ std::optional<std::vector<std::string>> user_lines(const std::string& path) {
   return read_lines("user://" + path);
 }
 
+// The node at a step's path, or null with the failure set to what the path met.
+Node* node_at(ScenarioContext& ctx, const std::string& path) {
+  auto found = ctx.lookup(path);
+  if (!found.node) ctx.fail(found.why);
+  return found.node;
+}
+
+// The centre of a node's rectangle on screen, or nothing with the failure set.
+std::optional<Vector2> centre_of(ScenarioContext& ctx, const std::string& path) {
+  Node* n = node_at(ctx, path);
+  if (!n) return std::nullopt;
+  auto rect = ScenarioRunner::rect_of(n);
+  if (!rect) {
+    ctx.fail(path + " has no place on screen");
+    return std::nullopt;
+  }
+  return rect->get_center();
+}
+
+// A whole number argument, or nothing.
+std::optional<int64_t> to_whole(const std::string& s) {
+  auto v = to_number(s);
+  if (!v || *v != std::floor(*v) || std::abs(*v) > 9e15) return std::nullopt;
+  return int64_t(*v);
+}
+
 }  // namespace
 
-Node* ScenarioContext::find(const std::string& path) const {
+namespace {
+
+// A node's path from the scene, for messages.
+std::string path_below(const Node* scene, const Node* n) {
+  std::string p;
+  for (const Node* x = n; x && x != scene; x = x->get_parent())
+    p = p.empty() ? x->get_name() : x->get_name() + "/" + p;
+  return p.empty() ? std::string("the scene") : p;
+}
+
+std::string child_names(const Node* n) {
+  std::string out;
+  int shown = 0;
+  for (const auto& c : n->children()) {
+    if (shown++ == 10) {
+      out += ", ...";
+      break;
+    }
+    out += (out.empty() ? "" : ", ") + c->get_name();
+  }
+  return out.empty() ? std::string("none") : out;
+}
+
+}  // namespace
+
+ScenarioContext::Lookup ScenarioContext::lookup(const std::string& path) const {
+  Lookup out;
   Node* s = scene();
-  if (!s) return nullptr;
-  if (path.empty() || path == ".") return s;
-  return s->get_node_or_null(path);
+  if (!s) {
+    out.why = "there is no current scene";
+    return out;
+  }
+  if (path.empty() || path == ".") {
+    out.node = s;
+    return out;
+  }
+  Node* cur = s;
+  std::string rest = path;
+  if (rest.rfind("**/", 0) == 0) {
+    const size_t slash = rest.find('/', 3);
+    const std::string name = rest.substr(3, slash == std::string::npos ? slash : slash - 3);
+    rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+    std::vector<Node*> level{s}, next, found;
+    int depth = 0;
+    while (!level.empty() && found.empty()) {
+      ++depth;
+      next.clear();
+      for (Node* n : level)
+        for (const auto& c : n->children()) {
+          if (c->get_name() == name) found.push_back(c.get());
+          next.push_back(c.get());
+        }
+      level.swap(next);
+    }
+    if (found.empty()) {
+      out.why = format("no node named \"%s\" below the scene", name);
+      return out;
+    }
+    if (found.size() > 1) {
+      out.ambiguous = true;
+      out.why = format("**/%s matches %d nodes at depth %d:", name, int(found.size()), depth);
+      for (Node* n : found) out.why += " " + path_below(s, n);
+      return out;
+    }
+    cur = found[0];
+  }
+  size_t start = 0;
+  while (start < rest.size()) {
+    size_t slash = rest.find('/', start);
+    const std::string seg =
+        rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    start = slash == std::string::npos ? rest.size() : slash + 1;
+    if (seg.empty() || seg == ".") continue;
+    Node* child = cur->get_node_or_null(seg);
+    if (!child) {
+      out.why = format("no node at %s: %s has no child \"%s\" (its children: %s)", path,
+                       path_below(s, cur), seg, child_names(cur));
+      return out;
+    }
+    cur = child;
+  }
+  out.node = cur;
+  return out;
 }
 
 void ScenarioRunner::register_step(const std::string& name, StepSpec spec) {
@@ -119,6 +225,16 @@ std::optional<bool> ScenarioRunner::visible_of(Node* node) {
   for (auto& p : providers<VisibilityProvider>())
     if (auto r = p(node)) return r;
   return std::nullopt;
+}
+
+void ScenarioRunner::add_exit_rect_provider(ExitRectProvider p) {
+  providers<ExitRectProvider>().push_back(std::move(p));
+}
+std::vector<Rect2> ScenarioRunner::exit_rects_of(Node* scene) {
+  std::vector<Rect2> out;
+  for (auto& p : providers<ExitRectProvider>())
+    for (const Rect2& r : p(scene)) out.push_back(r);
+  return out;
 }
 
 std::vector<std::string> split_scenario_words(const std::string& text) {
@@ -222,7 +338,19 @@ bool ScenarioRunner::load(const std::string& path, std::string* error) {
 }
 
 Task<int> ScenarioRunner::run(ScenarioContext& ctx) {
-  for (const ScenarioStep& step : _steps) {
+  ctx.running = true;
+  // Cleared however the run ends, so after_app_quit sees only a run the app cut short.
+  struct Done {
+    ScenarioContext& ctx;
+    ~Done() { ctx.running = false; }
+  } done{ctx};
+  for (size_t i = 0; i < _steps.size(); ++i) {
+    const ScenarioStep& step = _steps[i];
+    // A quit during this step leaves nothing undone when all that follows is expect-quit.
+    const bool last = i + 1 == _steps.size() ||
+                      (i + 2 == _steps.size() && _steps[i + 1].name == "expect-quit");
+    ctx.next_line = last ? 0 : _steps[i + 1].line;
+    ctx.next_text = last ? std::string() : _steps[i + 1].text;
     const StepSpec& spec = registry()[step.name];
     ctx.failure.clear();
     bool ok = co_await spec.handler(ctx, step);
@@ -232,8 +360,16 @@ Task<int> ScenarioRunner::run(ScenarioContext& ctx) {
       co_return 1;
     }
     if (ctx.quit) break;
+    if (ctx.tree && ctx.tree->is_quit_requested()) co_return after_app_quit(ctx, 0);
   }
   co_return 0;
+}
+
+int ScenarioRunner::after_app_quit(const ScenarioContext& ctx, int code) {
+  if (!ctx.running || ctx.next_line == 0) return code;
+  std::fprintf(stderr, "%s:%d: NOT RUN: %s\n  the app quit before this step\n", ctx.file.c_str(),
+               ctx.next_line, ctx.next_text.c_str());
+  return 1;
 }
 
 namespace {
@@ -273,6 +409,40 @@ void register_builtin_providers() {
 
 }  // namespace
 
+Task<SceneMonkeyResult> run_scene_monkey(SceneTree& tree, InputInjector& injector, uint64_t seed,
+                                         int events) {
+  Node* scene = tree.get_current_scene();
+  const std::vector<Rect2> exits = ScenarioRunner::exit_rects_of(scene);
+  MonkeyOptions options;
+  options.seed = seed;
+  options.events = events;
+  options.allow_back = [] { return false; };
+  options.allow_point = [&exits](Vector2 p) {
+    for (const Rect2& r : exits)
+      if (r.has_point(p)) return false;
+    return true;
+  };
+  // A freed scene's address may come back for the next one: the handle tells them apart.
+  const Weak<Node> alive(scene);
+  auto on_scene = [&tree, alive] { return alive && tree.get_current_scene() == alive.get(); };
+  options.keep_going = on_scene;
+  Monkey monkey(tree, injector, options);
+  monkey.install_crash_report();
+  SceneMonkeyResult result;
+  const std::string name = scene ? scene->get_name() : std::string("none");
+  result.sent = co_await monkey.run();
+  if (tree.is_quit_requested()) {
+    result.failure = format("the app quit at monkey event %d of seed %llu on %s",
+                            monkey.current_event(), (unsigned long long)seed, name);
+  } else if (!on_scene()) {
+    Node* now = tree.get_current_scene();
+    result.failure = format("the monkey left %s at event %d of seed %llu; the scene is now %s",
+                            name, monkey.current_event(), (unsigned long long)seed,
+                            now ? now->get_name() : std::string("none"));
+  }
+  co_return result;
+}
+
 void register_builtin_scenario_steps() {
   static bool done = false;
   if (done) return;
@@ -284,7 +454,8 @@ void register_builtin_scenario_steps() {
 
   R::register_step("wait", {1, 1, false, [](C& ctx, const S& s) -> Task<bool> {
                               auto v = to_number(s.args[0]);
-                              if (!v || *v < 0) co_return ctx.fail("not a number of seconds");
+                              if (!v || *v < 0)
+                                co_return ctx.fail("not a number of seconds: " + s.args[0]);
                               co_await seconds(*ctx.tree, *v);
                               co_return true;
                             }});
@@ -293,20 +464,18 @@ void register_builtin_scenario_steps() {
                               co_return true;
                             }});
   R::register_step("tap", {1, 1, false, [](C& ctx, const S& s) -> Task<bool> {
-                             Node* n = ctx.find(s.args[0]);
-                             if (!n) co_return ctx.fail("no node at " + s.args[0]);
-                             auto rect = R::rect_of(n);
-                             if (!rect) co_return ctx.fail("the node has no place on screen");
+                             auto at = centre_of(ctx, s.args[0]);
+                             if (!at) co_return false;
                              std::string why;
                              InputInjector* inj = injector_of(ctx, &why);
                              if (!inj) co_return ctx.fail(why);
-                             inj->tap(rect->get_center());
+                             inj->tap(*at);
                              co_await frames(*ctx.tree, 2);
                              co_return true;
                            }});
   R::register_step("tap-at", {2, 2, false, [](C& ctx, const S& s) -> Task<bool> {
                                 auto x = to_number(s.args[0]), y = to_number(s.args[1]);
-                                if (!x || !y) co_return ctx.fail("not a point");
+                                if (!x || !y) co_return ctx.fail("not a point: " + s.args[0] + " " + s.args[1]);
                                 std::string why;
                                 InputInjector* inj = injector_of(ctx, &why);
                                 if (!inj) co_return ctx.fail(why);
@@ -373,8 +542,8 @@ void register_builtin_scenario_steps() {
                            }});
   R::register_step("expect-text",
                    {2, 2, true, [](C& ctx, const S& s) -> Task<bool> {
-                      Node* n = ctx.find(s.args[0]);
-                      if (!n) co_return ctx.fail("no node at " + s.args[0]);
+                      Node* n = node_at(ctx, s.args[0]);
+                      if (!n) co_return false;
                       auto text = R::text_of(n);
                       if (!text) co_return ctx.fail("the node shows no text");
                       std::string want = shown(s.args[1]);
@@ -384,10 +553,12 @@ void register_builtin_scenario_steps() {
                     }});
   auto visibility = [](bool want) {
     return [want](C& ctx, const S& s) -> Task<bool> {
-      Node* n = ctx.find(s.args[0]);
+      auto found = ctx.lookup(s.args[0]);
+      Node* n = found.node;
       if (!n) {
-        if (!want) co_return true;  // a node that is not there is not visible
-        co_return ctx.fail("no node at " + s.args[0]);
+        // A node that is not there is not visible; an ambiguous path names none.
+        if (!want && !found.ambiguous) co_return true;
+        co_return ctx.fail(found.why);
       }
       auto v = R::visible_of(n);
       if (!v) co_return ctx.fail("the node is not drawn");
@@ -445,6 +616,77 @@ void register_builtin_scenario_steps() {
                                       co_return ctx.fail("could not take a screenshot");
                                     co_return true;
                                   }});
+  R::register_step("drag-node", {2, 3, false, [](C& ctx, const S& s) -> Task<bool> {
+                                   auto from = centre_of(ctx, s.args[0]);
+                                   if (!from) co_return false;
+                                   auto to = centre_of(ctx, s.args[1]);
+                                   if (!to) co_return false;
+                                   double t = 0.3;
+                                   if (s.args.size() > 2) {
+                                     auto v = to_number(s.args[2]);
+                                     if (!v || *v < 0)
+                                       co_return ctx.fail("not a number of seconds: " + s.args[2]);
+                                     t = *v;
+                                   }
+                                   std::string why;
+                                   InputInjector* inj = injector_of(ctx, &why);
+                                   if (!inj) co_return ctx.fail(why);
+                                   inj->drag(*from, *to, t);
+                                   co_await seconds(*ctx.tree, t + 2.0 / 60);
+                                   co_return true;
+                                 }});
+  R::register_step("hold", {3, 3, false, [](C& ctx, const S& s) -> Task<bool> {
+                              auto x = to_number(s.args[0]), y = to_number(s.args[1]);
+                              if (!x || !y)
+                                co_return ctx.fail("not a point: " + s.args[0] + " " + s.args[1]);
+                              auto t = to_number(s.args[2]);
+                              if (!t || *t < 0)
+                                co_return ctx.fail("not a number of seconds: " + s.args[2]);
+                              std::string why;
+                              InputInjector* inj = injector_of(ctx, &why);
+                              if (!inj) co_return ctx.fail(why);
+                              const Vector2 at{float(*x), float(*y)};
+                              inj->press(at);
+                              co_await seconds(*ctx.tree, *t);
+                              inj->release(at);
+                              co_await frames(*ctx.tree, 2);
+                              co_return true;
+                            }});
+  R::register_step("monkey", {2, 2, false, [](C& ctx, const S& s) -> Task<bool> {
+                                auto seed = to_whole(s.args[0]), events = to_whole(s.args[1]);
+                                if (!seed || *seed < 0)
+                                  co_return ctx.fail("not a seed: " + s.args[0]);
+                                if (!events || *events < 0 || *events > 1000000)
+                                  co_return ctx.fail("not a number of events: " + s.args[1]);
+                                std::string why;
+                                InputInjector* inj = injector_of(ctx, &why);
+                                if (!inj) co_return ctx.fail(why);
+                                SceneMonkeyResult r = co_await run_scene_monkey(
+                                    *ctx.tree, *inj, uint64_t(*seed), int(*events));
+                                if (!r.failure.empty()) co_return ctx.fail(r.failure);
+                                co_return true;
+                              }});
+  R::register_step(
+      "expect-quit",
+      {0, 1, false, [](C& ctx, const S& s) -> Task<bool> {
+         double limit = 2.0;
+         if (!s.args.empty()) {
+           auto v = to_number(s.args[0]);
+           if (!v || *v < 0) co_return ctx.fail("not a number of seconds: " + s.args[0]);
+           limit = *v;
+         }
+         SceneTree& tree = *ctx.tree;
+         const double until = tree.get_time() + limit;
+         while (!tree.is_quit_requested()) {
+           if (tree.get_time() >= until) {
+             Node* scene = ctx.scene();
+             co_return ctx.fail(format("the app did not quit within %g s; the scene is %s", limit,
+                                       scene ? scene->get_name() : std::string("none")));
+           }
+           co_await tree.process_frame;
+         }
+         co_return true;
+       }});
 }
 
 }  // namespace engine::testing

@@ -5,6 +5,7 @@
 //   tap Menu/StartButton
 //   wait 0.5
 //   expect-text Menu/Title ":WELCOME"
+//   tap **/PlayButton        (the shallowest node of that name below the scene)
 //
 // Steps live in a registry that later code extends (pages add open/back/expect-scene...).
 // Arguments are words; a step may take the rest of the line as its last argument, with
@@ -19,6 +20,10 @@
 #include "engine/core/math.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/task.h"
+
+namespace engine {
+class InputInjector;
+}
 
 namespace engine::testing {
 
@@ -40,14 +45,40 @@ struct ScenarioContext {
   bool quit = false;
   LogCapture log;
 
+  // Where the run is: the first step not yet started (line 0 once every step started) and
+  // whether the runner is still inside its steps, so a quit of the app part-way is caught.
+  bool running = false;
+  int next_line = 0;
+  std::string next_text;
+
   Node* scene() const { return tree ? tree->get_current_scene() : nullptr; }
-  // A node by a path of names from the current scene ("" or "." is the scene itself).
-  Node* find(const std::string& path) const;
+  // A node by a path of names from the current scene ("" or "." is the scene itself). A path
+  // that begins with "**/" starts at the shallowest node below the scene with the next name
+  // (breadth-first); several of that name at that depth are ambiguous.
+  struct Lookup {
+    Node* node = nullptr;
+    std::string why;  // why there is no node: what the path met instead
+    bool ambiguous = false;
+  };
+  Lookup lookup(const std::string& path) const;
+  Node* find(const std::string& path) const { return lookup(path).node; }
   bool fail(std::string what) {
     failure = std::move(what);
     return false;
   }
 };
+
+// Seeded random input confined to the current scene, for scenarios and page tests: taps, drags
+// and keys, never a back request nor a press inside a rect the exit providers name (a page's
+// home button); it stops where the scene changes or the app quits. A crash on the way prints
+// the seed and the event number.
+struct SceneMonkeyResult {
+  int sent = 0;
+  // Empty when every event was sent on the scene it started on.
+  std::string failure;
+};
+Task<SceneMonkeyResult> run_scene_monkey(SceneTree& tree, InputInjector& injector, uint64_t seed,
+                                         int events);
 
 class ScenarioRunner {
  public:
@@ -71,6 +102,10 @@ class ScenarioRunner {
   // Whether a node is visible on screen, for expect-visible / expect-hidden.
   static void add_visibility_provider(std::function<std::optional<bool>(Node*)> provider);
   static std::optional<bool> visible_of(Node* node);
+  // Rects (design units) whose press leaves the scene (a page's home or back button), kept
+  // clear of by the monkey step.
+  static void add_exit_rect_provider(std::function<std::vector<Rect2>(Node* scene)> provider);
+  static std::vector<Rect2> exit_rects_of(Node* scene);
 
   // Parses the text; false (with `error`) on an unknown step or wrong argument count.
   bool parse(const std::string& text, std::string* error);
@@ -78,7 +113,11 @@ class ScenarioRunner {
   const std::vector<ScenarioStep>& steps() const { return _steps; }
 
   // Runs every step in order; 0 when all held, 1 at the first failure (printed with its line).
+  // An app that quits while steps remain fails, naming the first step not run.
   Task<int> run(ScenarioContext& ctx);
+  // For the app once its loop ended: 1, printed with the first step not run, when it quit
+  // while a run was still inside its steps; else `code`.
+  static int after_app_quit(const ScenarioContext& ctx, int code);
 
  private:
   std::vector<ScenarioStep> _steps;

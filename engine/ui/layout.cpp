@@ -341,4 +341,15 @@ TextureDraw texture_draw(StretchMode mode, Vector2 rect_size, Vector2 tex) {
   return d;
 }
 
+TextureDraw region_draw(StretchMode mode, Vector2 rect_size, const Rect2& region) {
+  if (mode == StretchMode::kTile) mode = StretchMode::kScale;
+  TextureDraw d = texture_draw(mode, rect_size, region.size);
+  if (d.dest.size.x <= 0 || d.dest.size.y <= 0) return d;
+  if (d.src.size.x > 0)
+    d.src.position += region.position;
+  else
+    d.src = region;
+  return d;
+}
+
 }  // namespace engine::layout

@@ -129,6 +129,9 @@ struct TextureDraw {
   bool tile = false;
 };
 TextureDraw texture_draw(StretchMode mode, Vector2 rect_size, Vector2 texture_size);
+// The same for one region of a texture (an atlas cell): `src` is always set, in texture pixels,
+// and the region is never tiled (kTile scales it).
+TextureDraw region_draw(StretchMode mode, Vector2 rect_size, const Rect2& region);
 
 }  // namespace layout
 }  // namespace engine

@@ -17,6 +17,13 @@ void TextureRect::set_texture(std::shared_ptr<Texture> texture) {
   queue_redraw();
 }
 
+void TextureRect::set_region(const Rect2& region) {
+  if (region == _region) return;
+  _region = region;
+  update_minimum_size();
+  queue_redraw();
+}
+
 void TextureRect::set_stretch_mode(StretchMode mode) {
   _stretch = mode;
   queue_redraw();
@@ -38,12 +45,15 @@ void TextureRect::set_flip_v(bool on) {
 }
 
 Vector2 TextureRect::get_minimum_size() const {
-  return _texture && !_ignore_size ? _texture->get_size() : Vector2();
+  if (!_texture || _ignore_size) return Vector2();
+  return _has_region() ? _region.size : _texture->get_size();
 }
 
 void TextureRect::_draw(Canvas& canvas) {
   if (!_texture) return;
-  layout::TextureDraw d = layout::texture_draw(_stretch, get_size(), _texture->get_size());
+  layout::TextureDraw d = _has_region()
+                              ? layout::region_draw(_stretch, get_size(), _region)
+                              : layout::texture_draw(_stretch, get_size(), _texture->get_size());
   if (d.dest.size.x <= 0 || d.dest.size.y <= 0) return;
   const unsigned flags = (_flip_h ? kTextureFlipH : 0u) | (_flip_v ? kTextureFlipV : 0u);
   if (d.src.size.x > 0)

@@ -1,7 +1,10 @@
 #include "client/pages/page_scenario_steps.h"
 
 #include <string>
+#include <vector>
 
+#include "client/pages/templates/app_page.h"
+#include "client/pages/templates/game_page.h"
 #include "client/pages/templates/page.h"
 #include "client/pages/templates/scene_transition_overlay.h"
 #include "engine/input/input_dispatcher.h"
@@ -96,6 +99,17 @@ void register_page_scenario_steps() {
   ScenarioRunner::register_step("back", {0, 0, false, back_step});
   ScenarioRunner::register_step("expect-scene", {1, 1, false, expect_scene_step});
   ScenarioRunner::register_step("expect-toast", {1, 1, true, expect_toast_step});
+  // The buttons that leave a page, which the monkey step keeps off.
+  ScenarioRunner::add_exit_rect_provider([](engine::Node* scene) {
+    std::vector<engine::Rect2> rects;
+    engine::Node* exits[2] = {nullptr, nullptr};
+    if (auto* game = dynamic_cast<GamePage*>(scene)) exits[0] = game->_home_button;
+    if (auto* app = dynamic_cast<AppPage*>(scene)) exits[1] = app->_back_button;
+    for (engine::Node* n : exits)
+      if (n)
+        if (auto r = ScenarioRunner::rect_of(n)) rects.push_back(*r);
+    return rects;
+  });
 }
 
 }  // namespace app

@@ -1,11 +1,10 @@
 #include "game/g_2048/g_2048_board.h"
 
-#include <random>
-
 #include "engine/render/canvas.h"
 #include "engine/util/tween.h"
 #include "game/g_2048/g_2048_tile.h"
 #include "global/services/palettes/palette.h"
+#include "global/services/random_manager.h"
 #include "global/services/tween_manager.h"
 
 namespace app {
@@ -18,11 +17,6 @@ using engine::Vector2;
 
 namespace {
 
-uint64_t system_seed() {
-  std::random_device rd;
-  return (uint64_t(rd()) << 32) ^ rd();
-}
-
 auto& tween_scale(engine::Tween& tw, G2048Tile* tile, float to, double duration) {
   return tw.tween_property(tile, &engine::CanvasItem::get_scale, &engine::CanvasItem::set_scale,
                            Vector2(to, to), duration);
@@ -30,7 +24,7 @@ auto& tween_scale(engine::Tween& tw, G2048Tile* tile, float to, double duration)
 
 }  // namespace
 
-G2048Board::G2048Board() : Node2D("G2048Board"), _random(system_seed()) {
+G2048Board::G2048Board() : Node2D("G2048Board"), _own_random(RandomManager::system_seed()) {
   // Board content stops while the game is paused, whatever the page around it does.
   set_process_mode(engine::ProcessMode::kPausable);
   _snapshot = G2048Snapshot::make(0, _indices);
@@ -110,7 +104,7 @@ void G2048Board::_push_history(const Ref<G2048Snapshot>& snapshot) {
 }
 
 Task<bool> G2048Board::_spawn_async(uint64_t generation) {
-  const int cell = G2048Rules::choose_spawn_cell(_indices, _random);
+  const int cell = G2048Rules::choose_spawn_cell(_indices, *_random);
   if (cell < 0) co_return true;
   _indices[size_t(cell)] = 1;
   G2048Tile* tile = _add_tile(cell, 1, 0.0f);

@@ -60,9 +60,14 @@ class G2048Board : public engine::Node2D, public PaletteReceiver {
   // Restores the last snapshot of the history; nothing when it is empty.
   engine::Task<> undo_async();
 
-  // The spawn source. Seeded from the system at creation; seed it for a replayable game.
-  void set_seed(uint64_t seed) { _random.seed(seed); }
-  G2048Rules::Random& random() { return _random; }
+  // The spawn source: its own, seeded from the system at creation, until it is given the game's
+  // stream of the app random source (which must outlive the board) or a seed of its own.
+  void set_random(G2048Rules::Random* random) { _random = random ? random : &_own_random; }
+  void set_seed(uint64_t seed) {
+    _own_random.seed(seed);
+    _random = &_own_random;
+  }
+  G2048Rules::Random& random() { return *_random; }
 
   // The tile standing on a cell, or null (merged tiles that are fading out are not counted).
   G2048Tile* get_tile(int cell) const;
@@ -94,7 +99,8 @@ class G2048Board : public engine::Node2D, public PaletteReceiver {
   int64_t _score = 0;
   engine::Ref<G2048Snapshot> _snapshot;
   std::deque<engine::Ref<G2048Snapshot>> _history;
-  G2048Rules::Random _random;
+  G2048Rules::Random _own_random;
+  G2048Rules::Random* _random = &_own_random;
   engine::Ref<Palette> _palette;
   // Bumped by every operation, so one overtaken by a later one stops touching the tiles.
   uint64_t _generation = 0;

@@ -106,17 +106,10 @@ int G2048Rules::free_cell_count(const Indices& indices) {
   return n;
 }
 
-int G2048Rules::uniform(Random& random, int n) {
-  // The high bits of a 64-bit draw scaled to n: no modulo bias worth the name, and no library
-  // distribution whose results differ between standard libraries.
-  const unsigned __int128 wide = static_cast<unsigned __int128>(random()) * unsigned(n);
-  return int(wide >> 64);
-}
-
 int G2048Rules::choose_spawn_cell(const Indices& indices, Random& random) {
   const int n = free_cell_count(indices);
   if (n == 0) return -1;
-  int k = uniform(random, n);
+  int k = int(random.below(uint64_t(n)));
   for (int c = 0; c < CELL_COUNT; ++c) {
     if (indices[c] > 0) continue;
     if (k-- == 0) return c;

@@ -5,9 +5,9 @@
 // draws or waits; the board node animates what these functions decide.
 #include <array>
 #include <cstdint>
-#include <random>
 
 #include "engine/util/directions.h"
+#include "engine/util/random.h"
 
 namespace app {
 
@@ -20,7 +20,7 @@ class G2048Rules {
 
   using Indices = std::array<int, CELL_COUNT>;
   // The random source of spawns; seeded by its owner so that games replay exactly.
-  using Random = std::mt19937_64;
+  using Random = engine::Random;
 
   // What one move does to every tile.
   struct Move {
@@ -49,8 +49,6 @@ class G2048Rules {
   static int free_cell_count(const Indices& indices);
   // A free cell chosen uniformly at random; -1 on a full board (the source is then not used).
   static int choose_spawn_cell(const Indices& indices, Random& random);
-  // A whole number in [0, n), uniform, the same on every platform for the same source (n > 0).
-  static int uniform(Random& random, int n);
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "global/services/global_services.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/io/app_config.h"
@@ -19,6 +20,7 @@
 #include "global/services/login/login_manager.h"
 #include "global/services/music/bgm_player.h"
 #include "global/services/palettes/palette_manager.h"
+#include "global/services/random_manager.h"
 #include "global/services/record_manager.h"
 #include "global/services/review_manager.h"
 #include "global/services/ribbon/ribbon_manager.h"
@@ -38,17 +40,20 @@
 namespace app {
 
 namespace {
-template <typename T>
-T* add(engine::SceneTree& tree) {
-  auto node = std::make_unique<T>();
+template <typename T, typename... Args>
+T* add(engine::SceneTree& tree, Args&&... args) {
+  auto node = std::make_unique<T>(std::forward<Args>(args)...);
   // Services answer while the tree is paused (toasts, music, the curtain live among them).
   node->set_process_mode(engine::ProcessMode::kAlways);
   return tree.get_root()->add_child(std::move(node));
 }
 }  // namespace
 
-void create_global_services(engine::SceneTree& tree) {
+void create_global_services(engine::SceneTree& tree, std::optional<uint64_t> seed) {
   if (!engine::AppConfig::is_loaded()) engine::AppConfig::load();
+
+  // The random source before anything that draws when it is made.
+  add<RandomManager>(tree, seed);
 
   // Palettes first: every node that joins after it is painted as it joins.
   add<PaletteManager>(tree);

@@ -2,7 +2,10 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <system_error>
 
 #include "engine/core/log.h"
 
@@ -29,7 +32,22 @@ std::optional<int64_t> SaveReader::parse_int(const std::string& text, int64_t lo
   char* end = nullptr;
   errno = 0;
   long long v = std::strtoll(s, &end, 10);
-  if (errno != 0 || *end != '\0' || v < lo || v > hi) return std::nullopt;
+  // The whole string, so a NUL byte inside the line does not end the number early.
+  if (errno != 0 || end != s + text.size() || v < lo || v > hi) return std::nullopt;
+  return v;
+}
+
+std::optional<double> SaveReader::parse_decimal(const std::string& text, double lo, double hi) {
+  // Plain decimal notation only: no spaces, hex, "inf" or "nan" (and no NUL byte).
+  if (text.empty()) return std::nullopt;
+  for (char c : text)
+    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-' && c != '+' && c != '.' &&
+        c != 'e' && c != 'E')
+      return std::nullopt;
+  double v = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, v);
+  if (ec != std::errc() || ptr != end || !std::isfinite(v) || v < lo || v > hi) return std::nullopt;
   return v;
 }
 
@@ -45,9 +63,21 @@ int64_t SaveReader::int_line(int64_t lo, int64_t hi) {
   return *v;
 }
 
-std::vector<int64_t> SaveReader::int_csv(int count, int64_t lo, int64_t hi) {
+double SaveReader::decimal_line(double lo, double hi) {
   std::string t = line();
-  std::vector<int64_t> out;
+  if (!ok()) return lo;
+  auto v = parse_decimal(t, lo, hi);
+  if (!v) {
+    fail(engine::format("\"%s\" is not a number in %g..%g", t.substr(0, 32), lo, hi));
+    return lo;
+  }
+  return *v;
+}
+
+template <typename T, typename Parse>
+std::vector<T> SaveReader::csv(int count, const char* range, Parse parse) {
+  std::string t = line();
+  std::vector<T> out;
   if (!ok()) return out;
   if (t.empty() && count <= 0) return out;  // an empty list
   size_t start = 0;
@@ -55,10 +85,9 @@ std::vector<int64_t> SaveReader::int_csv(int count, int64_t lo, int64_t hi) {
     size_t comma = t.find(',', start);
     std::string field =
         t.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    auto v = parse_int(field, lo, hi);
+    auto v = parse(field);
     if (!v) {
-      fail(engine::format("\"%s\" is not a number in %lld..%lld", field.substr(0, 32),
-                          (long long)lo, (long long)hi));
+      fail(engine::format("\"%s\" is not a number in %s", field.substr(0, 32), range));
       return {};
     }
     out.push_back(*v);
@@ -70,6 +99,18 @@ std::vector<int64_t> SaveReader::int_csv(int count, int64_t lo, int64_t hi) {
     return {};
   }
   return out;
+}
+
+std::vector<int64_t> SaveReader::int_csv(int count, int64_t lo, int64_t hi) {
+  const std::string range = engine::format("%lld..%lld", (long long)lo, (long long)hi);
+  return csv<int64_t>(count, range.c_str(),
+                      [&](const std::string& f) { return parse_int(f, lo, hi); });
+}
+
+std::vector<double> SaveReader::decimal_csv(int count, double lo, double hi) {
+  const std::string range = engine::format("%g..%g", lo, hi);
+  return csv<double>(count, range.c_str(),
+                     [&](const std::string& f) { return parse_decimal(f, lo, hi); });
 }
 
 bool SaveReader::at_end() {

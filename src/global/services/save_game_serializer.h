@@ -39,12 +39,20 @@ class SaveReader {
   int64_t int_line(int64_t lo, int64_t hi);
   // A comma-separated line of integers within [lo, hi]; `count` fields exactly (any when < 0).
   std::vector<int64_t> int_csv(int count, int64_t lo, int64_t hi);
+  // One decimal number line ("-12.5", "3e2") within [lo, hi]; never nan or infinite.
+  double decimal_line(double lo, double hi);
+  // A comma-separated line of decimal numbers within [lo, hi]; `count` as for int_csv.
+  std::vector<double> decimal_csv(int count, double lo, double hi);
   // Nothing but blank lines left.
   bool at_end();
   int line_number() const { return _line; }
 
  private:
   std::optional<int64_t> parse_int(const std::string& text, int64_t lo, int64_t hi);
+  std::optional<double> parse_decimal(const std::string& text, double lo, double hi);
+  // Splits a line at commas and parses each field; empty (after fail) on a bad field or count.
+  template <typename T, typename Parse>
+  std::vector<T> csv(int count, const char* range, Parse parse);
   engine::FileAccess& _file;
   std::string _error;
   int _line = 0;

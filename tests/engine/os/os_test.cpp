@@ -40,6 +40,20 @@ TEST_F(OsTest, BuildFlagsComeFromTheBuildAndCanBeReplaced) {
   EXPECT_EQ(os().build_flags().channel, APP_CHANNEL);
 }
 
+// Without a window the request does nothing but is counted; a window's backend gets each one.
+TEST_F(OsTest, MaximizeWindowIsANoOpWithoutAWindow) {
+  os().maximize_window();
+  EXPECT_EQ(os().get_window_maximize_requests(), 1);
+  int maximized = 0;
+  os().set_window_maximizer([&maximized] { ++maximized; });
+  os().maximize_window();
+  EXPECT_EQ(maximized, 1);
+  EXPECT_EQ(os().get_window_maximize_requests(), 2);
+  os().set_window_maximizer(nullptr);
+  os().reset_for_tests();
+  EXPECT_EQ(os().get_window_maximize_requests(), 0);
+}
+
 TEST_F(OsTest, ClockIsSharedAndSettable) {
   os().clock().set_time(double(unix_from_datetime({2026, 12, 31, 0, 23, 59, 59})));
   os().clock().set_utc_offset_minutes(480);

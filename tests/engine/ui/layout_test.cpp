@@ -184,5 +184,28 @@ TEST(LayoutTextureRect, StretchModes) {
   EXPECT_EQ(texture_draw(StretchMode::kScale, rect, {}).dest, Rect2());
 }
 
+// One cell of an atlas: the source stays inside the cell whatever the mode.
+TEST(LayoutTextureRect, RegionModes) {
+  const Vector2 rect{200, 100};
+  const Rect2 cell{64, 32, 50, 50};
+  struct Case {
+    StretchMode mode;
+    Rect2 dest, src;
+  };
+  const Case cases[] = {
+      {StretchMode::kScale, {0, 0, 200, 100}, cell},
+      {StretchMode::kTile, {0, 0, 200, 100}, cell},  // a cell is not tiled
+      {StretchMode::kKeepAspectCentered, {50, 0, 100, 100}, cell},
+      {StretchMode::kKeepAspectCovered, {0, 0, 200, 100}, {64, 44.5f, 50, 25}},
+  };
+  for (const Case& c : cases) {
+    TextureDraw d = region_draw(c.mode, rect, cell);
+    EXPECT_EQ(d.dest, c.dest) << int(c.mode);
+    EXPECT_EQ(d.src, c.src) << int(c.mode);
+    EXPECT_FALSE(d.tile) << int(c.mode);
+  }
+  EXPECT_EQ(region_draw(StretchMode::kScale, rect, Rect2(5, 5, 0, 10)).dest, Rect2());
+}
+
 }  // namespace
 }  // namespace engine::layout

@@ -14,6 +14,7 @@
 #include "engine/testing/headless_tree.h"
 #include "game/g_2048/g_2048_tile.h"
 #include "global/services/palettes/palette.h"
+#include "global/services/random_manager.h"
 #include "global/services/record_manager.h"
 #include "global/services/save_game_manager.h"
 #include "global/services/tween_manager.h"
@@ -461,6 +462,41 @@ TEST(G2048BoardDrawTest, TilesWearThePaletteGradientAndOutlinedLabels) {
     for (int dy = -20; dy <= 20; ++dy)
       label_pixels += near(at(15, dx, dy), last->get_color()) ? 0 : 1;
   EXPECT_GT(label_pixels, 50);
+}
+
+// The app's random source replays a game: the same seed gives the same spawns on a fresh board,
+// and draws from other streams in between shift nothing.
+TEST(G2048ReplayTest, TheSameAppSeedGivesTheSameGameAndOtherStreamsDoNotShiftIt) {
+  auto play = [](uint64_t seed, bool other_draws) {
+    engine::testing::HeadlessTree ht;
+    auto* random = ht.root()->add_new_child<RandomManager>(seed);
+    auto* board = ht.root()->add_new_child<G2048Board>();
+    board->anim_time = 0;
+    board->set_random(&random->stream("g_2048"));
+    std::vector<Indices> positions;
+    Task<> reset = board->reset_async();
+    EXPECT_TRUE(ht.advance_until([&] { return reset.done(); }));
+    positions.push_back(board->indices());
+    for (int move = 0; move < 40 && board->can_play(Direction::NONE); ++move) {
+      if (other_draws) {
+        random->stream("g_tcg").next();
+        random->stream("g_other").below(7);
+      }
+      for (Direction d : engine::kDirections) {
+        if (!board->can_play(d)) continue;
+        Task<> t = board->play_async(d);
+        EXPECT_TRUE(ht.advance_until([&] { return t.done(); }));
+        break;
+      }
+      positions.push_back(board->indices());
+    }
+    return positions;
+  };
+  const auto first = play(77, false);
+  EXPECT_GT(first.size(), 10u);
+  EXPECT_EQ(play(77, false), first);
+  EXPECT_EQ(play(77, true), first);
+  EXPECT_NE(play(78, false), first);
 }
 
 }  // namespace

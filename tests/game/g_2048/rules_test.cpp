@@ -112,7 +112,7 @@ TEST(G2048RulesTest, MovePlanMatchesTheResultOnRandomBoards) {
   G2048Rules::Random rng(7);
   for (int round = 0; round < 3000; ++round) {
     Indices b{};
-    for (int& v : b) v = G2048Rules::uniform(rng, 3) == 0 ? 0 : 1 + G2048Rules::uniform(rng, 4);
+    for (int& v : b) v = int(rng.below(3)) == 0 ? 0 : 1 + int(rng.below(4));
     for (Direction d : engine::kDirections) {
       const auto m = G2048Rules::slide(b, d);
       Indices rebuilt{};

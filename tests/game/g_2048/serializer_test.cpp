@@ -72,8 +72,8 @@ TEST(G2048SerializerTest, RandomPositionsRoundTrip) {
   G2048Rules::Random rng(3);
   for (int i = 0; i < 40; ++i) {
     G2048Rules::Indices idx{};
-    for (int& v : idx) v = G2048Rules::uniform(rng, G2048Rules::MAX_INDEX + 1);
-    auto snap = G2048Snapshot::make(G2048Rules::uniform(rng, 1 << 30), idx);
+    for (int& v : idx) v = int(rng.below(G2048Rules::MAX_INDEX + 1));
+    auto snap = G2048Snapshot::make(int(rng.below(1 << 30)), idx);
     f.saves->save(*f.info, f.serializer, engine::Variant(snap));
     Ref<G2048Snapshot> back = f.load();
     ASSERT_TRUE(back);

@@ -3,9 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/io/config_file.h"
+#include "engine/io/file_access.h"
 #include "engine/io/json_file.h"
 #include "engine/io/paths.h"
 #include "engine/io/resource_loader.h"
@@ -14,6 +16,7 @@
 #include "global/services/game_info_manager.h"
 #include "global/services/record_manager.h"
 #include "global/services/save_game_manager.h"
+#include "global/services/save_game_serializer.h"
 #include "support/temp_user_dir.h"
 
 namespace app {
@@ -107,6 +110,87 @@ TEST(SaveGameManagerTest, RoundTripDeleteAndDamagedFiles) {
   }
   sm->delete_save(*info);
   EXPECT_FALSE(sm->has_save(*info));
+}
+
+// Each number field alone on a line, read as an integer and as a decimal: what is refused, what
+// passes. A NUL byte inside a line must not end the number early.
+TEST(SaveReaderTest, NumbersAreReadWholeAndInRange) {
+  testsupport::TempUserDir dir;
+  using namespace std::string_literals;
+  struct Case {
+    std::string text;
+    std::optional<int64_t> as_int;
+    std::optional<double> as_decimal;
+  } cases[] = {
+      {"4", 4, 4.0},
+      {"-12", -12, -12.0},
+      {"2.5", std::nullopt, 2.5},
+      {"-0.25", std::nullopt, -0.25},
+      {"3e2", std::nullopt, 300.0},
+      {"4\0junk"s, std::nullopt, std::nullopt},
+      {"4\0"s, std::nullopt, std::nullopt},
+      {"nan", std::nullopt, std::nullopt},
+      {"inf", std::nullopt, std::nullopt},
+      {"-inf", std::nullopt, std::nullopt},
+      {"1e999", std::nullopt, std::nullopt},
+      {"0x10", std::nullopt, std::nullopt},
+      {" 1", std::nullopt, std::nullopt},
+      {"1 ", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {"2000", std::nullopt, std::nullopt},  // out of range for both
+  };
+  for (const auto& c : cases) {
+    write(dir.file("n.txt"), c.text + "\n" + c.text + "\n");
+    auto f = engine::FileAccess::open("user://n.txt", engine::FileAccess::Mode::kRead);
+    ASSERT_TRUE(f);
+    SaveReader r(*f);
+    int64_t i = r.int_line(-1000, 1000);
+    EXPECT_EQ(r.ok(), c.as_int.has_value()) << c.text;
+    if (c.as_int && r.ok()) {
+      EXPECT_EQ(i, *c.as_int) << c.text;
+    }
+
+    auto g = engine::FileAccess::open("user://n.txt", engine::FileAccess::Mode::kRead);
+    SaveReader d(*g);
+    double v = d.decimal_line(-1000, 1000);
+    EXPECT_EQ(d.ok(), c.as_decimal.has_value()) << c.text << " " << d.error();
+    if (c.as_decimal && d.ok()) {
+      EXPECT_DOUBLE_EQ(v, *c.as_decimal) << c.text;
+    }
+  }
+}
+
+TEST(SaveReaderTest, DecimalListsCheckEveryFieldAndTheCount) {
+  testsupport::TempUserDir dir;
+  struct Case {
+    const char* text;
+    int count;
+    const char* error;  // null: reads
+  } cases[] = {
+      {"1.5,2,-3.25", 3, nullptr},
+      {"1.5,2", 3, "2 fields where 3 belong"},
+      {"1.5,nan,2", 3, "\"nan\" is not a number in -10..10"},
+      {"1.5,,2", 3, "\"\" is not a number"},
+      {"1.5,2,11", 3, "\"11\" is not a number in -10..10"},
+      {"", -1, nullptr},
+  };
+  for (const auto& c : cases) {
+    write(dir.file("n.txt"), std::string(c.text) + "\n");
+    auto f = engine::FileAccess::open("user://n.txt", engine::FileAccess::Mode::kRead);
+    ASSERT_TRUE(f);
+    SaveReader r(*f);
+    auto v = r.decimal_csv(c.count, -10, 10);
+    if (!c.error) {
+      EXPECT_TRUE(r.ok()) << c.text << ": " << r.error();
+      if (c.count > 0) {
+        ASSERT_EQ(v.size(), 3u);
+        EXPECT_DOUBLE_EQ(v[2], -3.25);
+      }
+    } else {
+      EXPECT_TRUE(v.empty()) << c.text;
+      EXPECT_NE(r.error().find(c.error), std::string::npos) << r.error();
+    }
+  }
 }
 
 TEST(DataStoreTest, KeepsValuesAcrossStartsAndToleratesGarbage) {

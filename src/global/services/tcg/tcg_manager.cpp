@@ -8,6 +8,7 @@
 #include "engine/io/file_access.h"
 #include "engine/io/paths.h"
 #include "global/services/game_info_manager.h"
+#include "global/services/random_manager.h"
 
 namespace app {
 
@@ -52,7 +53,8 @@ bool parse_id(const std::string& key, int64_t& out) {
 TcgManager::TcgManager() : AcquirableManager("TcgManager", TYPE) {
   // The shop shows pulls without a capacity and never as full: this only bounds the count.
   capacity = 999;
-  _rng.seed(std::random_device{}());
+  RandomManager* random = RandomManager::instance();
+  _rng.seed(random ? random->seed_for(GAME_NAME) : RandomManager::system_seed());
 }
 
 std::string TcgManager::get_game_name() const {
@@ -157,8 +159,7 @@ int64_t TcgManager::get_acquired_count(int64_t id) const {
 // --- drawing --------------------------------------------------------------------------------
 
 double TcgManager::random_unit() {
-  // 53 random bits: the same numbers for a seed on every platform.
-  return double(_rng() >> 11) * (1.0 / 9007199254740992.0);
+  return _rng.unit();
 }
 
 Tcg::Rarity TcgManager::rarity_for_roll(double roll, Tcg::Rarity floor) {
@@ -178,12 +179,7 @@ Ref<Tcg> TcgManager::_draw_card(Tcg::Rarity floor) {
     engine::log_error("No card found for rarity: %s", std::to_string(int(rarity)));
     return nullptr;
   }
-  // Unbiased choice: reject the top sliver that does not divide evenly.
-  const uint64_t n = pool.size();
-  const uint64_t limit = UINT64_MAX - UINT64_MAX % n;
-  uint64_t x = _rng();
-  while (x >= limit) x = _rng();
-  Ref<Tcg> card = pool[x % n];
+  Ref<Tcg> card = pool[_rng.below(pool.size())];
   _owned[card->id] += 1;
   _save_collection();
   return card;

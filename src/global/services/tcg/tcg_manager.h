@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/util/random.h"
 #include "game/game_info.h"
 #include "global/autoload.h"
 #include "global/services/acquirables/acquirable_manager.h"
@@ -59,7 +59,8 @@ class TcgManager : public AcquirableManager, public Autoload<TcgManager> {
   void sell_redundant_cards();
 
   // --- random source --------------------------------------------------------------------------
-  // Uniform numbers in [0, 1); seeded from the system unless a seed is set.
+  // Uniform numbers in [0, 1), from the app random source's stream of the card game (the
+  // system's when the source is not running) unless a seed is set.
   void set_seed(uint64_t seed) { _rng.seed(seed); }
   double random_unit();
   // The rarity for a roll with a floor: the floor when the roll is not above the floor's own
@@ -82,7 +83,7 @@ class TcgManager : public AcquirableManager, public Autoload<TcgManager> {
   std::array<std::vector<engine::Ref<Tcg>>, Tcg::RARITY_COUNT> _by_rarity;
   std::map<int64_t, int64_t> _owned;
   bool _collection_writable = true;
-  std::mt19937_64 _rng;
+  engine::Random _rng;
 };
 
 }  // namespace app

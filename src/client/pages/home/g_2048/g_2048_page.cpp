@@ -13,6 +13,7 @@
 #include "global/services/acquirables/ticket_manager.h"
 #include "global/services/game_info_manager.h"
 #include "global/services/palettes/palette.h"
+#include "global/services/random_manager.h"
 #include "global/services/toast_manager.h"
 
 namespace app {
@@ -101,6 +102,8 @@ G2048Page::G2048Page() : GamePage("G2048Page", PATH) {
   anchor->set_process_mode(engine::ProcessMode::kPausable);
   _board = anchor->add_new_child<G2048Board>();
   _game->board = _board;
+  if (RandomManager* random = RandomManager::instance())
+    _board->set_random(&random->stream(GAME_NAME));
 
   _undo_button = add_new_child<engine::Button>("UndoButton", ":UNDO");
   _undo_button->set_anchors_and_offsets_preset(LayoutPreset::kCenter);

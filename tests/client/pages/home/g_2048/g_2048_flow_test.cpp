@@ -35,6 +35,8 @@ using State = Game::State;
 class G2048FlowTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
+  // The app seed CTest gives every scenario (tests/scenarios/run_scenario.cmake).
+  static constexpr uint64_t kScenarioSeed = 20261231;
 
   void SetUp() override {
     engine::os().reset_for_tests();
@@ -49,7 +51,7 @@ class G2048FlowTest : public ::testing::Test {
     options.draw = draw_frames();
     driver = std::make_unique<engine::AppDriver>(options);
     ASSERT_TRUE(driver->init());
-    create_global_services(driver->tree());
+    create_global_services(driver->tree(), kScenarioSeed);
     if (!ToastManager::instance()) root()->add_new_child<ToastManager>();
     frames(2);
   }
@@ -154,9 +156,10 @@ TEST_F(G2048FlowTest, FromHomePlayGoBackAndResume) {
 TEST_F(G2048FlowTest, TheScenarioHolds) {
   const std::filesystem::path scenarios =
       std::filesystem::path(__FILE__).parent_path() / "../../../../scenarios";
-  std::filesystem::copy(
-      scenarios / "g_2048_play.user", dir.path(),
-      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  if (std::filesystem::is_directory(scenarios / "g_2048_play.user"))
+    std::filesystem::copy(scenarios / "g_2048_play.user", dir.path(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
   engine::testing::register_builtin_scenario_steps();
   register_page_scenario_steps();
   engine::testing::ScenarioRunner runner;
