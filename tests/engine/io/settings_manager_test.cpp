@@ -113,7 +113,7 @@ TEST_F(SettingsManagerTest, UnreadableFileIsKeptAsideAndDefaultsApply) {
   EXPECT_EQ(s.load(), Error::kParseError);
   EXPECT_TRUE(log.contains("Failed to load settings"));
   EXPECT_FALSE(s.is_first_run());
-  EXPECT_EQ(read_file(std::string(SettingsManager::kDefaultPath) + ".corrupt").value_or(""),
+  EXPECT_EQ(read_file(std::string(SettingsManager::kDefaultPath) + ".bad").value_or(""),
             "[audio\nsfx=");
   EXPECT_EQ(s.get_setting("audio", "sfx")->get_value(), Variant(100));
   ConfigFile raw;

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/io/app_config.h"
 #include "engine/io/error.h"
+#include "engine/io/user_file.h"
 #include "engine/os/os.h"
 #include "global/services/channel/channel_provider.h"
 #include "global/services/channel/debug_proxy.h"
@@ -48,10 +49,10 @@ void LoginManager::_load_users() {
     return;
   }
 
-  Error err =
-      _encrypted ? _file.load_encrypted_pass(USERS_PATH, _password) : _file.load(USERS_PATH);
-  if (err == Error::kFileNotFound) {
-    _file.clear();
+  const engine::UserFileState state = engine::load_user_config(
+      _file, USERS_PATH, engine::format("Failed to load users data from %s", USERS_PATH),
+      _password);
+  if (state == engine::UserFileState::kMissing) {
     Error saved =
         _encrypted ? _file.save_encrypted_pass(USERS_PATH, _password) : _file.save(USERS_PATH);
     if (saved != Error::kOk)
@@ -59,10 +60,9 @@ void LoginManager::_load_users() {
                         engine::error_string(saved));
     return;
   }
-  if (err != Error::kOk) {
-    engine::log_error("Failed to load users data from %s: %s", USERS_PATH,
-                      engine::error_string(err));
-    _file.clear();
+  if (state != engine::UserFileState::kLoaded) {
+    // Set aside before the next login writes the file, or left alone when it cannot be moved.
+    _writable = engine::user_file_writable(state);
     return;
   }
   for (const std::string& openid : _file.get_sections()) {
