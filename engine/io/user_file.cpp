@@ -107,9 +107,7 @@ UserFileState load_user_json_object(const std::string& path, const std::string& 
   if (!value) return set_aside_user_file(path, what, format("%s: %s", localize_path(path), error));
   const Dictionary* object = value->get_if<Dictionary>();
   if (!object)
-    return set_aside_user_file(
-        path, what,
-        format("%s: a JSON %s, not an object", localize_path(path), value->type_name()));
+    return set_aside_user_file(path, what, format("%s: not a JSON object", localize_path(path)));
   if (!all_finite(*value))
     return set_aside_user_file(path, what,
                                format("%s: a number is out of range", localize_path(path)));
