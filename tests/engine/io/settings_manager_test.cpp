@@ -120,6 +120,19 @@ TEST_F(SettingsManagerTest, UnreadableFileIsKeptAsideAndDefaultsApply) {
   EXPECT_EQ(raw.load(SettingsManager::kDefaultPath), Error::kOk);
 }
 
+TEST_F(SettingsManagerTest, EachUnreadableFileIsKeptBesideTheEarlierOnes) {
+  for (const char* text : {"[audio\nsfx=", "\x01\x02 junk"}) {
+    write_file_atomic(SettingsManager::kDefaultPath, text);
+    TestSettings s;
+    LogCapture log;
+    EXPECT_EQ(s.load(), Error::kParseError);
+    EXPECT_EQ(log.errors().size(), 1u);
+  }
+  const std::string base = std::string(SettingsManager::kDefaultPath) + ".bad";
+  EXPECT_EQ(read_file(base).value_or(""), "[audio\nsfx=");
+  EXPECT_EQ(read_file(base + ".2").value_or(""), "\x01\x02 junk");
+}
+
 TEST_F(SettingsManagerTest, HookAndLateDeclarations) {
   SettingsManager s("user://other.cfg");
   std::vector<std::string> seen;

@@ -312,6 +312,24 @@ TEST_F(LoginManagerTest, OutsideDebugBuildsTheCacheIsEncryptedAndCannotBeForged)
   EXPECT_FALSE(login->is_logged_in());
 }
 
+TEST_F(LoginManagerTest, ADamagedFileIsKeptAsideBeforeTheNextLoginWrites) {
+  const std::string broken = "[open-77\nage_range=18\n";
+  std::ofstream(dir.file("users.cfg"), std::ios::binary) << broken;
+  engine::LogCapture log;
+  start_tap(account_json(kName, kOpenid));
+  ASSERT_EQ(log.errors().size(), 1u) << ::testing::PrintToString(log.errors());
+  EXPECT_NE(log.errors()[0].find("moved to user://users.cfg.bad"), std::string::npos);
+  EXPECT_EQ(read_file(dir.file("users.cfg.bad")), broken);
+  plugin->on("startCompliance", {}, {{1, "compliance_completed", Array{500, Dictionary{}}}});
+  plugin->on("getAgeRange", 18);
+  EXPECT_TRUE(run_login().success);
+  // The login wrote a new cache; the kept file is as it was.
+  engine::ConfigFile users;
+  ASSERT_EQ(users.load(LoginManager::USERS_PATH), engine::Error::kOk);
+  EXPECT_EQ(users.get_value(kOpenid, "age_range"), Variant(18));
+  EXPECT_EQ(read_file(dir.file("users.cfg.bad")), broken);
+}
+
 TEST_F(LoginManagerTest, AReleaseBuildWithoutAKeyKeepsNoCache) {
   std::string error;
   Dictionary config = engine::parse_json_object(config_json(), &error);
