@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/io/encryption.h"
 #include "engine/io/file_access.h"
+#include "engine/io/paths.h"
 
 namespace engine {
 namespace {
@@ -583,16 +584,31 @@ class Parser {
 
 }  // namespace
 
+void ConfigFile::Section::reindex() {
+  index.clear();
+  for (size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].first, i);
+}
+
+void ConfigFile::reindex() {
+  _index.clear();
+  for (size_t i = 0; i < _sections.size(); ++i) _index.emplace(_sections[i].name, i);
+}
+
 ConfigFile::Section* ConfigFile::find_section(const std::string& name) {
-  for (Section& s : _sections)
-    if (s.name == name) return &s;
-  return nullptr;
+  auto it = _index.find(name);
+  return it == _index.end() ? nullptr : &_sections[it->second];
 }
 
 const ConfigFile::Section* ConfigFile::find_section(const std::string& name) const {
-  for (const Section& s : _sections)
-    if (s.name == name) return &s;
-  return nullptr;
+  auto it = _index.find(name);
+  return it == _index.end() ? nullptr : &_sections[it->second];
+}
+
+ConfigFile::Section& ConfigFile::add_section(const std::string& name) {
+  if (Section* s = find_section(name)) return *s;
+  _index.emplace(name, _sections.size());
+  _sections.push_back({name, {}, {}});
+  return _sections.back();
 }
 
 void ConfigFile::set_value(const std::string& section, const std::string& key,
@@ -601,26 +617,20 @@ void ConfigFile::set_value(const std::string& section, const std::string& key,
     erase_section_key(section, key);
     return;
   }
-  Section* s = find_section(section);
-  if (!s) {
-    _sections.push_back({section, {}});
-    s = &_sections.back();
+  Section& s = add_section(section);
+  auto [it, added] = s.index.emplace(key, s.entries.size());
+  if (added) {
+    s.entries.emplace_back(key, value);
+  } else {
+    s.entries[it->second].second = value;
   }
-  for (auto& [k, v] : s->entries) {
-    if (k == key) {
-      v = value;
-      return;
-    }
-  }
-  s->entries.emplace_back(key, value);
 }
 
 const Variant* ConfigFile::find_value(const std::string& section, const std::string& key) const {
   const Section* s = find_section(section);
   if (!s) return nullptr;
-  for (const auto& [k, v] : s->entries)
-    if (k == key) return &v;
-  return nullptr;
+  auto it = s->index.find(key);
+  return it == s->index.end() ? nullptr : &s->entries[it->second].second;
 }
 
 Variant ConfigFile::get_value(const std::string& section, const std::string& key,
@@ -654,28 +664,26 @@ std::vector<std::string> ConfigFile::get_section_keys(const std::string& section
 }
 
 void ConfigFile::erase_section(const std::string& section) {
-  for (size_t i = 0; i < _sections.size(); ++i) {
-    if (_sections[i].name == section) {
-      _sections.erase(_sections.begin() + static_cast<std::ptrdiff_t>(i));
-      return;
-    }
-  }
+  auto it = _index.find(section);
+  if (it == _index.end()) return;
+  _sections.erase(_sections.begin() + static_cast<std::ptrdiff_t>(it->second));
+  reindex();
 }
 
 void ConfigFile::erase_section_key(const std::string& section, const std::string& key) {
   Section* s = find_section(section);
   if (!s) return;
-  for (size_t i = 0; i < s->entries.size(); ++i) {
-    if (s->entries[i].first == key) {
-      s->entries.erase(s->entries.begin() + static_cast<std::ptrdiff_t>(i));
-      break;
-    }
+  auto it = s->index.find(key);
+  if (it != s->index.end()) {
+    s->entries.erase(s->entries.begin() + static_cast<std::ptrdiff_t>(it->second));
+    s->reindex();
   }
   if (s->entries.empty()) erase_section(section);
 }
 
 void ConfigFile::clear() {
   _sections.clear();
+  _index.clear();
 }
 
 Error ConfigFile::fail(Error error, std::string text) {
@@ -689,24 +697,16 @@ Error ConfigFile::parse(std::string_view text) {
   _error_text.clear();
   Parser parser(text);
   // A header alone (with no entries yet) still makes the section, as written.
-  bool ok = parser.run(
-      [this](const std::string& name) {
-        if (!find_section(name)) _sections.push_back({name, {}});
-      },
-      [this](const std::string& section, std::string key, Variant value) {
-        Section* s = find_section(section);
-        if (!s) {
-          _sections.push_back({section, {}});
-          s = &_sections.back();
-        }
-        for (auto& [k, v] : s->entries) {
-          if (k == key) {
-            v = std::move(value);
-            return;
-          }
-        }
-        s->entries.emplace_back(std::move(key), std::move(value));
-      });
+  bool ok = parser.run([this](const std::string& name) { add_section(name); },
+                       [this](const std::string& section, std::string key, Variant value) {
+                         Section& s = add_section(section);
+                         auto [it, added] = s.index.emplace(key, s.entries.size());
+                         if (added) {
+                           s.entries.emplace_back(std::move(key), std::move(value));
+                         } else {
+                           s.entries[it->second].second = std::move(value);
+                         }
+                       });
   if (!ok) return fail(Error::kParseError, parser.error());
   return Error::kOk;
 }
@@ -744,28 +744,31 @@ Error ConfigFile::save(const std::string& path) const {
   return write_file_atomic(path, encode_to_text());
 }
 
-Error ConfigFile::parse_encrypted_pass(std::string_view data, const std::string& password) {
+Error ConfigFile::parse_encrypted_pass(std::string_view data, const std::string& password,
+                                       std::string_view role) {
   std::string plain;
-  Error err = decrypt_with_password(data, password, plain);
+  _unbound = false;
+  Error err = decrypt_with_password(data, password, plain, role, &_unbound);
   if (err != Error::kOk) return fail(err, error_string(err));
   return parse(plain);
 }
 
-std::string ConfigFile::encode_encrypted_pass(const std::string& password) const {
-  return encrypt_with_password(encode_to_text(), password);
+std::string ConfigFile::encode_encrypted_pass(const std::string& password,
+                                              std::string_view role) const {
+  return encrypt_with_password(encode_to_text(), password, role);
 }
 
 Error ConfigFile::load_encrypted_pass(const std::string& path, const std::string& password) {
   Error err = Error::kOk;
   auto data = read_file(path, &err);
   if (!data) return fail(err, format("%s: %s", error_string(err), path));
-  err = parse_encrypted_pass(*data, password);
+  err = parse_encrypted_pass(*data, password, localize_path(path));
   if (err != Error::kOk) _error_text = format("%s: %s", path, _error_text);
   return err;
 }
 
 Error ConfigFile::save_encrypted_pass(const std::string& path, const std::string& password) const {
-  std::string data = encode_encrypted_pass(password);
+  std::string data = encode_encrypted_pass(password, localize_path(path));
   if (data.empty()) return Error::kCantWrite;
   return write_file_atomic(path, data);
 }

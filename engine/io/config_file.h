@@ -10,10 +10,13 @@
 // (empty, ":CARD", Chinese, "]\n[x]", "a=b", quotes) reads back exactly and cannot forge another
 // section or entry. Objects cannot be stored (they are written as null, with an error logged).
 //
-// The encrypted twin keeps the same text in an authenticated container: a wrong password or any
-// changed byte makes the load fail with kUnauthorized, and nothing of the content is kept.
+// The encrypted twin keeps the same text in an authenticated container bound to the file's role
+// (load and save pass the path; parse and encode take it): a wrong password, any changed byte or
+// a container of another role makes the load fail with kUnauthorized, and nothing of the content
+// is kept. Containers of the older form, bound to no role, still load.
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,9 +54,12 @@ class ConfigFile {
 
   Error load_encrypted_pass(const std::string& path, const std::string& password);
   Error save_encrypted_pass(const std::string& path, const std::string& password) const;
-  Error parse_encrypted_pass(std::string_view data, const std::string& password);
+  Error parse_encrypted_pass(std::string_view data, const std::string& password,
+                             std::string_view role = {});
   // Empty when encryption failed (logged).
-  std::string encode_encrypted_pass(const std::string& password) const;
+  std::string encode_encrypted_pass(const std::string& password, std::string_view role = {}) const;
+  // Whether the last encrypted load or parse read the older form, bound to no role.
+  bool read_unbound_form() const { return _unbound; }
 
   // Text of the last load or parse failure ("" after a success).
   const std::string& get_error_text() const { return _error_text; }
@@ -62,16 +68,23 @@ class ConfigFile {
   bool operator==(const ConfigFile& other) const;
 
  private:
+  // Names are indexed, so a file of many keys parses in linear time.
   struct Section {
     std::string name;
     std::vector<std::pair<std::string, Variant>> entries;
+    std::unordered_map<std::string, size_t> index;  // key -> position in entries
+    void reindex();
   };
   Section* find_section(const std::string& name);
   const Section* find_section(const std::string& name) const;
+  Section& add_section(const std::string& name);
+  void reindex();
   Error fail(Error error, std::string text);
 
   std::vector<Section> _sections;
+  std::unordered_map<std::string, size_t> _index;  // section name -> position in _sections
   std::string _error_text;
+  bool _unbound = false;
 };
 
 }  // namespace engine

@@ -13,7 +13,8 @@
 namespace engine {
 namespace {
 
-constexpr char kMagic[4] = {'Z', 'C', 'E', '1'};
+constexpr char kMagic[4] = {'Z', 'C', 'E', '2'};
+constexpr char kUnboundMagic[4] = {'Z', 'C', 'E', '1'};
 constexpr size_t kSaltSize = crypto_pwhash_SALTBYTES;
 constexpr size_t kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr size_t kKeySize = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
@@ -73,9 +74,17 @@ bool derive(Cache& c, const PasswordId& id, const std::string& password, const S
   return true;
 }
 
+// What the tag covers besides the ciphertext: the header, then the role.
+std::string associated_data(const unsigned char* header, std::string_view role) {
+  std::string ad(reinterpret_cast<const char*>(header), kHeaderSize);
+  ad.append(role);
+  return ad;
+}
+
 }  // namespace
 
-std::string encrypt_with_password(std::string_view plain, const std::string& password) {
+std::string encrypt_with_password(std::string_view plain, const std::string& password,
+                                  std::string_view role) {
   if (!ready()) return "";
   Cache& c = cache();
   PasswordId id = password_id(password);
@@ -98,18 +107,22 @@ std::string encrypt_with_password(std::string_view plain, const std::string& pas
   unsigned char* nonce = bytes + sizeof kMagic + kSaltSize;
   randombytes_buf(nonce, kNonceSize);
   unsigned long long written = 0;
+  const std::string ad = associated_data(bytes, role);
   crypto_aead_xchacha20poly1305_ietf_encrypt(
       bytes + kHeaderSize, &written, reinterpret_cast<const unsigned char*>(plain.data()),
-      plain.size(), bytes, kHeaderSize, nullptr, nonce, key.data());
+      plain.size(), reinterpret_cast<const unsigned char*>(ad.data()), ad.size(), nullptr, nonce,
+      key.data());
   sodium_memzero(key.data(), key.size());
   out.resize(kHeaderSize + static_cast<size_t>(written));
   return out;
 }
 
-Error decrypt_with_password(std::string_view data, const std::string& password,
-                            std::string& plain) {
+Error decrypt_with_password(std::string_view data, const std::string& password, std::string& plain,
+                            std::string_view role, bool* unbound) {
   if (!ready()) return Error::kUnavailable;
-  if (data.size() < kHeaderSize + kTagSize || std::memcmp(data.data(), kMagic, sizeof kMagic) != 0)
+  if (data.size() < kHeaderSize + kTagSize) return Error::kInvalidData;
+  const bool bound = std::memcmp(data.data(), kMagic, sizeof kMagic) == 0;
+  if (!bound && std::memcmp(data.data(), kUnboundMagic, sizeof kUnboundMagic) != 0)
     return Error::kInvalidData;
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
   Salt salt{};
@@ -123,9 +136,11 @@ Error decrypt_with_password(std::string_view data, const std::string& password,
   }
   std::string out(data.size() - kHeaderSize - kTagSize, '\0');
   unsigned long long len = 0;
+  const std::string ad = associated_data(bytes, bound ? role : std::string_view());
   int rc = crypto_aead_xchacha20poly1305_ietf_decrypt(
       reinterpret_cast<unsigned char*>(out.data()), &len, nullptr, bytes + kHeaderSize,
-      data.size() - kHeaderSize, bytes, kHeaderSize, nonce, key.data());
+      data.size() - kHeaderSize, reinterpret_cast<const unsigned char*>(ad.data()), ad.size(),
+      nonce, key.data());
   sodium_memzero(key.data(), key.size());
   if (rc != 0) {
     sodium_memzero(out.data(), out.size());
@@ -133,6 +148,7 @@ Error decrypt_with_password(std::string_view data, const std::string& password,
   }
   out.resize(static_cast<size_t>(len));
   plain = std::move(out);
+  if (unbound) *unbound = !bound;
   return Error::kOk;
 }
 

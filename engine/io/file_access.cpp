@@ -60,7 +60,9 @@ bool write_all(int fd, std::string_view data) {
   return true;
 }
 
-Error atomic_write_real(const std::string& real, std::string_view content) {
+// `shown`: the path as the caller named it, for the log (never the user folder's real place).
+Error atomic_write_real(const std::string& real, std::string_view content,
+                        const std::string& shown) {
   if (real.empty()) return Error::kInvalidPath;
   fs::path target(real);
   const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
@@ -69,14 +71,14 @@ Error atomic_write_real(const std::string& real, std::string_view content) {
   std::string tmpl = dir + "/." + name + ".tmp-XXXXXX";
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) {
-    log_error("Failed to write %s: %s", real, std::strerror(errno));
+    log_error("Failed to write %s: %s", shown, std::strerror(errno));
     return Error::kCantWrite;
   }
   ::fchmod(fd, 0644);
   bool ok = write_all(fd, content) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (!ok) {
-    log_error("Failed to write %s: %s", real, std::strerror(errno));
+    log_error("Failed to write %s: %s", shown, std::strerror(errno));
     ::unlink(tmpl.c_str());
     return Error::kCantWrite;
   }
@@ -85,7 +87,7 @@ Error atomic_write_real(const std::string& real, std::string_view content) {
     if (g_write_fault && g_write_fault(real)) return Error::kCantWrite;
   }
   if (::rename(tmpl.c_str(), real.c_str()) != 0) {
-    log_error("Failed to replace %s: %s", real, std::strerror(errno));
+    log_error("Failed to replace %s: %s", shown, std::strerror(errno));
     ::unlink(tmpl.c_str());
     return Error::kCantWrite;
   }
@@ -194,7 +196,8 @@ void FileAccess::store_csv_line(const std::vector<std::string>& fields, char del
 Error FileAccess::close() {
   if (_closed) return _close_result;
   _closed = true;
-  if (_mode == Mode::kWrite) _close_result = atomic_write_real(_real_path, _data);
+  if (_mode == Mode::kWrite)
+    _close_result = atomic_write_real(_real_path, _data, localize_path(_path));
   return _close_result;
 }
 
@@ -214,7 +217,7 @@ std::optional<std::string> read_file(const std::string& path, Error* error) {
 Error write_file_atomic(const std::string& path, std::string_view content) {
   std::string real = globalize_path(path);
   if (real.empty()) return Error::kInvalidPath;
-  return atomic_write_real(real, content);
+  return atomic_write_real(real, content, localize_path(path));
 }
 
 std::optional<std::vector<std::string>> read_lines(const std::string& path, Error* error) {
@@ -249,7 +252,7 @@ Error make_dir_recursive(const std::string& path) {
   std::error_code ec;
   fs::create_directories(real, ec);
   if (fs::is_directory(real, ec)) return Error::kOk;
-  log_error("Failed to create folder %s", real);
+  log_error("Failed to create folder %s", localize_path(path));
   return Error::kCantCreate;
 }
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/io/user_file.h"
 
 namespace engine {
 namespace {
@@ -86,6 +87,9 @@ const std::string& user_dir() {
     std::error_code ec;
     fs::create_directories(g_user_dir, ec);
     if (ec) log_error("Failed to create the user folder %s: %s", g_user_dir, ec.message());
+    // What writes cut short by the end of an earlier run left behind.
+    if (int n = remove_unfinished_writes(g_user_dir))
+      log_info("Removed %d unfinished writes from the user folder", n);
   }
   return g_user_dir;
 }
@@ -124,6 +128,13 @@ bool apply_path_args(int argc, const char* const* argv) {
     }
   }
   return found;
+}
+
+std::string localize_path(const std::string& path) {
+  if (path.empty() || path.front() != '/') return path;
+  const std::string& dir = user_dir();
+  if (path.compare(0, dir.size(), dir) == 0) return "user://" + path.substr(dir.size());
+  return path;
 }
 
 bool is_user_path(const std::string& path) {

@@ -28,6 +28,9 @@ bool apply_path_args(int argc, const char* const* argv);
 // "user://a/b" -> "<user_dir>a/b", "res://a" -> "<res_dir>a", other paths unchanged. A root path
 // with a ".." part, or an empty path, gives "" (every operation then fails with kInvalidPath).
 std::string globalize_path(const std::string& path);
+// The inverse, for names shown or bound to a file: a path below the user folder becomes its
+// "user://" name (a globalized one included); other paths are unchanged.
+std::string localize_path(const std::string& path);
 bool is_user_path(const std::string& path);
 bool is_res_path(const std::string& path);
 

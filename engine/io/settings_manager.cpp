@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/file_access.h"
+#include "engine/io/user_file.h"
 
 namespace engine {
 
@@ -67,17 +68,16 @@ Error SettingsManager::load() {
     log_error("Settings %s are already loaded", _path);
     return Error::kAlreadyExists;
   }
-  Error err = _config.load(_path);
+  const UserFileState state = load_user_config(_config, _path, "Failed to load settings");
+  Error err = Error::kOk;
   bool dirty = false;
-  if (err == Error::kFileNotFound) {
+  if (state == UserFileState::kMissing) {
+    err = Error::kFileNotFound;
     _first_run = true;
     dirty = true;
-  } else if (err != Error::kOk) {
-    log_error("Failed to load settings: %s", _config.get_error_text());
-    // Keep the unreadable file for inspection instead of overwriting it with defaults.
-    if (rename_path(_path, _path + ".corrupt") != Error::kOk)
-      log_error("Failed to keep the unreadable settings file %s", _path);
-    _config.clear();
+  } else if (state != UserFileState::kLoaded) {
+    err = Error::kParseError;
+    _writable = user_file_writable(state);
     dirty = true;
   }
   _configuring = true;
@@ -146,6 +146,10 @@ void SettingsManager::store(Setting& setting) {
 }
 
 Error SettingsManager::save() {
+  if (!_writable) {
+    log_error("Settings are not saved to %s", _path);
+    return Error::kCantWrite;
+  }
   Error err = _config.save(_path);
   if (err != Error::kOk) log_error("Failed to save settings at %s: %s", _path, error_string(err));
   return err;

@@ -74,8 +74,8 @@ class SettingsManager {
   void set_configure_hook(ConfigureHook hook) { _hook = std::move(hook); }
 
   // Reads the file, runs the configuring step, runs every action once, and saves the file when
-  // it is new. An unreadable file is logged, kept aside as "<file>.corrupt", and the defaults
-  // apply (not a first run). Returns the read error (kFileNotFound on a first run).
+  // it is new. An unreadable file is logged once, moved aside as "<file>.bad" (then .bad.2, ...)
+  // and the defaults apply (not a first run); kParseError then, kFileNotFound on a first run.
   Error load();
   bool is_loaded() const { return _loaded; }
   bool is_first_run() const { return _first_run; }
@@ -109,6 +109,7 @@ class SettingsManager {
   bool _loaded = false;
   bool _configuring = false;
   bool _first_run = false;
+  bool _writable = true;  // false while an unreadable file could not be moved aside
 };
 
 // Common checks.

@@ -18,12 +18,14 @@ RenderPathResolver& resolver() {
   return r;
 }
 
+// Once, whichever thread decodes first (pictures from outside are decoded on a worker).
 void ensure_img_init() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+  static const bool ready = [] {
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0) return true;
     log_warning("SDL_image PNG support did not initialise: %s", IMG_GetError());
+    return false;
+  }();
+  (void)ready;
 }
 
 // An SDL_RWops that appends everything written to a std::vector.

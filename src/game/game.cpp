@@ -54,7 +54,7 @@ void Game::_exit_tree() {
 void Game::_load_record() {
   Dictionary defaults = _get_default_record();
   Dictionary stored;
-  if (auto* rm = RecordManager::instance()) stored = rm->load(*game_info);
+  if (auto* rm = RecordManager::instance()) stored = rm->load(*game_info, defaults);
   if (stored.empty()) {
     record = defaults;
     _save_record();

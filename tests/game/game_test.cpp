@@ -89,6 +89,23 @@ TEST(GameTest, RecordMergeFillsMissingKeysAndKeepsTheRest) {
   EXPECT_EQ(f.record_text(), R"({"highscore":12,"extra":"kept","played":0})");
 }
 
+TEST(GameTest, AMemberOfTheWrongKindIsReplacedByItsDefaultAndTheFileKept) {
+  Fixture f;
+  const std::string stored = R"({"highscore": 12.75, "played": 4, "extra": "kept"})";
+  f.write_record(stored);
+  engine::LogCapture cap;
+  TestGame* g = f.add_game();
+  ASSERT_EQ(cap.errors().size(), 1u);
+  EXPECT_NE(cap.errors()[0].find("\"highscore\" holds 12.75"), std::string::npos);
+  EXPECT_EQ(g->record.get("highscore").as_int(), 0);
+  EXPECT_EQ(g->record.get("played").as_int(), 4);
+  EXPECT_EQ(f.record_text(), R"({"played":4,"extra":"kept","highscore":0})");
+  std::ifstream kept(f.dir.file("records/g_test.json.bad"));
+  std::stringstream ss;
+  ss << kept.rdbuf();
+  EXPECT_EQ(ss.str(), stored);
+}
+
 TEST(GameTest, CompleteRecordIsNotRewrittenAndMissingRecordGetsDefaults) {
   {
     Fixture f;

@@ -3,17 +3,16 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/io/file_access.h"
+#include "engine/io/user_file.h"
 
 namespace app {
 
 DataStore::DataStore() : Node("DataStore") {}
 
 void DataStore::_ready() {
-  // A file that does not parse starts an empty store and is replaced at the next change.
-  if (auto text = engine::read_file(PATH)) {
-    std::string error;
-    _data = engine::parse_json_object(*text, &error);
-  }
+  // An unusable file is logged and moved aside; the store starts empty.
+  _writable = engine::user_file_writable(
+      engine::load_user_json_object(PATH, "Failed to load data store", _data));
 }
 
 void DataStore::set_data(const std::string& key, const engine::Variant& value) {
@@ -40,6 +39,10 @@ void DataStore::clear_data() {
 }
 
 void DataStore::_store() {
+  if (!_writable) {
+    engine::log_error("The data store is not saved to %s", PATH);
+    return;
+  }
   if (engine::write_file_atomic(PATH, engine::to_json_text(_data)) != engine::Error::kOk)
     engine::log_error("Failed to save data store at %s", PATH);
 }

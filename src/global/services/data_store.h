@@ -24,6 +24,7 @@ class DataStore : public engine::Node, public Autoload<DataStore> {
  private:
   void _store();
   engine::Dictionary _data;
+  bool _writable = true;  // false while an unusable file could not be moved aside
 };
 
 }  // namespace app

@@ -6,12 +6,14 @@
 #include "engine/io/config_file.h"
 #include "engine/io/file_access.h"
 #include "engine/io/resource_loader.h"
+#include "engine/io/user_file.h"
 
 namespace app {
 
 namespace {
 constexpr const char* kFavourite = "favourite";
 constexpr const char* kShowInstructions = "show_instructions";
+constexpr const char* kLoadFailed = "Failed to load info config";
 }  // namespace
 
 GameInfoManager::GameInfoManager() : Node("GameInfoManager") {
@@ -46,11 +48,9 @@ engine::Ref<GameInfo> GameInfoManager::get_info(const std::string& id) const {
 
 void GameInfoManager::_load_or_create() {
   engine::ConfigFile cfg;
-  engine::Error err = cfg.load(INFO_PATH);
-  if (err != engine::Error::kOk && err != engine::Error::kFileNotFound) {
-    engine::log_error("Failed to load info config: %s", cfg.get_error_text());
-    return;
-  }
+  const engine::UserFileState state = engine::load_user_config(cfg, INFO_PATH, kLoadFailed);
+  _writable = engine::user_file_writable(state);
+  if (!_writable) return;  // every game keeps its default flags, and the file stays as it is
   for (const auto& info : _infos) {
     const std::string& id = info->get_name();
     if (!cfg.has_section_key(kFavourite, id)) cfg.set_value(kFavourite, id, false);
@@ -65,9 +65,23 @@ void GameInfoManager::_load_or_create() {
 }
 
 void GameInfoManager::update_info(const GameInfo& info) {
+  if (!_writable) {
+    engine::log_error("The game flags are not saved to %s", INFO_PATH);
+    return;
+  }
   engine::ConfigFile cfg;
-  engine::Error err = cfg.load(INFO_PATH);
-  if (err != engine::Error::kOk && err != engine::Error::kFileNotFound) cfg.clear();
+  const engine::UserFileState state = engine::load_user_config(cfg, INFO_PATH, kLoadFailed);
+  if (!engine::user_file_writable(state)) {
+    _writable = false;
+    return;
+  }
+  if (state != engine::UserFileState::kLoaded) {
+    // Written anew from what this run knows, so every other game keeps its flags.
+    for (const auto& other : _infos) {
+      cfg.set_value(kFavourite, other->get_name(), other->favourite);
+      cfg.set_value(kShowInstructions, other->get_name(), other->show_instructions);
+    }
+  }
   cfg.set_value(kFavourite, info.get_name(), info.favourite);
   cfg.set_value(kShowInstructions, info.get_name(), info.show_instructions);
   if (cfg.save(INFO_PATH) != engine::Error::kOk)

@@ -29,6 +29,7 @@ class GameInfoManager : public engine::Node, public Autoload<GameInfoManager> {
   void _scan();
   void _load_or_create();
   std::vector<engine::Ref<GameInfo>> _infos;  // ascending identifiers
+  bool _writable = true;  // false while an unreadable info.cfg could not be moved aside
 };
 
 }  // namespace app

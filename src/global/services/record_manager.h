@@ -15,8 +15,10 @@ class RecordManager : public engine::Node, public Autoload<RecordManager> {
   void _enter_tree() override;
 
   void save(const GameInfo& game_info, const engine::Dictionary& record);
-  // Empty when the file is missing, unreadable or not a JSON object.
-  engine::Dictionary load(const GameInfo& game_info) const;
+  // Empty when the file is missing or unusable (not a JSON object, a number out of range: then
+  // logged once and moved aside). A member that `defaults` names but that does not fit its
+  // default's kind is refused: the file is logged and moved aside, and the member is left out.
+  engine::Dictionary load(const GameInfo& game_info, const engine::Dictionary& defaults = {}) const;
   // Deletes every record.
   void reset();
 

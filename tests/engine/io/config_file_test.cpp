@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -111,6 +112,41 @@ TEST(ConfigFileTest, SectionsAndKeysKeepInsertionOrder) {
   EXPECT_TRUE(cfg.has_section_key("b", "a"));
   cfg.erase_section("b");
   EXPECT_TRUE(cfg.empty());
+}
+
+TEST(ConfigFileTest, ManyKeysParseFastAndStayFindableAfterErasing) {
+  // 160,000 keys once took half a minute; linear parsing takes well under a second.
+  std::string text;
+  for (int s = 0; s < 4; ++s) {
+    text += "[s" + std::to_string(s) + "]\n";
+    for (int k = 0; k < 40000; ++k)
+      text += "k" + std::to_string(k) + "=" + std::to_string(k) + "\n";
+  }
+  text += "[s1]\nk7=\"again\"\n";  // a repeated section and key: the last value, first place
+  ConfigFile cfg;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(cfg.parse(text), Error::kOk);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+  EXPECT_EQ(cfg.get_sections().size(), 4u);
+  EXPECT_EQ(cfg.get_section_keys("s1").size(), 40000u);
+  EXPECT_EQ(cfg.get_section_keys("s1")[7], "k7");
+  EXPECT_EQ(cfg.get_value("s1", "k7").as_string(), "again");
+  EXPECT_EQ(cfg.get_value("s3", "k39999").as_int(), 39999);
+
+  // Erasing shifts what follows; every name still finds its own value.
+  cfg.erase_section("s0");
+  cfg.erase_section_key("s2", "k0");
+  EXPECT_EQ(cfg.get_sections(), (std::vector<std::string>{"s1", "s2", "s3"}));
+  EXPECT_EQ(cfg.get_value("s2", "k1").as_int(), 1);
+  EXPECT_EQ(cfg.get_value("s3", "k5").as_int(), 5);
+  EXPECT_FALSE(cfg.has_section_key("s2", "k0"));
+  cfg.set_value("s2", "k0", 100);  // added again: at the end
+  EXPECT_EQ(cfg.get_section_keys("s2").back(), "k0");
+  cfg.set_value("s0", "x", 1);
+  EXPECT_EQ(cfg.get_sections().back(), "s0");
+  ConfigFile copy = cfg;
+  EXPECT_EQ(copy.get_value("s2", "k0").as_int(), 100);
+  EXPECT_TRUE(copy == cfg);
 }
 
 TEST(ConfigFileTest, ReadsHandWrittenText) {

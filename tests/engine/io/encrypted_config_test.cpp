@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <chrono>
 
+#include "engine/core/log.h"
 #include "engine/io/config_file.h"
 #include "engine/io/encryption.h"
 #include "engine/io/file_access.h"
 #include "engine/io/io_test_support.h"
+#include "engine/io/paths.h"
+#include "engine/io/user_file.h"
 
 namespace engine {
 namespace {
@@ -105,6 +109,81 @@ TEST_F(EncryptedConfigTest, AFileFromAnEarlierRunReadsWithItsOwnSalt) {
   // The next save reuses that derivation.
   cfg.encode_encrypted_pass("run key");
   EXPECT_EQ(key_derivation_count(), before + 1);
+}
+
+// The container as written before files were bound to their role: "ZCE1", and only the header
+// authenticated besides the text.
+std::string unbound_container(const std::string& plain, const std::string& password) {
+  unsigned char salt[crypto_pwhash_SALTBYTES];
+  unsigned char nonce[crypto_aead_xchacha20poly1305_ietf_NPUBBYTES];
+  unsigned char key[crypto_aead_xchacha20poly1305_ietf_KEYBYTES];
+  randombytes_buf(salt, sizeof salt);
+  randombytes_buf(nonce, sizeof nonce);
+  EXPECT_EQ(crypto_pwhash(key, sizeof key, password.data(), password.size(), salt,
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                          crypto_pwhash_ALG_ARGON2ID13),
+            0);
+  std::string out = "ZCE1";
+  out.append(reinterpret_cast<const char*>(salt), sizeof salt);
+  out.append(reinterpret_cast<const char*>(nonce), sizeof nonce);
+  const std::string header = out;
+  std::string sealed(plain.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES, '\0');
+  unsigned long long len = 0;
+  crypto_aead_xchacha20poly1305_ietf_encrypt(
+      reinterpret_cast<unsigned char*>(sealed.data()), &len,
+      reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
+      reinterpret_cast<const unsigned char*>(header.data()), header.size(), nullptr, nonce, key);
+  sealed.resize(size_t(len));
+  return out + sealed;
+}
+
+TEST_F(EncryptedConfigTest, AContainerOpensOnlyUnderItsOwnName) {
+  const ConfigFile cfg = wallet();
+  ASSERT_EQ(cfg.save_encrypted_pass("user://users.cfg", "app key"), Error::kOk);
+  const std::string sealed = read_file("user://users.cfg").value_or("");
+  // Moved over another file of the same key: no data, like any damaged file.
+  for (const char* other : {"user://acquirables.cfg", "user://palettes/features.cfg"}) {
+    SCOPED_TRACE(other);
+    ASSERT_EQ(make_dir_recursive(path_get_base_dir(other)), Error::kOk);
+    ASSERT_EQ(write_file_atomic(other, sealed), Error::kOk);
+    ConfigFile moved;
+    EXPECT_EQ(moved.load_encrypted_pass(other, "app key"), Error::kUnauthorized);
+    EXPECT_TRUE(moved.empty());
+  }
+  ConfigFile back;
+  ASSERT_EQ(back.load_encrypted_pass("user://users.cfg", "app key"), Error::kOk);
+  EXPECT_TRUE(back == cfg);
+  // The role is the user:// name, however the path is spelled.
+  ASSERT_EQ(back.load_encrypted_pass(user_dir() + "users.cfg", "app key"), Error::kOk);
+  EXPECT_TRUE(back == cfg);
+  EXPECT_EQ(back.parse_encrypted_pass(sealed, "app key", "user://users.cfg"), Error::kOk);
+  EXPECT_EQ(back.parse_encrypted_pass(sealed, "app key"), Error::kUnauthorized);
+}
+
+TEST_F(EncryptedConfigTest, AFileOfTheUnboundFormOpensOnceAndIsWrittenBound) {
+  const ConfigFile cfg = wallet();
+  const std::string old = unbound_container(cfg.encode_to_text(), "app key");
+  ConfigFile direct;
+  ASSERT_EQ(direct.parse_encrypted_pass(old, "app key", "user://acquirables.cfg"), Error::kOk);
+  EXPECT_TRUE(direct.read_unbound_form());
+  EXPECT_TRUE(direct == cfg);
+
+  ASSERT_EQ(write_file_atomic("user://acquirables.cfg", old), Error::kOk);
+  LogCapture log;
+  ConfigFile loaded;
+  EXPECT_EQ(
+      load_user_config(loaded, "user://acquirables.cfg", "Failed to load acquirables", "app key"),
+      UserFileState::kLoaded);
+  EXPECT_TRUE(loaded == cfg);
+  EXPECT_TRUE(log.errors().empty());
+  // Rewritten in the bound form: same content, and it no longer opens under another name.
+  const std::string now = read_file("user://acquirables.cfg").value_or("");
+  EXPECT_EQ(now.substr(0, 4), "ZCE2");
+  ConfigFile again;
+  ASSERT_EQ(again.load_encrypted_pass("user://acquirables.cfg", "app key"), Error::kOk);
+  EXPECT_FALSE(again.read_unbound_form());
+  EXPECT_TRUE(again == cfg);
+  EXPECT_EQ(again.parse_encrypted_pass(now, "app key", "user://users.cfg"), Error::kUnauthorized);
 }
 
 }  // namespace

@@ -113,11 +113,24 @@ TEST_F(SettingsManagerTest, UnreadableFileIsKeptAsideAndDefaultsApply) {
   EXPECT_EQ(s.load(), Error::kParseError);
   EXPECT_TRUE(log.contains("Failed to load settings"));
   EXPECT_FALSE(s.is_first_run());
-  EXPECT_EQ(read_file(std::string(SettingsManager::kDefaultPath) + ".corrupt").value_or(""),
+  EXPECT_EQ(read_file(std::string(SettingsManager::kDefaultPath) + ".bad").value_or(""),
             "[audio\nsfx=");
   EXPECT_EQ(s.get_setting("audio", "sfx")->get_value(), Variant(100));
   ConfigFile raw;
   EXPECT_EQ(raw.load(SettingsManager::kDefaultPath), Error::kOk);
+}
+
+TEST_F(SettingsManagerTest, EachUnreadableFileIsKeptBesideTheEarlierOnes) {
+  for (const char* text : {"[audio\nsfx=", "\x01\x02 junk"}) {
+    write_file_atomic(SettingsManager::kDefaultPath, text);
+    TestSettings s;
+    LogCapture log;
+    EXPECT_EQ(s.load(), Error::kParseError);
+    EXPECT_EQ(log.errors().size(), 1u);
+  }
+  const std::string base = std::string(SettingsManager::kDefaultPath) + ".bad";
+  EXPECT_EQ(read_file(base).value_or(""), "[audio\nsfx=");
+  EXPECT_EQ(read_file(base + ".2").value_or(""), "\x01\x02 junk");
 }
 
 TEST_F(SettingsManagerTest, HookAndLateDeclarations) {

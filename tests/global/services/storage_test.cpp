@@ -3,8 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
+#include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/io/config_file.h"
 #include "engine/io/file_access.h"
@@ -280,6 +282,127 @@ TEST(GameInfoManagerTest, NewGameGetsDefaultsWithoutTouchingOthersAndBadFileIsRe
   EXPECT_TRUE(cap.contains("Failed to load info config: "));
   EXPECT_FALSE(gim->get_info("g_2048")->favourite);
   EXPECT_TRUE(gim->get_info("g_2048")->show_instructions);
+}
+
+std::string read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Damaged record and data-store files: one line naming the file, the file kept as NAME.bad, an
+// empty start, and nothing else touched.
+TEST(UserFilesTest, DamagedRecordsAndDataStoreAreLoggedOnceAndKeptAside) {
+  const std::string damaged[] = {R"({"highscore":1e309})", R"({"highscore":NaN})", "[1,2,3]",
+                                 R"({"highscore":12)", std::string("\x89\x00\xfe{", 4)};
+  for (const std::string& text : damaged) {
+    SCOPED_TRACE(text);
+    testsupport::TempUserDir dir;
+    write(dir.file("saves/g_x.sav"), "7\n");
+    engine::testing::HeadlessTree ht;
+    auto* rm = ht.root()->add_new_child<RecordManager>();
+    write(dir.file("records/g_x.json"), text);
+    write(dir.file("data_store.json"), text);
+    engine::LogCapture cap;
+    EXPECT_TRUE(rm->load(*info_named("g_x"), Dictionary{{"highscore", 0}}).empty());
+    auto* ds = ht.root()->add_new_child<DataStore>();
+    EXPECT_FALSE(ds->has_data("highscore"));
+    ASSERT_EQ(cap.errors().size(), 2u) << ::testing::PrintToString(cap.errors());
+    EXPECT_NE(cap.errors()[0].find("Failed to load record: user://records/g_x.json"),
+              std::string::npos);
+    EXPECT_NE(cap.errors()[0].find("moved to user://records/g_x.json.bad"), std::string::npos);
+    EXPECT_NE(cap.errors()[1].find("Failed to load data store: user://data_store.json"),
+              std::string::npos);
+    EXPECT_EQ(read(dir.file("records/g_x.json.bad")), text);
+    EXPECT_EQ(read(dir.file("data_store.json.bad")), text);
+    EXPECT_EQ(read(dir.file("saves/g_x.sav")), "7\n");
+    // The next change starts a fresh file beside the kept one.
+    ds->set_data("a", 1);
+    EXPECT_EQ(engine::load_json_object("user://data_store.json").size(), 1u);
+    EXPECT_EQ(read(dir.file("data_store.json.bad")), text);
+  }
+}
+
+TEST(UserFilesTest, ARecordMemberOfTheWrongKindIsRefused) {
+  testsupport::TempUserDir dir;
+  engine::testing::HeadlessTree ht;
+  auto* rm = ht.root()->add_new_child<RecordManager>();
+  auto info = info_named("g_x");
+  const Dictionary defaults{{"highscore", 0}, {"name", ""}, {"fast", 4294967295LL}};
+  struct Case {
+    const char* stored;
+    const char* refused;  // null: taken as it is
+  };
+  const Case cases[] = {
+      {R"({"highscore":"abc"})", R"("highscore" holds "abc")"},
+      {R"({"highscore":-7})", R"("highscore" holds -7)"},
+      {R"({"highscore":12.75})", R"("highscore" holds 12.75)"},
+      {R"({"highscore":true})", R"("highscore" holds true)"},
+      {R"({"highscore":[12]})", R"("highscore" holds [12])"},
+      {R"({"name":5})", R"("name" holds 5)"},
+      {R"({"highscore":12})", nullptr},
+      {R"({"highscore":12.0})", nullptr},
+      {R"({"highscore":0,"fast":4294967295,"other":"kept"})", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    write(dir.file("records/g_x.json"), c.stored);
+    engine::LogCapture cap;
+    Dictionary record = rm->load(*info, defaults);
+    if (!c.refused) {
+      EXPECT_TRUE(cap.errors().empty());
+      EXPECT_EQ(engine::to_json_text(record),
+                engine::to_json_text(engine::load_json_object("user://records/g_x.json")));
+      continue;
+    }
+    ASSERT_EQ(cap.errors().size(), 1u);
+    EXPECT_NE(cap.errors()[0].find(c.refused), std::string::npos) << cap.errors()[0];
+    EXPECT_NE(cap.errors()[0].find("moved to user://records/g_x.json.bad"), std::string::npos);
+    // Left out, for the game to fill with its default; the stored file is kept as it was.
+    EXPECT_TRUE(record.empty());
+    EXPECT_EQ(read(dir.file("records/g_x.json.bad")), c.stored);
+    std::filesystem::remove(dir.file("records/g_x.json.bad"));
+  }
+  // The other members of a partly wrong record stay.
+  write(dir.file("records/g_x.json"), R"({"highscore":-1,"name":"Ann","extra":3})");
+  Dictionary record = rm->load(*info, defaults);
+  EXPECT_FALSE(record.has("highscore"));
+  EXPECT_EQ(record.get("name").as_string(), "Ann");
+  EXPECT_EQ(record.get("extra").as_int(), 3);
+}
+
+TEST(UserFilesTest, AnUnreadableInfoFileIsKeptAndTheOtherGamesKeepTheirFlags) {
+  CatalogueFixture f;
+  const std::string broken = "[favourite\ng_2048=tru";
+  write(f.dir.file("info.cfg"), broken);
+  engine::LogCapture cap;
+  engine::testing::HeadlessTree ht;
+  auto* gim = ht.root()->add_new_child<GameInfoManager>();
+  ASSERT_EQ(cap.errors().size(), 1u);
+  EXPECT_NE(cap.errors()[0].find("Failed to load info config: user://info.cfg"), std::string::npos);
+  EXPECT_EQ(read(f.dir.file("info.cfg.bad")), broken);
+  // A fresh file of defaults; a tap on one game keeps every other game's flags.
+  auto arrow = gim->get_info("g_arrow");
+  arrow->favourite = true;
+  gim->update_info(*arrow);
+  auto zeta = gim->get_info("g_zeta");
+  zeta->show_instructions = false;
+  gim->update_info(*zeta);
+  engine::ConfigFile cfg;
+  ASSERT_EQ(cfg.load("user://info.cfg"), engine::Error::kOk);
+  EXPECT_TRUE(cfg.get_value("favourite", "g_arrow").as_bool());
+  EXPECT_FALSE(cfg.get_value("show_instructions", "g_zeta").as_bool());
+  EXPECT_TRUE(cfg.get_value("show_instructions", "g_2048").as_bool());
+
+  // Damaged during the run: the next tap writes it anew from what the run knows, and keeps it.
+  write(f.dir.file("info.cfg"), "garbage [");
+  auto g2048 = gim->get_info("g_2048");
+  g2048->favourite = true;
+  gim->update_info(*g2048);
+  ASSERT_EQ(cfg.load("user://info.cfg"), engine::Error::kOk);
+  EXPECT_TRUE(cfg.get_value("favourite", "g_arrow").as_bool());
+  EXPECT_TRUE(cfg.get_value("favourite", "g_2048").as_bool());
+  EXPECT_FALSE(cfg.get_value("show_instructions", "g_zeta").as_bool());
+  EXPECT_EQ(read(f.dir.file("info.cfg.bad.2")), "garbage [");
 }
 
 }  // namespace

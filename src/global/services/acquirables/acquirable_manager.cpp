@@ -1,11 +1,13 @@
 #include "global/services/acquirables/acquirable_manager.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/log.h"
 #include "engine/io/app_config.h"
 #include "engine/io/config_file.h"
 #include "engine/io/file_access.h"
+#include "engine/io/user_file.h"
 #include "engine/os/os.h"
 #include "global/services/acquirables/reward_video.h"
 
@@ -27,12 +29,11 @@ class AcquirablesFile {
     return file;
   }
 
-  // kOk, kFileNotFound, or the error of an unreadable file (then the text says why).
-  Error load_result() {
+  // How the file read at start (an unusable one was logged once, there).
+  engine::UserFileState state() {
     if (!_read) _load();
-    return _result;
+    return _state;
   }
-  const std::string& error_text() const { return _error_text; }
   engine::ConfigFile& config() { return _config; }
 
   bool save() {
@@ -59,39 +60,18 @@ class AcquirablesFile {
     if (_encrypted && _password.empty()) {
       // Never a key of our own: the file stays as it is, unread and unwritten.
       _writable = false;
-      _result = Error::kUnauthorized;
-      _error_text = "no application key is configured";
+      _state = engine::UserFileState::kKept;
+      engine::log_error("Failed to load acquirables: no application key is configured");
       return;
     }
-    const char* path = AcquirableManager::ACQUIRABLES_PATH;
-    _result = _encrypted ? _config.load_encrypted_pass(path, _password) : _config.load(path);
-    if (_result == Error::kOk || _result == Error::kFileNotFound) return;
-    _error_text =
-        _config.get_error_text().empty() ? engine::error_string(_result) : _config.get_error_text();
-    _config.clear();
-    _move_aside();
-  }
-
-  void _move_aside() {
-    const std::string path = AcquirableManager::ACQUIRABLES_PATH;
-    const std::string base = path + ".bad";
-    std::string target = base;
-    for (int i = 2; engine::path_exists(target); ++i) target = base + "." + std::to_string(i);
-    Error err = engine::rename_path(path, target);
-    if (err == Error::kOk) {
-      engine::log_error("Moved the unreadable acquirables to %s", target);
-      return;
-    }
-    // Keep the file rather than overwrite what the user owned.
-    _writable = false;
-    engine::log_error("Failed to move the unreadable acquirables to %s: %s", target,
-                      engine::error_string(err));
+    _state = engine::load_user_config(_config, AcquirableManager::ACQUIRABLES_PATH,
+                                      "Failed to load acquirables", _password);
+    _writable = engine::user_file_writable(_state);
   }
 
   engine::ConfigFile _config;
   bool _read = false;
-  Error _result = Error::kOk;
-  std::string _error_text;
+  engine::UserFileState _state = engine::UserFileState::kMissing;
   bool _encrypted = false;
   bool _writable = true;
   std::string _password;
@@ -136,13 +116,12 @@ void AcquirableManager::_start() {
   count = (engine::OS::get().is_debug_build() && debug_mode) ? debug_init_count : 0;
   available_ad_count = ad_limit;
   _file = AcquirablesFile::get();
-  Error err = _file->load_result();
-  if (err == Error::kFileNotFound) {
+  const engine::UserFileState state = _file->state();
+  if (state == engine::UserFileState::kMissing) {
     _loaded = true;
     _save();
-  } else if (err != Error::kOk) {
-    engine::log_error("Failed to load acquirables: %s", _file->error_text());
-    return;
+  } else if (state != engine::UserFileState::kLoaded) {
+    return;  // logged once by the file, not by each store
   } else {
     const engine::ConfigFile& cfg = _file->config();
     count = read_int(cfg, _type, "count", count);
@@ -151,8 +130,35 @@ void AcquirableManager::_start() {
     last_ad = read_int(cfg, _type, "last_ad", 0);
     available_ad_count = read_int(cfg, _type, "available_ad_count", ad_limit);
     _loaded = true;
+    _correct_impossible_values();
   }
   refresh_available_ad_count();
+}
+
+void AcquirableManager::_correct_impossible_values() {
+  const int64_t now = clock().unix_seconds();
+  std::string fixed;
+  auto note = [&fixed](const char* what) {
+    fixed += fixed.empty() ? what : std::string(", ") + what;
+  };
+  if (count < 0) {
+    count = 0;
+    note("a negative count read as 0");
+  }
+  if (capacity < 0) {
+    capacity = 0;
+    note("a negative capacity read as 0");
+  }
+  if (last_free > now) {
+    last_free = now;
+    note("a free grant after now read as now");
+  }
+  if (last_ad > now) {
+    last_ad = now;
+    note("a rewarded grant after now read as now");
+  }
+  if (!fixed.empty())
+    engine::log_error("Acquirables: \"%s\" held impossible values: %s", _type, fixed);
 }
 
 void AcquirableManager::_save() {
@@ -169,6 +175,10 @@ void AcquirableManager::_save() {
 
 bool AcquirableManager::acquire(int64_t amount) {
   if (amount <= 0 || is_full()) return false;
+  if (count > INT64_MAX - amount) {
+    engine::log_error("Refused a grant of %d %s: the count would overflow", amount, _type);
+    return false;
+  }
   count += amount;
   _save();
   return true;
@@ -184,6 +194,10 @@ bool AcquirableManager::consume(int64_t amount) {
 void AcquirableManager::expand_capacity(int64_t amount) {
   if (amount <= 0) {
     engine::log_error("Amount must be positive");
+    return;
+  }
+  if (capacity > INT64_MAX - amount) {
+    engine::log_error("Refused to expand the %s capacity by %d: it would overflow", _type, amount);
     return;
   }
   capacity += amount;

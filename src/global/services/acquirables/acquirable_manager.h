@@ -8,8 +8,9 @@
 // stores share one in-memory copy of it; each writes only its own section and saves the whole
 // file. Debug builds write it plainly; other builds encrypt it with the app configuration's
 // application key, and without a configured key they treat the file as unreadable and never
-// write it. A file that exists but cannot be read is moved aside as acquirables.cfg.bad (or
-// .bad.2, ...) before anything is saved again, so nothing the user owned is overwritten.
+// write it. A file that exists but cannot be read (the encrypted form of another file included) is
+// logged once and moved aside as acquirables.cfg.bad (or .bad.2, ...) before anything is saved
+// again, so nothing the user owned is overwritten.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -87,6 +88,8 @@ class AcquirableManager : public engine::Node {
   virtual void _start();
   // Writes the section into the shared copy and saves the whole file; then `updated`.
   void _save();
+  // A negative count or capacity reads as 0, a grant time after now as now (logged once).
+  void _correct_impossible_values();
 
  private:
   std::string _type;

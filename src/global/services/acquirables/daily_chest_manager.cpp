@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/config_file.h"
+#include "engine/io/user_file.h"
 #include "engine/os/os.h"
 #include "global/services/acquirables/coin_manager.h"
 #include "global/services/acquirables/reward_video.h"
@@ -16,6 +17,13 @@ constexpr const char* kKey = "last_acquired";
 engine::DateTime local_today() {
   return engine::OS::get().clock().local_now();
 }
+
+// Today's local date as the file stores it: that date's midnight read as UTC.
+int64_t today_stamp() {
+  engine::DateTime today = local_today();
+  today.hour = today.minute = today.second = 0;
+  return engine::unix_from_datetime(today);
+}
 }  // namespace
 
 DailyChestManager::DailyChestManager() : Node("DailyChestManager") {}
@@ -28,24 +36,29 @@ void DailyChestManager::_enter_tree() {
 
 void DailyChestManager::_load() {
   engine::ConfigFile cfg;
-  engine::Error err = cfg.load(CHESTS_PATH);
-  if (err == engine::Error::kFileNotFound) {
-    last_acquired = 0;  // the file is first written at the first opening
-    return;
-  }
-  if (err != engine::Error::kOk) {
-    engine::log_error("Failed to load daily chests: %s", cfg.get_error_text());
-    return;
-  }
+  const engine::UserFileState state =
+      engine::load_user_config(cfg, CHESTS_PATH, "Failed to load daily chests");
+  _writable = engine::user_file_writable(state);
+  // Missing: the file is first written at the first opening.
+  if (state != engine::UserFileState::kLoaded) return;
   const engine::Variant v = cfg.get_value(kSection, kKey, int64_t(0));
   if (!v.is_int()) {
     engine::log_error("Failed to load daily chests: %s", "last_acquired is not a whole number");
     return;
   }
   last_acquired = v.as_int();
+  const int64_t today = today_stamp();
+  if (last_acquired > today) {
+    engine::log_error("Daily chests: the last opening is after today; read as today");
+    last_acquired = today;
+  }
 }
 
 void DailyChestManager::_save() {
+  if (!_writable) {
+    engine::log_error("Daily chests are not saved to %s", CHESTS_PATH);
+    return;
+  }
   engine::ConfigFile cfg;
   cfg.set_value(kSection, kKey, last_acquired);
   engine::Error err = cfg.save(CHESTS_PATH);
@@ -71,9 +84,7 @@ engine::Task<bool> DailyChestManager::acquire_async() {
   if (!verified) co_return false;
   if (CoinManager* coins = CoinManager::instance()) coins->acquire(coin_reward);
   if (TicketManager* tickets = TicketManager::instance()) tickets->acquire(ticket_reward);
-  engine::DateTime today = local_today();
-  today.hour = today.minute = today.second = 0;
-  last_acquired = engine::unix_from_datetime(today);
+  last_acquired = today_stamp();
   _save();
   co_return true;
 }

@@ -35,6 +35,7 @@ class DailyChestManager : public engine::Node, public Autoload<DailyChestManager
   void _load();
   void _save();
   bool _started = false;
+  bool _writable = true;  // false while an unreadable file could not be moved aside
 };
 
 }  // namespace app

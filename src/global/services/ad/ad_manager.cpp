@@ -6,6 +6,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/io/app_config.h"
 #include "engine/io/config_file.h"
+#include "engine/io/user_file.h"
 #include "engine/os/os.h"
 #include "global/gui/loading_overlay.h"
 #include "global/services/ad/ad_orientation.h"
@@ -151,14 +152,13 @@ bool AdManager::_permission_request_due() {
   if (!g || !g->should_request_permissions()) return false;
 
   engine::ConfigFile cache;
-  engine::Error error = cache.load(PERMISSION_CACHE_PATH);
-  if (error == engine::Error::kFileNotFound) {
+  // An unreadable cache is set aside and counts as never asked; the request writes it anew.
+  const engine::UserFileState state = engine::load_user_config(
+      cache, PERMISSION_CACHE_PATH, engine::format("Failed to read %s", PERMISSION_CACHE_PATH));
+  if (state == engine::UserFileState::kMissing) {
     cache.set_value(PERMISSION_CACHE_SECTION, PERMISSION_CACHE_KEY, 0.0);
     if (cache.save(PERMISSION_CACHE_PATH) != engine::Error::kOk)
       engine::log_error("Failed to save %s", PERMISSION_CACHE_PATH);
-  } else if (error != engine::Error::kOk) {
-    // An unreadable cache counts as never asked; the request rewrites it.
-    engine::log_error("Failed to read %s: %s", PERMISSION_CACHE_PATH, cache.get_error_text());
   }
   const double last =
       cache.get_value(PERMISSION_CACHE_SECTION, PERMISSION_CACHE_KEY, 0.0).as_float(0.0);

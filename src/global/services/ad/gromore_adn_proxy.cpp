@@ -21,7 +21,7 @@ bool read_report(const engine::Array& args, int& code, std::string& message) {
   return true;
 }
 
-bool ends_on(const std::array<int, 4>& ends, int code) {
+bool ends_on(const std::vector<int>& ends, int code) {
   return std::find(ends.begin(), ends.end(), code) != ends.end();
 }
 
@@ -119,8 +119,9 @@ engine::Task<> GromoreAdnProxy::load_banner_async(bool play_on_cached) {
   engine::Plugin* plugin = _live_plugin();
   if (banner_disabled || !plugin) co_return;
   plugin->call("loadBannerAd", _banner_id, _banner_width, _banner_height, play_on_cached);
-  Report r = co_await _wait_report_async(BANNER_CALLBACK,
-                                         {ERRORED, SHOWN, play_on_cached ? 0 : int(LOADED), 0});
+  Ends ends{ERRORED, SHOWN};
+  if (!play_on_cached) ends.push_back(LOADED);
+  Report r = co_await _wait_report_async(BANNER_CALLBACK, std::move(ends));
   if (r.code == ERRORED)
     engine::log_error("Failed to load banner ad: [%s] %s", std::to_string(r.code), r.message);
 }
@@ -129,7 +130,8 @@ engine::Task<> GromoreAdnProxy::show_banner_async() {
   engine::Plugin* plugin = _live_plugin();
   if (banner_disabled || !plugin) co_return;
   plugin->call("showBannerAd", _banner_id, _banner_width, _banner_height);
-  Report r = co_await _wait_report_async(BANNER_CALLBACK, {ERRORED, SHOWN, 0, 0});
+  Ends ends{ERRORED, SHOWN};
+  Report r = co_await _wait_report_async(BANNER_CALLBACK, std::move(ends));
   if (r.code == ERRORED)
     engine::log_error("Failed to show banner ad: [%s] %s", std::to_string(r.code), r.message);
 }
@@ -145,8 +147,9 @@ engine::Task<> GromoreAdnProxy::load_interstitial_video_async(int orientation,
   engine::Plugin* plugin = _live_plugin();
   if (interstitial_video_disabled || !plugin) co_return;
   plugin->call("loadInterstitialVideoAd", _interstitial_video_id, orientation, play_on_cached);
-  Report r = co_await _wait_report_async(INTERSTITIAL_VIDEO_CALLBACK,
-                                         {ERRORED, CLOSED, play_on_cached ? 0 : int(CACHED), 0});
+  Ends ends{ERRORED, CLOSED};
+  if (!play_on_cached) ends.push_back(CACHED);
+  Report r = co_await _wait_report_async(INTERSTITIAL_VIDEO_CALLBACK, std::move(ends));
   if (r.code == ERRORED)
     engine::log_error("Failed to load interstitial video ad: [%s] %s", std::to_string(r.code),
                       r.message);
@@ -156,7 +159,8 @@ engine::Task<> GromoreAdnProxy::show_interstitial_video_async(int orientation) {
   engine::Plugin* plugin = _live_plugin();
   if (interstitial_video_disabled || !plugin) co_return;
   plugin->call("showInterstitialVideoAd", _interstitial_video_id, orientation);
-  Report r = co_await _wait_report_async(INTERSTITIAL_VIDEO_CALLBACK, {ERRORED, CLOSED, 0, 0});
+  Ends ends{ERRORED, CLOSED};
+  Report r = co_await _wait_report_async(INTERSTITIAL_VIDEO_CALLBACK, std::move(ends));
   if (r.code == ERRORED)
     engine::log_error("Failed to show interstitial video ad: [%s] %s", std::to_string(r.code),
                       r.message);
@@ -166,8 +170,9 @@ engine::Task<bool> GromoreAdnProxy::load_reward_video_async(int orientation, boo
   engine::Plugin* plugin = _live_plugin();
   if (reward_video_disabled || !plugin) co_return false;
   plugin->call("loadRewardVideoAd", _reward_video_id, orientation, play_on_cached);
-  Report r = co_await _wait_report_async(
-      REWARD_VIDEO_CALLBACK, {ERRORED, CLOSED, VERIFY_PASSED, play_on_cached ? 0 : int(CACHED)});
+  Ends ends{ERRORED, CLOSED, VERIFY_PASSED};
+  if (!play_on_cached) ends.push_back(CACHED);
+  Report r = co_await _wait_report_async(REWARD_VIDEO_CALLBACK, std::move(ends));
   if (r.code == ERRORED)
     engine::log_error("Failed to load reward video ad: [%s] %s", std::to_string(r.code), r.message);
   co_return r.code == VERIFY_PASSED || r.code == CACHED;
@@ -177,8 +182,8 @@ engine::Task<bool> GromoreAdnProxy::show_reward_video_async(int orientation) {
   engine::Plugin* plugin = _live_plugin();
   if (reward_video_disabled || !plugin) co_return false;
   plugin->call("showRewardVideoAd", _reward_video_id, orientation);
-  Report r =
-      co_await _wait_report_async(REWARD_VIDEO_CALLBACK, {ERRORED, CLOSED, VERIFY_PASSED, 0});
+  Ends ends{ERRORED, CLOSED, VERIFY_PASSED};
+  Report r = co_await _wait_report_async(REWARD_VIDEO_CALLBACK, std::move(ends));
   if (r.code == ERRORED)
     engine::log_error("Failed to show reward video ad: [%s] %s", std::to_string(r.code), r.message);
   co_return r.code == VERIFY_PASSED;

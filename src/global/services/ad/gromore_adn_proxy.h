@@ -10,6 +10,7 @@
 // Identifiers from the app configuration are never logged.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
@@ -81,8 +82,8 @@ class GromoreAdnProxy : public engine::Node {
     int code = 0;
     std::string message;
   };
-  // Codes that end a wait; 0 marks an unused slot.
-  using Ends = std::array<int, 4>;
+  // Codes that end a wait.
+  using Ends = std::vector<int>;
 
   // The plugin, or null when it is missing (or was removed).
   engine::Plugin* _live_plugin() const { return _plugin.get(); }

@@ -1,9 +1,13 @@
 #include "global/services/login/login_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
 #include "engine/io/app_config.h"
 #include "engine/io/error.h"
+#include "engine/io/user_file.h"
 #include "engine/os/os.h"
+#include "engine/os/worker_pool.h"
+#include "engine/render/image_header.h"
 #include "global/services/channel/channel_provider.h"
 #include "global/services/channel/debug_proxy.h"
 #include "global/services/channel/leyuan_233/leyuan_233_proxy.h"
@@ -48,10 +52,10 @@ void LoginManager::_load_users() {
     return;
   }
 
-  Error err =
-      _encrypted ? _file.load_encrypted_pass(USERS_PATH, _password) : _file.load(USERS_PATH);
-  if (err == Error::kFileNotFound) {
-    _file.clear();
+  const engine::UserFileState state = engine::load_user_config(
+      _file, USERS_PATH, engine::format("Failed to load users data from %s", USERS_PATH),
+      _password);
+  if (state == engine::UserFileState::kMissing) {
     Error saved =
         _encrypted ? _file.save_encrypted_pass(USERS_PATH, _password) : _file.save(USERS_PATH);
     if (saved != Error::kOk)
@@ -59,10 +63,9 @@ void LoginManager::_load_users() {
                         engine::error_string(saved));
     return;
   }
-  if (err != Error::kOk) {
-    engine::log_error("Failed to load users data from %s: %s", USERS_PATH,
-                      engine::error_string(err));
-    _file.clear();
+  if (state != engine::UserFileState::kLoaded) {
+    // Set aside before the next login writes the file, or left alone when it cannot be moved.
+    _writable = engine::user_file_writable(state);
     return;
   }
   for (const std::string& openid : _file.get_sections()) {
@@ -178,12 +181,59 @@ engine::Task<std::optional<engine::Image>> LoginManager::get_user_avatar_async()
     engine::log_error("Failed to decode user avatar: %s", "not a JPEG picture");
     co_return std::nullopt;
   }
-  engine::Image image = engine::Image::load_from_buffer(got.body.data(), got.body.size());
-  if (image.is_empty()) {
+  const std::optional<engine::ImageHeader> header =
+      engine::read_image_header(got.body.data(), got.body.size());
+  if (!header || header->format != engine::ImageHeader::Format::kJpeg) {
     engine::log_error("Failed to decode user avatar: %s", "corrupt JPEG picture");
     co_return std::nullopt;
   }
-  co_return image;
+  if (header->width > avatar_max_side || header->height > avatar_max_side) {
+    engine::log_error("Failed to decode user avatar: %dx%d is larger than %dx%d", header->width,
+                      header->height, avatar_max_side, avatar_max_side);
+    co_return std::nullopt;
+  }
+  co_return co_await _decode_avatar_async(std::move(got.body));
+}
+
+engine::Task<std::optional<engine::Image>> LoginManager::_decode_avatar_async(
+    std::vector<uint8_t> bytes) {
+  // Whichever comes first settles it: the decoded picture or the time limit.
+  struct Decode {
+    std::optional<engine::Image> image;
+    bool settled = false;
+    bool timed_out = false;
+    engine::Signal<> done;
+  };
+  auto decode = std::make_shared<Decode>();
+  engine::WorkerJob job = engine::WorkerPool::shared().run(
+      [bytes = std::move(bytes)](const engine::CancelToken&) {
+        return engine::Image::load_from_buffer(bytes.data(), bytes.size());
+      },
+      [decode](engine::Image image) {
+        if (decode->settled) return;
+        decode->settled = true;
+        if (!image.is_empty()) decode->image = std::move(image);
+        decode->done.emit();
+      });
+  if (engine::SceneTree* tree = get_tree()) {
+    tree->create_timer(avatar_decode_timeout)->timeout.connect([decode, job] {
+      if (decode->settled) return;
+      job.cancel();
+      decode->settled = decode->timed_out = true;
+      decode->done.emit();
+    });
+  }
+  co_await decode->done;
+  if (decode->timed_out) {
+    engine::log_error("Failed to decode user avatar: not done within %s s",
+                      engine::format("%g", avatar_decode_timeout));
+    co_return std::nullopt;
+  }
+  if (!decode->image) {
+    engine::log_error("Failed to decode user avatar: %s", "corrupt JPEG picture");
+    co_return std::nullopt;
+  }
+  co_return std::move(decode->image);
 }
 
 engine::Task<> LoginManager::logout_async() {

@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/node.h"
 #include "engine/core/task.h"
@@ -43,6 +44,10 @@ class LoginManager : public engine::Node, public Autoload<LoginManager> {
   // larger body is refused before any decoding.
   double avatar_timeout = 15.0;
   int64_t avatar_size_limit = 4 << 20;
+  // A picture wider or taller than this (read from its header) is refused undecoded; the
+  // decoding runs on the worker pool and is given up after avatar_decode_timeout seconds.
+  int avatar_max_side = 4096;
+  double avatar_decode_timeout = 5.0;
 
   LoginManager();
 
@@ -67,6 +72,7 @@ class LoginManager : public engine::Node, public Autoload<LoginManager> {
   void _enter_tree() override;
 
  private:
+  engine::Task<std::optional<engine::Image>> _decode_avatar_async(std::vector<uint8_t> bytes);
   void _load_users();
   void _remember(const User& user);
 

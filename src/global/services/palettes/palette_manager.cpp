@@ -10,6 +10,7 @@
 #include "engine/io/file_access.h"
 #include "engine/io/paths.h"
 #include "engine/io/resource_loader.h"
+#include "engine/io/user_file.h"
 #include "engine/os/os.h"
 #include "global/services/palettes/palette_receiver.h"
 
@@ -134,16 +135,16 @@ void PaletteManager::_load_unlocks() {
   }
 
   engine::ConfigFile cfg;
-  Error err = _unlocks_encrypted ? cfg.load_encrypted_pass(FEATURES_PATH, _unlocks_password)
-                                 : cfg.load(FEATURES_PATH);
-  if (err == Error::kFileNotFound) {
+  const engine::UserFileState state = engine::load_user_config(
+      cfg, FEATURES_PATH, "Failed to load palette unlocked config", _unlocks_password);
+  if (state == engine::UserFileState::kMissing) {
     _unlocks.set_value(kFeatureSection, kEditorKey, false);
     _store_unlocks();
     return;
   }
-  if (err != Error::kOk) {
-    engine::log_error("Failed to load palette unlocked config: %s", engine::error_string(err));
-    _move_aside_unlocks();
+  if (state != engine::UserFileState::kLoaded) {
+    // Kept aside, or (when it cannot be moved) never written over: it may hold bought palettes.
+    _unlocks_writable = engine::user_file_writable(state);
     return;
   }
 
@@ -158,21 +159,6 @@ void PaletteManager::_load_unlocks() {
     // Official and custom palettes are always unlocked; only a community palette is bought.
     if (p->community) p->unlocked = cfg.get_value(kPaletteSection, name, false).as_bool();
   }
-}
-
-void PaletteManager::_move_aside_unlocks() {
-  const std::string base = std::string(FEATURES_PATH) + ".bad";
-  std::string target = base;
-  for (int i = 2; engine::path_exists(target); ++i) target = base + "." + std::to_string(i);
-  Error err = engine::rename_path(FEATURES_PATH, target);
-  if (err == Error::kOk) {
-    engine::log_error("Moved the unreadable palette unlocked config to %s", target);
-    return;
-  }
-  // Keep the file rather than overwrite what may hold bought palettes.
-  _unlocks_writable = false;
-  engine::log_error("Failed to move the unreadable palette unlocked config to %s: %s", target,
-                    engine::error_string(err));
 }
 
 bool PaletteManager::_store_unlocks() {
@@ -223,14 +209,17 @@ void PaletteManager::unlock_feature(Feature feature, const engine::Variant& data
 // --- current palette ---------------------------------------------------------------------------
 
 void PaletteManager::_load_current_palette() {
-  if (engine::file_exists(CURRENT_PALETTE_PATH)) {
-    auto loaded =
-        std::dynamic_pointer_cast<Palette>(engine::ResourceLoader::load(CURRENT_PALETTE_PATH));
-    if (loaded) {
-      _current_palette = loaded->clone();
+  const char* what = "Failed to load current palette";
+  engine::Dictionary data;
+  engine::UserFileState state = engine::load_user_json_object(CURRENT_PALETTE_PATH, what, data);
+  if (state == engine::UserFileState::kLoaded) {
+    const engine::Variant* type = data.find("type");
+    if (type && type->is_string() && type->as_string_ref() == Palette::TYPE) {
+      _current_palette = Palette::from_data(data, CURRENT_PALETTE_PATH)->clone();
       return;
     }
-    engine::log_error("Failed to load current palette at %s", CURRENT_PALETTE_PATH);
+    state = engine::set_aside_user_file(CURRENT_PALETTE_PATH, what,
+                                        engine::format("%s: not a palette", CURRENT_PALETTE_PATH));
   }
   _current_palette = _palettes.empty() ? engine::make_ref<Palette>() : _palettes.front()->clone();
   _store_current_palette();

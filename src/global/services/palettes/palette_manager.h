@@ -129,7 +129,6 @@ class PaletteManager : public engine::Node, public Autoload<PaletteManager> {
   void _put(const engine::Ref<Palette>& palette);
   void _load_unlocks();
   bool _store_unlocks();
-  void _move_aside_unlocks();
   void _load_current_palette();
   bool _store_current_palette();
   struct ThemeTargets;

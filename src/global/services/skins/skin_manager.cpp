@@ -4,6 +4,7 @@
 #include "engine/io/file_access.h"
 #include "engine/io/paths.h"
 #include "engine/io/settings_manager.h"
+#include "engine/io/user_file.h"
 #include "global/services/app_settings_manager.h"
 #include "global/services/skins/klotski_skin_migrator.h"
 #include "global/services/skins/skin_loader.h"
@@ -50,12 +51,12 @@ void SkinManager::_start() {
 bool SkinManager::_load_config() {
   _config.clear();
   _config_writable = true;
-  Error err = _config.load(SKINS_PATH);
-  if (err == Error::kOk || err == Error::kFileNotFound) return true;
-  // The skins still load with only the free ones unlocked; the file keeps what it holds.
-  engine::log_error("Failed to load skins config file: %s", SKINS_PATH);
-  _config.clear();
-  _config_writable = false;
+  const engine::UserFileState state =
+      engine::load_user_config(_config, SKINS_PATH, "Failed to load skins config file");
+  if (state == engine::UserFileState::kLoaded || state == engine::UserFileState::kMissing)
+    return true;
+  // Set aside (or left alone when it cannot be moved): the unlocks it held are not written over.
+  _config_writable = engine::user_file_writable(state);
   return false;
 }
 

@@ -1,6 +1,7 @@
 #include "global/services/skins/skin_selection_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/io/user_file.h"
 #include "global/services/skins/skin_manager.h"
 
 namespace app {
@@ -21,16 +22,18 @@ void SkinSelectionManager::_enter_tree() {
 void SkinSelectionManager::_start() {
   _choices.clear();
   _writable = true;
-  Error err = _config.load(SELECTION_PATH);
-  if (err != Error::kOk && err != Error::kFileNotFound) {
-    // The defaults below are still chosen, in memory only.
-    engine::log_error("Failed to load skins config file: %s", SELECTION_PATH);
-    _config.clear();
-    _writable = false;
-  }
+  const engine::UserFileState state =
+      engine::load_user_config(_config, SELECTION_PATH, "Failed to load skins config file");
   SkinManager* skins = SkinManager::instance();
   if (!skins) {
     engine::log_error("SkinSelectionManager is not set up.");
+    return;
+  }
+  skins->card_skins_rebuilt.connect(this, &SkinSelectionManager::_on_card_skins_rebuilt);
+  if (state == engine::UserFileState::kSetAside || state == engine::UserFileState::kKept) {
+    // No choices for the run, not even the free defaults; a later choice starts a new file
+    // unless the unreadable one could not be moved.
+    _writable = engine::user_file_writable(state);
     return;
   }
   for (const std::string& key : _config.get_sections())
@@ -48,7 +51,6 @@ void SkinSelectionManager::_start() {
       _config.set_value(key, skin->category, skin->get_skin_name());
     }
   _save();
-  skins->card_skins_rebuilt.connect(this, &SkinSelectionManager::_on_card_skins_rebuilt);
 }
 
 void SkinSelectionManager::_save() {

@@ -7,6 +7,7 @@
 #include "engine/io/config_file.h"
 #include "engine/io/file_access.h"
 #include "engine/io/paths.h"
+#include "engine/io/user_file.h"
 #include "global/services/game_info_manager.h"
 #include "global/services/random_manager.h"
 
@@ -103,24 +104,16 @@ void TcgManager::_load_collection() {
   _owned.clear();
   _collection_writable = true;
   engine::ConfigFile cfg;
-  Error err = cfg.load(TCG_PATH);
-  if (err == Error::kFileNotFound) {
+  const engine::UserFileState state =
+      engine::load_user_config(cfg, TCG_PATH, "Failed to load tcg config file");
+  if (state == engine::UserFileState::kMissing) {
     _owned[0] = 0;
     _save_collection();
     return;
   }
-  if (err != Error::kOk) {
-    engine::log_error("Failed to load tcg config file: %s", TCG_PATH);
-    // Keep the unread collection: it is set aside before anything is written again.
-    const std::string base = std::string(TCG_PATH) + ".bad";
-    std::string target = base;
-    for (int i = 2; engine::path_exists(target); ++i) target = base + "." + std::to_string(i);
-    if (engine::rename_path(TCG_PATH, target) == Error::kOk) {
-      engine::log_error("Moved the unreadable tcg config file to %s", target);
-    } else {
-      _collection_writable = false;
-      engine::log_error("Failed to move the unreadable tcg config file to %s", target);
-    }
+  if (state != engine::UserFileState::kLoaded) {
+    // The unread collection was set aside (or stays, unwritten) before anything is written.
+    _collection_writable = engine::user_file_writable(state);
     return;
   }
   for (const std::string& key : cfg.get_section_keys(kSection)) {

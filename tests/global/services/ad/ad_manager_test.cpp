@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <functional>
 
@@ -482,7 +484,14 @@ TEST_F(AdPermissionTest, AnUnreadableCacheCountsAsNeverAsked) {
   std::ofstream(dir.file("permission_request.cache")) << "[android\nlast_requested=\x01\x02";
   engine::LogCapture log;
   AdManager* ads = start("taptap_cn");
-  EXPECT_FALSE(log.errors().empty());
+  int lines = 0;  // the fake plugin adds lines of its own
+  for (const std::string& e : log.errors())
+    if (e.find("permission_request.cache") != std::string::npos) {
+      ++lines;
+      EXPECT_NE(e.find("moved to user://permission_request.cache.bad"), std::string::npos) << e;
+    }
+  EXPECT_EQ(lines, 1);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("permission_request.cache.bad")));
   AdPermissionOverlay* overlay = notice(ads);
   ASSERT_NE(overlay, nullptr);
   overlay->confirm();

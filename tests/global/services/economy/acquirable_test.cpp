@@ -5,6 +5,7 @@
 #include "economy_fixture.h"
 #include "engine/core/log.h"
 #include "engine/io/config_file.h"
+#include "engine/io/paths.h"
 #include "global/services/acquirables/coin_manager.h"
 #include "global/services/acquirables/ticket_manager.h"
 #include "global/services/ad/ad_manager.h"
@@ -406,6 +407,69 @@ TEST_F(AcquirableTest, WrongKindsOfEntriesKeepTheDefaults) {
   EXPECT_EQ(tickets->last_free, 0);
   EXPECT_EQ(tickets->available_ad_count, 2);  // the last video was today: no refresh
   EXPECT_EQ(log.errors().size(), 2u);
+}
+
+TEST_F(AcquirableTest, ADamagedFileIsLoggedOnceForTheThreeStores) {
+  write(path(), "[coin\ncount=12\n");
+  engine::LogCapture log;
+  start_all();
+  ASSERT_EQ(log.errors().size(), 1u) << ::testing::PrintToString(log.errors());
+  const std::string line = log.errors()[0];
+  EXPECT_EQ(line.find("Failed to load acquirables: user://acquirables.cfg: line 1"), 0u) << line;
+  EXPECT_NE(line.find("moved to user://acquirables.cfg.bad"), std::string::npos) << line;
+  EXPECT_EQ(line.find(engine::user_dir()), std::string::npos) << line;
+  EXPECT_EQ(read(path() + ".bad"), "[coin\ncount=12\n");
+}
+
+TEST_F(AcquirableTest, AnotherEncryptedFileCopiedOverItIsKeptAside) {
+  set_release(true);
+  set_key("a-test-key");
+  // users.cfg sealed with the same key authenticates only as users.cfg.
+  ConfigFile users;
+  users.set_value("openid-1", "age_range", 18);
+  ASSERT_EQ(users.save_encrypted_pass("user://users.cfg", "a-test-key"), Error::kOk);
+  const std::string sealed = read(user_file("users.cfg"));
+  write(path(), sealed);
+  engine::LogCapture log;
+  start_all();
+  ASSERT_EQ(log.errors().size(), 1u) << ::testing::PrintToString(log.errors());
+  EXPECT_NE(log.errors()[0].find("Failed to load acquirables: user://acquirables.cfg"),
+            std::string::npos);
+  EXPECT_FALSE(coins->is_loaded());
+  EXPECT_EQ(read(path() + ".bad"), sealed);
+  EXPECT_EQ(read(user_file("users.cfg")), sealed);
+}
+
+TEST_F(AcquirableTest, ImpossibleValuesAreCorrectedOnceAndGrantsNeverOverflow) {
+  const int64_t now = utc(2024, 3, 10, 10, 0, 0);
+  set_now(now);
+  write(path(), "[ticket]\ncount=-50\ncapacity=-3\nlast_free=" + std::to_string(utc(5024, 1, 1)) +
+                    "\nlast_ad=" + std::to_string(utc(3024, 1, 1)) +
+                    "\n[coin]\ncount=9223372036854775806\ncapacity=9223372036854775807\n"
+                    "[tcg]\ncount=12\ncapacity=5\n");
+  engine::LogCapture log;
+  start_all();
+  EXPECT_EQ(tickets->count, 0);
+  EXPECT_EQ(tickets->capacity, 0);
+  EXPECT_EQ(tickets->last_free, now);
+  EXPECT_EQ(tickets->last_ad, now);
+  // One line for the ticket store, naming what it corrected; the other stores had none.
+  ASSERT_EQ(log.errors().size(), 1u) << ::testing::PrintToString(log.errors());
+  EXPECT_NE(log.errors()[0].find("\"ticket\""), std::string::npos);
+  EXPECT_NE(log.errors()[0].find("negative count"), std::string::npos);
+  EXPECT_NE(log.errors()[0].find("free grant after now"), std::string::npos);
+  // A count above capacity stays: a grant may end there.
+  EXPECT_EQ(pulls->count, 12);
+  EXPECT_EQ(pulls->capacity, 5);
+  // A grant that would pass the largest count is refused, and nothing changes.
+  log.clear();
+  EXPECT_FALSE(coins->acquire(2));
+  EXPECT_EQ(coins->count, 9223372036854775806);
+  EXPECT_EQ(log.errors().size(), 1u);
+  EXPECT_TRUE(coins->acquire(1));
+  EXPECT_EQ(coins->count, 9223372036854775807);
+  coins->expand_capacity(1);
+  EXPECT_EQ(coins->capacity, 9223372036854775807);
 }
 
 }  // namespace

@@ -116,7 +116,22 @@ TEST_F(DailyChestTest, UnreadableFileIsLogged) {
   engine::LogCapture log;
   start();
   EXPECT_TRUE(log.contains("Failed to load daily chests:"));
+  EXPECT_TRUE(log.contains("moved to user://daily_chests.cfg.bad"));
+  EXPECT_EQ(read(path() + ".bad"), "[chest\nlast_acquired=");
   EXPECT_EQ(chest->last_acquired, 0);
+  EXPECT_TRUE(chest->can_acquire());
+}
+
+TEST_F(DailyChestTest, AnOpeningAfterTodayReadsAsToday) {
+  engine::OS::get().clock().set_utc_offset_minutes(8 * 60);
+  set_now(utc(2024, 3, 10, 15, 0, 0));  // the 10th, 23:00 local
+  write(path(), "[chest]\nlast_acquired=" + std::to_string(utc(4024, 3, 10)) + "\n");
+  engine::LogCapture log;
+  start();
+  EXPECT_EQ(chest->last_acquired, utc(2024, 3, 10));
+  EXPECT_EQ(log.errors().size(), 1u);
+  EXPECT_FALSE(chest->can_acquire());
+  set_now(utc(2024, 3, 10, 16, 0, 0));  // local midnight: a new date
   EXPECT_TRUE(chest->can_acquire());
 }
 

@@ -319,32 +319,42 @@ TEST_F(SkinsTest, KlotskiPatternsUnlockedUnderTheOldSettingsCarryOver) {
   EXPECT_EQ(cfg.get_section_keys("g_klotski"), std::vector<std::string>{"A"});
 }
 
-TEST_F(SkinsTest, UnreadableFilesAreNeverOverwritten) {
+TEST_F(SkinsTest, UnreadableFilesAreSetAsideAndTheRunHasNoChoices) {
   const std::string bad_skins = "[g_alpha\nGold=true\n";
   const std::string bad_choice = "[g_alpha]\n\":MAP=\"Gold\n";
   write(skins_cfg(), bad_skins);
   write(selection_cfg(), bad_choice);
   engine::LogCapture log;
   start();
+  // One line for each file, naming it and where it went.
+  EXPECT_EQ(log.errors().size(), 2u);
   EXPECT_TRUE(log.contains("Failed to load skins config file: user://skins.cfg"));
+  EXPECT_TRUE(log.contains("moved to user://skins.cfg.bad"));
   EXPECT_TRUE(log.contains("Failed to load skins config file: user://skin_selection.cfg"));
+  EXPECT_TRUE(log.contains("moved to user://skin_selection.cfg.bad"));
+  EXPECT_EQ(read(skins_cfg() + ".bad"), bad_skins);
+  EXPECT_EQ(read(selection_cfg() + ".bad"), bad_choice);
 
-  // Free skins unlocked, nothing else; every category with a free skin still has its choice.
+  // Free skins unlocked, nothing else; no choices at all, not even the free defaults.
   EXPECT_EQ(names(skins->get_skins_by_type("g_alpha")),
             (std::vector<std::string>{"Plain", "Gold", "Video", "Cannon"}));
   EXPECT_FALSE(is_unlocked(skins->get_skin("g_alpha", ":MAP", "Gold")));
-  EXPECT_EQ(name_of(selection->get_skin("g_alpha", ":MAP")), "Plain");
-  EXPECT_EQ(name_of(selection->get_skin(":CARD", "")), "Classic");
+  EXPECT_EQ(selection->get_skin("g_alpha", ":MAP"), nullptr);
+  EXPECT_EQ(selection->get_skin(":CARD", ""), nullptr);
+  EXPECT_FALSE(engine::file_exists(selection_cfg()));
 
-  // Changes hold for the run and leave both files as they were.
+  // Later changes go to new files; the kept ones stay as they were.
   Ref<ASkin> gold = skins->get_skin("g_alpha", ":MAP", "Gold");
   ASSERT_NE(gold, nullptr);
   skins->unlock_skin(gold);
   selection->set_skin("g_alpha", ":MAP", gold);
   EXPECT_TRUE(gold->is_unlocked);
   EXPECT_EQ(selection->get_skin("g_alpha", ":MAP"), gold);
-  EXPECT_EQ(read(skins_cfg()), bad_skins);
-  EXPECT_EQ(read(selection_cfg()), bad_choice);
+  ConfigFile choice;
+  ASSERT_EQ(choice.load(selection_cfg()), engine::Error::kOk);
+  EXPECT_EQ(choice.get_value("g_alpha", ":MAP"), engine::Variant("Gold"));
+  EXPECT_EQ(read(skins_cfg() + ".bad"), bad_skins);
+  EXPECT_EQ(read(selection_cfg() + ".bad"), bad_choice);
 }
 
 TEST_F(SkinsTest, ShippedSkinsLoadAndAreTranslated) {

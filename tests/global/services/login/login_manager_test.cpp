@@ -4,12 +4,15 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/io/config_file.h"
 #include "engine/os/local_http_server.h"
+#include "engine/os/worker_pool.h"
 #include "global/services/channel/channel_test_fixture.h"
 #include "global/services/channel/taptap_cn/taptap_cn_proxy.h"
 #include "global/services/login/login_manager.h"
@@ -309,6 +312,24 @@ TEST_F(LoginManagerTest, OutsideDebugBuildsTheCacheIsEncryptedAndCannotBeForged)
   EXPECT_FALSE(login->is_logged_in());
 }
 
+TEST_F(LoginManagerTest, ADamagedFileIsKeptAsideBeforeTheNextLoginWrites) {
+  const std::string broken = "[open-77\nage_range=18\n";
+  std::ofstream(dir.file("users.cfg"), std::ios::binary) << broken;
+  engine::LogCapture log;
+  start_tap(account_json(kName, kOpenid));
+  ASSERT_EQ(log.errors().size(), 1u) << ::testing::PrintToString(log.errors());
+  EXPECT_NE(log.errors()[0].find("moved to user://users.cfg.bad"), std::string::npos);
+  EXPECT_EQ(read_file(dir.file("users.cfg.bad")), broken);
+  plugin->on("startCompliance", {}, {{1, "compliance_completed", Array{500, Dictionary{}}}});
+  plugin->on("getAgeRange", 18);
+  EXPECT_TRUE(run_login().success);
+  // The login wrote a new cache; the kept file is as it was.
+  engine::ConfigFile users;
+  ASSERT_EQ(users.load(LoginManager::USERS_PATH), engine::Error::kOk);
+  EXPECT_EQ(users.get_value(kOpenid, "age_range"), Variant(18));
+  EXPECT_EQ(read_file(dir.file("users.cfg.bad")), broken);
+}
+
 TEST_F(LoginManagerTest, AReleaseBuildWithoutAKeyKeepsNoCache) {
   std::string error;
   Dictionary config = engine::parse_json_object(config_json(), &error);
@@ -409,6 +430,87 @@ TEST_F(AvatarTest, EveryFailureGivesNoPictureAndOneErrorLine) {
     ASSERT_EQ(own.size(), 1u) << ::testing::PrintToString(errors);
     EXPECT_NE(own[0].find(c.error), std::string::npos) << own[0];
   }
+}
+
+// The JPEG with the size its frame header claims replaced.
+std::string with_claimed_size(std::string jpeg, int width, int height) {
+  for (size_t p = 2; p + 9 < jpeg.size(); ++p) {
+    const auto m = static_cast<unsigned char>(jpeg[p + 1]);
+    if (static_cast<unsigned char>(jpeg[p]) == 0xFF && (m == 0xC0 || m == 0xC1 || m == 0xC2)) {
+      jpeg[p + 5] = char(height >> 8);
+      jpeg[p + 6] = char(height & 0xFF);
+      jpeg[p + 7] = char(width >> 8);
+      jpeg[p + 8] = char(width & 0xFF);
+      return jpeg;
+    }
+  }
+  ADD_FAILURE() << "no frame header";
+  return jpeg;
+}
+
+TEST_F(AvatarTest, APictureIsCheckedBeforeItIsDecoded) {
+  const std::string jpeg = jpeg_bytes(dir.path());
+  std::string truncated = jpeg.substr(0, jpeg.size() / 2);
+  LocalHttpServer server([&](const std::string& path) {
+    if (path == "/wide")
+      return LocalHttpServer::reply(200, "OK", with_claimed_size(jpeg, 60000, 4));
+    if (path == "/tall") return LocalHttpServer::reply(200, "OK", with_claimed_size(jpeg, 6, 4097));
+    if (path == "/edge") return LocalHttpServer::reply(200, "OK", with_claimed_size(jpeg, 4096, 4));
+    if (path == "/no-frame") return LocalHttpServer::reply(200, "OK", jpeg.substr(0, 20));
+    return LocalHttpServer::reply(200, "OK", truncated);
+  });
+  struct Case {
+    const char* path;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"/wide", "Failed to decode user avatar: 60000x4 is larger than 4096x4096"},
+      {"/tall", "Failed to decode user avatar: 6x4097 is larger than 4096x4096"},
+      {"/no-frame", "Failed to decode user avatar: corrupt JPEG picture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::vector<std::string> errors;
+    EXPECT_FALSE(avatar_from(server.url(c.path), &errors));
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+  }
+  // A size at the limit passes the check and goes to the decoder (which makes what it can of
+  // the short data).
+  std::vector<std::string> errors;
+  avatar_from(server.url("/edge"), &errors);
+  for (const std::string& e : errors) EXPECT_EQ(e.find("is larger than"), std::string::npos) << e;
+}
+
+TEST_F(AvatarTest, ADecodeThatOutlastsItsTimeLimitGivesNoPicture) {
+  const std::string jpeg = jpeg_bytes(dir.path());
+  LocalHttpServer server(
+      [&](const std::string&) { return LocalHttpServer::reply(200, "OK", jpeg); });
+  engine::os().reset_for_tests();
+  start_tap(R"({"name": "Ann", "avatar": ")" + server.url("/a.jpg") +
+            R"(", "openid": "o", "unionid": "u"})");
+  login->avatar_decode_timeout = 0.2;
+  // The worker is busy elsewhere: the decoding waits for it while the main loop runs on.
+  std::atomic<bool> release{false};
+  engine::WorkerPool::shared().run(
+      [&release](const engine::CancelToken&) {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return 0;
+      },
+      [](int) {});
+  engine::LogCapture log;
+  Task<std::optional<engine::Image>> task = login->get_user_avatar_async();
+  const bool done = run_until([&] { return task.done(); }, 5);
+  release = true;
+  engine::WorkerPool::shared().wait_idle();
+  ASSERT_TRUE(done);
+  EXPECT_FALSE(task.result());
+  EXPECT_TRUE(log.contains("Failed to decode user avatar: not done within 0.2 s"));
+  // The late result is dropped; the next request decodes as usual.
+  login->avatar_decode_timeout = 5.0;
+  Task<std::optional<engine::Image>> again = login->get_user_avatar_async();
+  ASSERT_TRUE(run_until([&] { return again.done(); }, 5));
+  EXPECT_TRUE(again.result());
 }
 
 TEST_F(AvatarTest, AnAvatarThatNeverArrivesEndsAfterTheTimeLimit) {

@@ -577,5 +577,26 @@ TEST_F(PaletteManagerTest, ShippedPalettesKeepTextReadableAndAreTranslated) {
   ts.clear();
 }
 
+TEST_F(PaletteManagerTest, AnUnusableCurrentPaletteIsKeptAsideAndTheFirstIsShown) {
+  const std::string path = PaletteManager::CURRENT_PALETTE_PATH;
+  const std::string cases[] = {"{\"type\": \"Palette\", \"name\": ", "[1, 2]",
+                               R"({"type": "GameInfo", "name": "x"})"};
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    ASSERT_EQ(engine::make_dir_recursive(engine::path_get_base_dir(path)), engine::Error::kOk);
+    ASSERT_EQ(engine::write_file_atomic(path, text), engine::Error::kOk);
+    engine::LogCapture log;
+    PaletteManager* pm = start();
+    ASSERT_EQ(log.errors().size(), 1u) << ::testing::PrintToString(log.errors());
+    EXPECT_NE(log.errors()[0].find("Failed to load current palette: " + path), std::string::npos);
+    EXPECT_EQ(engine::read_file(path + ".bad").value_or(""), text);
+    EXPECT_EQ(pm->get_current_palette()->name, pm->get_palettes().front()->name);
+    auto stored = engine::ResourceLoader::load_as<Palette>(path);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->name, pm->get_palettes().front()->name);
+    engine::remove_path(path + ".bad");
+  }
+}
+
 }  // namespace
 }  // namespace app
