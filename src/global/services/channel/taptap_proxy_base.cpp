@@ -123,15 +123,16 @@ engine::Task<engine::Version> TapTapProxyBase::check_update_async() {
   if (!got.ok()) co_return running;
 
   const std::string_view page(reinterpret_cast<const char*>(got.body.data()), got.body.size());
+  co_return store_page_version(page).value_or(running);
+}
+
+std::optional<engine::Version> TapTapProxyBase::store_page_version(std::string_view page) {
   auto match = store_version_regex().search(page);
-  if (!match) co_return running;
+  if (!match) return std::nullopt;
   const std::string text = match->get_string("version");
   auto found = engine::Version::try_parse(text);
-  if (!found) {
-    engine::log_error("The store page names an unreadable version %s", text);
-    co_return running;
-  }
-  co_return *found;
+  if (!found) engine::log_error("The store page names an unreadable version %s", text);
+  return found;
 }
 
 void TapTapProxyBase::update() {
