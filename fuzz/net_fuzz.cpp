@@ -133,6 +133,7 @@ void fuzz_ad_reports(std::string_view text) {
   check(show.result() == verified);
   // Reports still scheduled would reach the next show.
   a.ht.advance_frames(int(emissions.size()) + 2);
+  a.plugin->clear_calls();  // the fake keeps every call
 }
 
 }  // namespace
