@@ -15,9 +15,10 @@ using engine::Variant;
 
 namespace {
 
-// A span with the words for "current version", then a span with the version number.
+// A span with the words for "current version", then a span with the version number. Each tag is
+// matched up to its own '>': a ".*" there makes a long page without the words take minutes.
 constexpr const char* kStoreVersionPattern =
-    "<span.*>当前版本</span><span.*>(?<version>\\d+(\\.\\d+)+)</span>";
+    "<span[^>]*>当前版本</span><span[^>]*>(?<version>\\d+(\\.\\d+)+)</span>";
 
 const engine::Regex& store_version_regex() {
   static const engine::Regex regex = engine::Regex::create(kStoreVersionPattern);
