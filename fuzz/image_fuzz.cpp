@@ -104,9 +104,11 @@ void fuzz_file(std::string_view bytes) {
 
 void fuzz_svg(std::string_view bytes, bool from_file) {
   if (bytes.size() < 2) return;
-  // Up to 256 wide; a height of 0 keeps the picture's aspect ratio.
+  // A box of up to 256 x 256. Not 0 for an axis: the other alone then sets the scale, and an SVG
+  // that declares an extreme aspect ratio (or, at its own size, a huge size) has SDL_image make a
+  // picture of gigabytes; only shipped pictures are loaded that way.
   const int width = 1 + uint8_t(bytes[0]);
-  const int height = uint8_t(bytes[1]);
+  const int height = 1 + uint8_t(bytes[1]);
   const std::string_view svg = bytes.substr(2);
   Image image;
   if (from_file) {
@@ -118,8 +120,7 @@ void fuzz_svg(std::string_view bytes, bool from_file) {
   }
   if (image.is_empty()) return;
   // The picture keeps its aspect ratio inside the size asked for (rounded up to whole pixels).
-  check(image.get_width() <= width + 1);
-  if (height > 0) check(image.get_height() <= height + 1);
+  check(image.get_width() <= width + 1 && image.get_height() <= height + 1);
   check_picture(image);
 }
 
