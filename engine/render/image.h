@@ -20,7 +20,8 @@ class Image {
   // when the file is missing or corrupt.
   static Image load(const std::string& path);
   static Image load_from_buffer(const uint8_t* data, size_t size);
-  // SVG rasterised at the given size (0 for one axis keeps the aspect ratio).
+  // SVG rasterised to fit the given size, its aspect ratio kept (0 for one axis: the other alone
+  // sets the scale).
   static Image load_svg(const std::string& path, int width, int height);
   static Image load_svg_from_buffer(const uint8_t* data, size_t size, int width, int height);
   // Copies any SDL surface (converted to RGBA8).

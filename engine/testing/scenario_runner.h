@@ -93,6 +93,8 @@ class ScenarioRunner {
 
   static void register_step(const std::string& name, StepSpec spec);
   static bool has_step(const std::string& name);
+  // The registered step, or null.
+  static const StepSpec* find_step(const std::string& name);
   // Screen rectangle (design units) of a node, for taps by name; providers are asked in turn.
   static void add_rect_provider(std::function<std::optional<Rect2>(Node*)> provider);
   static std::optional<Rect2> rect_of(Node* node);

@@ -15,9 +15,10 @@ using engine::Variant;
 
 namespace {
 
-// A span with the words for "current version", then a span with the version number.
+// A span with the words for "current version", then a span with the version number. Each tag is
+// matched up to its own '>': a ".*" there makes a long page without the words take minutes.
 constexpr const char* kStoreVersionPattern =
-    "<span.*>当前版本</span><span.*>(?<version>\\d+(\\.\\d+)+)</span>";
+    "<span[^>]*>当前版本</span><span[^>]*>(?<version>\\d+(\\.\\d+)+)</span>";
 
 const engine::Regex& store_version_regex() {
   static const engine::Regex regex = engine::Regex::create(kStoreVersionPattern);
@@ -123,15 +124,16 @@ engine::Task<engine::Version> TapTapProxyBase::check_update_async() {
   if (!got.ok()) co_return running;
 
   const std::string_view page(reinterpret_cast<const char*>(got.body.data()), got.body.size());
+  co_return store_page_version(page).value_or(running);
+}
+
+std::optional<engine::Version> TapTapProxyBase::store_page_version(std::string_view page) {
   auto match = store_version_regex().search(page);
-  if (!match) co_return running;
+  if (!match) return std::nullopt;
   const std::string text = match->get_string("version");
   auto found = engine::Version::try_parse(text);
-  if (!found) {
-    engine::log_error("The store page names an unreadable version %s", text);
-    co_return running;
-  }
-  co_return *found;
+  if (!found) engine::log_error("The store page names an unreadable version %s", text);
+  return found;
 }
 
 void TapTapProxyBase::update() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
@@ -46,6 +47,8 @@ class TapTapProxyBase : public engine::Node {
   // The version named on the configured store page, or the running version when the page
   // cannot be fetched or names none.
   engine::Task<engine::Version> check_update_async();
+  // The version a store page names; none when it names none or an unreadable one (logged).
+  static std::optional<engine::Version> store_page_version(std::string_view page);
   // updateGame().
   void update();
   // share(title, content, hashtag, group, fail_url, images as one JSON text).

@@ -10,6 +10,7 @@
 #include "global/services/channel/debug_proxy.h"
 #include "global/services/channel/taptap_cn/taptap_cn_proxy.h"
 #include "global/services/channel/taptap_io/taptap_io_proxy.h"
+#include "global/services/channel/taptap_proxy_base.h"
 #include "global/services/global_services.h"
 #include "global/services/login/login_manager.h"
 #include "global/services/review_manager.h"
@@ -87,6 +88,33 @@ TEST_F(UpdateCheckTest, StorePageVersionOrTheRunningOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     EXPECT_EQ(check(c.url).to_string(), c.expected);
+  }
+}
+
+TEST(StorePageVersionTest, TheSpanAfterTheWordsAndLongPagesReadQuickly) {
+  struct Case {
+    std::string page;
+    const char* expected;  // "" for none
+  };
+  const Case cases[] = {
+      {"<div><span class=\"l\">当前版本</span><span class=\"v\">2.0.13</span></div>", "2.0.13"},
+      {"<span>当前版本</span><span>1.2</span>\n<span>当前版本</span><span>9.9</span>", "1.2"},
+      {"<span>当前版本</span>\n<span>1.2.3</span>", ""},  // the spans on two lines
+      {"<span>当前版本</span><span>v1.2</span>", ""},
+      {"<span>当前版本</span><span>7</span>", ""},  // a version has a dot
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    auto found = TapTapProxyBase::store_page_version(c.page);
+    EXPECT_EQ(found ? found->to_string() : "", c.expected);
+  }
+  // Pages are read up to 2 MB; one full of spans but without the words took minutes.
+  for (const std::string& filler : {std::string("<span>"), std::string("<span>当前版本</span>")}) {
+    std::string page;
+    while (page.size() < (2u << 20)) page += filler;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(TapTapProxyBase::store_page_version(page));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
   }
 }
 

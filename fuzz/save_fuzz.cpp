@@ -1,0 +1,167 @@
+// Saved games: the 2048 serializer, SaveReader's checked reads on their own, and the line and CSV
+// readers of FileAccess. The first byte picks the reader, the rest is the file. Besides "no
+// crash, no sanitizer report": a saved game that loads writes back to a file that loads the same,
+// SaveReader keeps its promises (values in range, defaults after the first failure), the line
+// reader splits exactly at line ends, and CSV records written back read the same.
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/io/file_access.h"
+#include "fuzz/fuzz_support.h"
+#include "game/g_2048/g_2048_serializer.h"
+#include "game/g_2048/g_2048_snapshot.h"
+#include "global/services/save_game_serializer.h"
+
+namespace {
+
+using engine::FileAccess;
+using fuzz::check;
+
+constexpr const char* kName = "saves/fuzz.sav";
+constexpr const char* kPath = "user://saves/fuzz.sav";
+
+std::unique_ptr<FileAccess> reopen(std::string_view bytes) {
+  fuzz::put_user_file(kName, bytes);
+  auto file = FileAccess::open(kPath, FileAccess::Mode::kRead);
+  check(file != nullptr);
+  return file;
+}
+
+engine::Ref<app::G2048Snapshot> read_2048(std::string_view bytes) {
+  auto file = reopen(bytes);
+  app::G2048Serializer serializer;
+  auto snapshot = std::dynamic_pointer_cast<app::G2048Snapshot>(serializer.deserialize(*file));
+  check((snapshot != nullptr) == serializer.last_error().empty());
+  return snapshot;
+}
+
+void fuzz_2048(std::string_view bytes) {
+  auto snapshot = read_2048(bytes);
+  if (!snapshot) return;
+  check(snapshot->score >= 0 && snapshot->score <= app::G2048Serializer::MAX_SCORE);
+  for (int index : snapshot->indices) check(index >= 0 && index <= app::G2048Rules::MAX_INDEX);
+  const std::string written = app::G2048Serializer::to_text(*snapshot);
+  auto again = read_2048(written);
+  check(again && again->same_as(*snapshot));
+}
+
+std::string join(const std::vector<int64_t>& values) {
+  std::string text;
+  for (size_t i = 0; i < values.size(); ++i) text += (i ? "," : "") + std::to_string(values[i]);
+  return text;
+}
+
+// The reads a game's reader makes: a free line, a bounded number, a list of any length and a
+// list of exactly four digits.
+struct Reads {
+  std::string line;
+  int64_t number = 0;
+  std::vector<int64_t> any, four;
+  bool end = false;
+  bool ok = false;
+};
+
+Reads read_mix(std::string_view bytes) {
+  auto file = reopen(bytes);
+  app::SaveReader reader(*file);
+  Reads r;
+  r.line = reader.line();
+  r.number = reader.int_line(-1000, 1000);
+  r.any =
+      reader.int_csv(-1, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+  r.four = reader.int_csv(4, 0, 9);
+  r.end = reader.at_end();
+  r.ok = reader.ok();
+  check(r.ok == reader.error().empty());
+  if (!r.ok) {
+    // After the first failure every read gives its default.
+    check(reader.line().empty());
+    check(reader.int_line(5, 9) == 5);
+    check(reader.int_csv(2, 0, 1).empty());
+    check(!reader.ok());
+  }
+  return r;
+}
+
+void fuzz_reader(std::string_view bytes) {
+  Reads r = read_mix(bytes);
+  if (!r.ok) return;
+  check(r.number >= -1000 && r.number <= 1000);
+  check(r.four.size() == 4);
+  for (int64_t v : r.four) check(v >= 0 && v <= 9);
+  check(r.line.find('\n') == std::string::npos);
+  // What was read, written back, reads the same.
+  std::string written =
+      r.line + "\n" + std::to_string(r.number) + "\n" + join(r.any) + "\n" + join(r.four) + "\n";
+  if (!r.line.empty() && r.line.back() == '\r') return;  // a "\r" is taken as part of the line end
+  Reads again = read_mix(written);
+  check(again.ok && again.end);
+  check(again.line == r.line && again.number == r.number && again.any == r.any &&
+        again.four == r.four);
+}
+
+void fuzz_lines(std::string_view bytes) {
+  fuzz::put_user_file(kName, bytes);
+  auto lines = engine::read_lines(kPath);
+  check(lines.has_value());
+  size_t breaks = 0;
+  for (char c : bytes) breaks += c == '\n';
+  const bool open_last = !bytes.empty() && bytes.back() != '\n';
+  check(lines->size() == breaks + (open_last ? 1 : 0));
+  std::string rebuilt;
+  bool round_trips = true;
+  for (const std::string& line : *lines) {
+    check(line.find('\n') == std::string::npos);
+    round_trips = round_trips && (line.empty() || line.back() != '\r');
+    rebuilt += line + "\n";
+  }
+  if (!round_trips) return;
+  fuzz::put_user_file(kName, rebuilt);
+  check(engine::read_lines(kPath) == lines);
+}
+
+std::vector<std::vector<std::string>> read_records(std::string_view bytes, char delim) {
+  auto file = reopen(bytes);
+  std::vector<std::vector<std::string>> records;
+  while (!file->eof_reached()) {
+    const size_t before = file->get_position();
+    records.push_back(file->get_csv_line(delim));
+    check(file->get_position() > before);  // every record moves on
+  }
+  return records;
+}
+
+void fuzz_csv(std::string_view bytes) {
+  static constexpr char kDelims[] = {',', ';', '\t'};
+  if (bytes.empty()) return;
+  const char delim = kDelims[uint8_t(bytes[0]) % 3];
+  auto records = read_records(bytes.substr(1), delim);
+  {
+    auto file = FileAccess::open(kPath, FileAccess::Mode::kWrite);
+    check(file != nullptr);
+    for (const auto& record : records) file->store_csv_line(record, delim);
+    check(file->close() == engine::Error::kOk);
+  }
+  auto text = engine::read_file(kPath);
+  check(text.has_value());
+  check(read_records(*text, delim) == records);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine::set_log_to_stderr(false);
+  fuzz::scratch_user_dir();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::run_picked(data, size, {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv});
+  return 0;
+}
