@@ -765,7 +765,14 @@ Error ConfigFile::load_encrypted_pass(const std::string& path, const std::string
 }
 
 Error ConfigFile::save_encrypted_pass(const std::string& path, const std::string& password) const {
-  std::string data = encode_encrypted_pass(password);
+  // Each encryption draws a new nonce, so the bytes always differ: compare what they hold.
+  std::string text = encode_to_text();
+  if (auto old = read_file(path)) {
+    std::string plain;
+    if (decrypt_with_password(*old, password, plain) == Error::kOk && plain == text)
+      return Error::kOk;
+  }
+  std::string data = encrypt_with_password(text, password);
   if (data.empty()) return Error::kCantWrite;
   return write_file_atomic(path, data);
 }
