@@ -84,6 +84,19 @@ bool parse(int argc, char** argv, Options& o) {
       o.monkey_events = int(n);
     } else if (a == "--demo") {
       o.demo = true;
+    } else if (a == "--size") {
+      // The headless frame's pixels (the monkey draws small frames to run fast).
+      const char* v = value(nullptr);
+      int w = 0, h = 0;
+      char x = 0, rest = 0;
+      if (!v || std::sscanf(v, "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 1 || h < 1 ||
+          w > 16384 || h > 16384) {
+        if (v) engine::log_error("--size needs WIDTHxHEIGHT, got %s", v);
+        return false;
+      }
+      o.app.window_size = {w, h};
+    } else if (a == "--no-raster") {
+      o.app.rasterize = false;
     } else if (a == "--no-draw") {
       o.app.draw = false;
     } else {

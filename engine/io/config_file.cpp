@@ -768,7 +768,18 @@ Error ConfigFile::load_encrypted_pass(const std::string& path, const std::string
 }
 
 Error ConfigFile::save_encrypted_pass(const std::string& path, const std::string& password) const {
-  std::string data = encode_encrypted_pass(password, localize_path(path));
+  // Each encryption draws a new nonce, so the bytes always differ: compare what they hold. A file
+  // of the older form bound to no role is written again in the new form.
+  const std::string role = localize_path(path);
+  std::string text = encode_to_text();
+  if (auto old = read_file(path)) {
+    std::string plain;
+    bool unbound = false;
+    if (decrypt_with_password(*old, password, plain, role, &unbound) == Error::kOk && !unbound &&
+        plain == text)
+      return Error::kOk;
+  }
+  std::string data = encrypt_with_password(text, password, role);
   if (data.empty()) return Error::kCantWrite;
   return write_file_atomic(path, data);
 }

@@ -60,10 +60,30 @@ bool write_all(int fd, std::string_view data) {
   return true;
 }
 
+// Whether the file at `real` already holds exactly `content` (a save that changes nothing then
+// writes nothing: no rename, no fsync, the file's time kept).
+bool holds_content(const std::string& real, std::string_view content) {
+  int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<uint64_t>(st.st_size) == content.size();
+  char buf[16384];
+  while (same && !content.empty()) {
+    ssize_t n = ::read(fd, buf, std::min(sizeof buf, content.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || std::memcmp(buf, content.data(), static_cast<size_t>(n)) != 0) same = false;
+    if (same) content.remove_prefix(static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return same;
+}
+
 // `shown`: the path as the caller named it, for the log (never the user folder's real place).
 Error atomic_write_real(const std::string& real, std::string_view content,
                         const std::string& shown) {
   if (real.empty()) return Error::kInvalidPath;
+  if (holds_content(real, content)) return Error::kOk;
   fs::path target(real);
   const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
   std::string name = target.filename().string();

@@ -1,7 +1,8 @@
 #pragma once
 // Files and folders below user://, res:// or any plain path. Reads take the whole file at once;
 // writes are atomic: the text goes to a temporary file in the same folder, is flushed to disk and
-// then renamed over the target, so an interrupted write leaves the old file whole.
+// then renamed over the target, so an interrupted write leaves the old file whole. A write of the
+// bytes the file already holds does nothing (a save that changes nothing costs no disk write).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -83,9 +84,10 @@ Error rename_path(const std::string& from, const std::string& to);
 std::vector<std::string> list_files(const std::string& dir);
 std::vector<std::string> list_dirs(const std::string& dir);
 
-// Tests: called for each atomic write after the temporary file is written and flushed, just before
-// the rename. Returning true makes the write stop there, as if the process died: the temporary file
-// stays, the target is not replaced, and the write reports kCantWrite. Pass {} to remove.
+// Tests: called for each atomic write that changes the file, after the temporary file is written
+// and flushed, just before the rename. Returning true makes the write stop there, as if the process
+// died: the temporary file stays, the target is not replaced, and the write reports kCantWrite.
+// Pass {} to remove.
 void set_write_fault_for_tests(std::function<bool(const std::string& real_path)> hook);
 
 }  // namespace engine

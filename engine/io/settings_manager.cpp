@@ -85,14 +85,14 @@ Error SettingsManager::load() {
   _configure(_first_run);
   if (_hook) _hook(*this, _first_run);
   _configuring = false;
-  _loaded = true;
   // Declarations and first-run choices made during configuring are written once, here.
   for (size_t i = before; i < _settings.size(); ++i) {
     const Setting& s = *_settings[i];
     const Variant* stored = _config.find_value(s._section, s._key);
     if (!stored || stored->type() != s._value.type() || *stored != s._value) dirty = true;
   }
-  for (auto& s : _settings) store(*s);
+  for (auto& s : _settings) store(*s);  // not loaded yet: stores without saving
+  _loaded = true;
   if (dirty) save();
   for (auto& s : _settings)
     if (s->_action) s->_action(s->_value);

@@ -208,7 +208,8 @@ void Canvas::flush() {
       SDL_SetTextureBlendMode(_batch_texture, bm);
     else
       SDL_SetRenderDrawBlendMode(r, bm);
-    if (SDL_RenderGeometry(r, _batch_texture, _verts.data(), int(_verts.size()), _indices.data(),
+    if (_device.rasterizes() &&
+        SDL_RenderGeometry(r, _batch_texture, _verts.data(), int(_verts.size()), _indices.data(),
                            int(_indices.size())) != 0) {
       log_error("Failed to draw geometry: %s", SDL_GetError());
     }
@@ -491,7 +492,7 @@ void Canvas::_thin_lines(std::span<const Vector2> points, Color color, bool clos
   SDL_Color c = _sdl_color(color);
   SDL_SetRenderDrawBlendMode(r, sdl_blend(_cur().blend));
   SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-  SDL_RenderDrawLinesF(r, pts.data(), int(pts.size()));
+  if (_device.rasterizes()) SDL_RenderDrawLinesF(r, pts.data(), int(pts.size()));
   _device.mutable_stats().batches++;
 }
 
@@ -756,7 +757,8 @@ bool Canvas::_software_copy(Texture* texture, Vector2 s0, Vector2 s1, Vector2 uv
   SDL_Renderer* r = _device.sdl_renderer();
   SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
   SDL_BlendMode bm = sdl_blend(_cur().blend);
-  if (texture) {
+  bool fill = _device.rasterizes();
+  if (texture && fill) {
     SDL_Texture* st = _batch_texture;
     SDL_SetTextureColorMod(st, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(st, c.a);
@@ -767,7 +769,7 @@ bool Canvas::_software_copy(Texture* texture, Vector2 s0, Vector2 s1, Vector2 uv
       SDL_RenderCopyEx(r, st, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
     SDL_SetTextureColorMod(st, 255, 255, 255);
     SDL_SetTextureAlphaMod(st, 255);
-  } else {
+  } else if (fill) {
     SDL_SetRenderDrawBlendMode(r,
                                c.a == 255 && bm == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : bm);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);

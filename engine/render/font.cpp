@@ -345,31 +345,93 @@ bool prefers_emoji(char32_t cp) {
 
 }  // namespace
 
+// ---- shared faces ------------------------------------------------------------------------
+
+// A face of the CJK collection holds megabytes of tables, so each font file and face index is
+// opened once and every size and outline of it switches the one face to its own settings.
+struct SharedFontFace {
+  TTF_Font* ttf = nullptr;
+  int size = 0, outline = 0, style = TTF_STYLE_NORMAL;
+  int users = 0;
+};
+
+namespace {
+
+using FaceKey = std::pair<std::string, int>;
+
+// Never destroyed: fonts held in statics may close their faces after other statics are gone.
+std::map<FaceKey, SharedFontFace>& shared_faces() {
+  static auto* faces = new std::map<FaceKey, SharedFontFace>;
+  return *faces;
+}
+
+SharedFontFace* acquire_face(const std::string& path, int index, int size) {
+  auto [it, inserted] = shared_faces().try_emplace(FaceKey{path, index});
+  SharedFontFace& f = it->second;
+  if (!f.ttf) {
+    f.ttf = TTF_OpenFontIndex(path.c_str(), size, index);
+    if (!f.ttf) {
+      shared_faces().erase(it);
+      return nullptr;
+    }
+    f.size = size;
+    TTF_SetFontHinting(f.ttf, TTF_HINTING_LIGHT);
+  }
+  ++f.users;
+  return &f;
+}
+
+void release_face(SharedFontFace* face) {
+  if (!face || --face->users > 0) return;
+  if (TTF_WasInit()) TTF_CloseFont(face->ttf);
+  for (auto it = shared_faces().begin(); it != shared_faces().end(); ++it) {
+    if (&it->second == face) {
+      shared_faces().erase(it);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+int open_font_face_count() {
+  return int(shared_faces().size());
+}
+
 // ---- instances ---------------------------------------------------------------------------
 
 FontInstance::FontInstance(Font& font, int size, int outline)
     : _font(font), _size(size), _outline(outline) {
   if (!ensure_ttf()) return;
   std::string path = resolve_render_path(font.get_face().path);
-  _ttf = TTF_OpenFontIndex(path.c_str(), size, font.get_face().index);
-  if (!_ttf) return;  // Font::is_valid reports it
-  TTF_SetFontHinting(_ttf, TTF_HINTING_LIGHT);
-  if (font.get_face().synthetic_bold) TTF_SetFontStyle(_ttf, TTF_STYLE_BOLD);
-  if (outline > 0) TTF_SetFontOutline(_ttf, outline);
+  _face = acquire_face(path, font.get_face().index, size);
+  if (!_face) return;  // Font::is_valid reports it
   // Ascent and descent of the plain face: outlined text shares the plain text's lines.
-  if (outline > 0) {
-    TTF_SetFontOutline(_ttf, 0);
-    _ascent = float(TTF_FontAscent(_ttf));
-    _descent = float(-TTF_FontDescent(_ttf));
-    TTF_SetFontOutline(_ttf, outline);
-  } else {
-    _ascent = float(TTF_FontAscent(_ttf));
-    _descent = float(-TTF_FontDescent(_ttf));
-  }
+  TTF_Font* ttf = _use(0);
+  _ascent = float(TTF_FontAscent(ttf));
+  _descent = float(-TTF_FontDescent(ttf));
 }
 
 FontInstance::~FontInstance() {
-  if (_ttf && TTF_WasInit()) TTF_CloseFont(_ttf);
+  release_face(_face);
+}
+
+TTF_Font* FontInstance::_use(int outline) {
+  SharedFontFace& f = *_face;
+  int style = _font.get_face().synthetic_bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+  if (f.style != style) {
+    TTF_SetFontStyle(f.ttf, style);
+    f.style = style;
+  }
+  if (f.outline != outline) {
+    TTF_SetFontOutline(f.ttf, outline);
+    f.outline = outline;
+  }
+  if (f.size != _size) {
+    TTF_SetFontSize(f.ttf, _size);
+    f.size = _size;
+  }
+  return f.ttf;
 }
 
 FontGlyph& FontInstance::_entry(char32_t cp) {
@@ -399,7 +461,7 @@ const FontGlyph& FontInstance::rasterize(char32_t cp) {
 
 void FontInstance::_load_metrics(char32_t cp, FontGlyph& g) {
   g = FontGlyph{};
-  if (!_ttf || is_zero_width(cp)) {
+  if (!_face || is_zero_width(cp)) {
     g.rasterized = true;
     return;
   }
@@ -408,7 +470,9 @@ void FontInstance::_load_metrics(char32_t cp, FontGlyph& g) {
     g.rasterized = true;
     return;
   }
-  bool in_face = TTF_GlyphIsProvided32(_ttf, cp) != 0;
+  // Metrics of the plain outline: the outline does not move the pen.
+  TTF_Font* ttf = _use(0);
+  bool in_face = TTF_GlyphIsProvided32(ttf, cp) != 0;
   if (_font.is_emoji_enabled() && (prefers_emoji(cp) || !in_face)) {
     if (const EmojiGlyph* e = emoji_cache().get(cp, false)) {
       g.colored = true;
@@ -417,17 +481,14 @@ void FontInstance::_load_metrics(char32_t cp, FontGlyph& g) {
     }
   }
   int minx, maxx, miny, maxy, adv = 0;
-  // Metrics of the plain outline: the outline does not move the pen.
-  if (_outline > 0) TTF_SetFontOutline(_ttf, 0);
-  TTF_GlyphMetrics32(_ttf, cp, &minx, &maxx, &miny, &maxy, &adv);
-  if (_outline > 0) TTF_SetFontOutline(_ttf, _outline);
+  TTF_GlyphMetrics32(ttf, cp, &minx, &maxx, &miny, &maxy, &adv);
   g.advance = float(adv);
   if (is_blank(cp)) g.rasterized = true;
 }
 
 void FontInstance::_render(char32_t cp, FontGlyph& g) {
   g.rasterized = true;
-  if (!_ttf) return;
+  if (!_face) return;
   if (g.colored) {
     // Outlines of emoji are not drawn (the bitmap has its own edge).
     if (_outline > 0) return;
@@ -443,10 +504,11 @@ void FontInstance::_render(char32_t cp, FontGlyph& g) {
     return;
   }
   // A glyph reaching left of the pen (negative bearing) shifts the pen right in the surface.
+  TTF_Font* ttf = _use(_outline);
   int minx = 0, maxx, miny, maxy, adv;
-  TTF_GlyphMetrics32(_ttf, cp, &minx, &maxx, &miny, &maxy, &adv);
+  TTF_GlyphMetrics32(ttf, cp, &minx, &maxx, &miny, &maxy, &adv);
   int pen_x = std::max(0, -minx);
-  SDL_Surface* s = TTF_RenderGlyph32_Blended(_ttf, cp, SDL_Color{255, 255, 255, 255});
+  SDL_Surface* s = TTF_RenderGlyph32_Blended(ttf, cp, SDL_Color{255, 255, 255, 255});
   if (!s) return;
   Image img = Image::from_surface(s);
   SDL_FreeSurface(s);

@@ -60,6 +60,7 @@ struct FontGlyph {
 };
 
 class Font;
+struct SharedFontFace;
 
 // Glyph bitmaps packed into shared textures, shelf by shelf.
 class GlyphAtlas {
@@ -79,7 +80,7 @@ class GlyphAtlas {
   std::vector<Page> _pages;
 };
 
-// One size (and outline width) of a font: an open TTF_Font and its glyph cache.
+// One size (and outline width) of a font and its glyph cache, over the font file's one open face.
 class FontInstance {
  public:
   FontInstance(Font& font, int size, int outline);
@@ -87,7 +88,7 @@ class FontInstance {
   FontInstance(const FontInstance&) = delete;
   FontInstance& operator=(const FontInstance&) = delete;
 
-  bool is_valid() const { return _ttf != nullptr; }
+  bool is_valid() const { return _face != nullptr; }
   int get_size() const { return _size; }
   int get_outline() const { return _outline; }
   float get_ascent() const { return _ascent; }
@@ -102,15 +103,20 @@ class FontInstance {
   FontGlyph& _entry(char32_t cp);
   void _load_metrics(char32_t cp, FontGlyph& g);
   void _render(char32_t cp, FontGlyph& g);
+  // The shared face set to this instance's size and the given outline.
+  TTF_Font* _use(int outline);
 
   Font& _font;
   int _size, _outline;
-  TTF_Font* _ttf = nullptr;
+  SharedFontFace* _face = nullptr;
   float _ascent = 0, _descent = 0;
   FontGlyph _ascii[128];
   bool _ascii_known[128] = {};
   std::unordered_map<char32_t, FontGlyph> _glyphs;
 };
+
+// FreeType faces open now: one per font file and face index in use, whatever the sizes.
+int open_font_face_count();
 
 class Font : public RefCounted {
  public:

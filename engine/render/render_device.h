@@ -58,6 +58,11 @@ class RenderDevice {
   // offscreen frames can also be read after it.
   Image screenshot();
 
+  // Off: canvases do all their work (every item's drawing, batching, uploads) but hand nothing
+  // to SDL to fill, so frames stay blank and cost little (the monkey's runs).
+  void set_rasterize(bool on) { _rasterize = on; }
+  bool rasterizes() const { return _rasterize; }
+
   const RenderStats& stats() const { return _stats; }
   RenderStats& mutable_stats() { return _stats; }
 
@@ -79,6 +84,7 @@ class RenderDevice {
   SDL_Surface* _surface = nullptr;      // software
   bool _software = false;
   bool _owns_video = false;
+  bool _rasterize = true;
   const char* _renderer_name = "";
   uint32_t _texture_format = SDL_PIXELFORMAT_ARGB8888;
   uint64_t _id = 0;

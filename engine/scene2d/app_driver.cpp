@@ -105,6 +105,7 @@ bool AppDriver::init() {
       _failed = true;
       return false;
     }
+    _device->set_rasterize(_options.rasterize);
     _viewport->request_window_size = [this](Vector2i s) { _resize_headless(s); };
   } else {
     _input->set_clock([] { return double(SDL_GetTicks64()) / 1000.0; });

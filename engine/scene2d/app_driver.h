@@ -39,6 +39,8 @@ struct AppOptions {
   double fixed_delta = 1.0 / 60.0;
   // Headless: draw frames (needed for screenshots), or skip drawing altogether.
   bool draw = true;
+  // Headless: draw every item but rasterise nothing (fast runs that still run every _draw).
+  bool rasterize = true;
   // Headless: SDL's offscreen GL renderer instead of the software one (frame-time budgets).
   bool offscreen_renderer = false;
   std::string title = "Games";

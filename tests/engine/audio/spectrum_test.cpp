@@ -72,5 +72,25 @@ TEST_F(SpectrumTest, SilenceReadsZeroAndTheSoundPassesUnchanged) {
   EXPECT_EQ(analyzer->get_magnitude_for_frequency_range(std::nanf(""), 100).x, 0.0f);
 }
 
+TEST_F(SpectrumTest, TransformsOnlyWhenReadAndNewSoundCameIn) {
+  AudioVoice voice;
+  voice.set_stream(test::make_tone(5.0, 440, 0.5f, 440));
+  voice.set_bus(bus);
+  voice.play();
+  server.pump(1.0);  // nobody reads: nothing is analysed
+  EXPECT_EQ(analyzer->get_transform_count(), 0);
+  float at_440 = analyzer->get_magnitude_for_frequency_range(400, 480).x;
+  EXPECT_NEAR(at_440, 0.5f, 0.1f);  // the first read sees the latest window
+  for (int i = 0; i < 50; ++i) analyzer->get_magnitude_for_frequency_range(100, 200);
+  EXPECT_EQ(analyzer->get_transform_count(), 1);
+  // Less than a quarter window of new sound keeps the last result; more makes a new one.
+  server.pump_frames(100);
+  analyzer->get_magnitude_for_frequency_range(400, 480);
+  EXPECT_EQ(analyzer->get_transform_count(), 1);
+  server.pump(0.1);
+  analyzer->get_magnitude_for_frequency_range(400, 480);
+  EXPECT_EQ(analyzer->get_transform_count(), 2);
+}
+
 }  // namespace
 }  // namespace engine

@@ -186,5 +186,29 @@ TEST_F(EncryptedConfigTest, AFileOfTheUnboundFormOpensOnceAndIsWrittenBound) {
   EXPECT_EQ(again.parse_encrypted_pass(now, "app key", "user://users.cfg"), Error::kUnauthorized);
 }
 
+TEST_F(EncryptedConfigTest, SavingWhatTheFileHoldsLeavesItsBytesAlone) {
+  ConfigFile cfg = wallet();
+  ASSERT_EQ(cfg.save_encrypted_pass("user://w.cfg", "app key"), Error::kOk);
+  std::string first = read_file("user://w.cfg").value_or("");
+  // A new nonce would change every byte: the same content is not written again.
+  ASSERT_EQ(cfg.save_encrypted_pass("user://w.cfg", "app key"), Error::kOk);
+  EXPECT_TRUE(read_file("user://w.cfg").value_or("") == first);
+
+  cfg.set_value("coin", "count", 1235);
+  ASSERT_EQ(cfg.save_encrypted_pass("user://w.cfg", "app key"), Error::kOk);
+  EXPECT_FALSE(read_file("user://w.cfg").value_or("") == first);
+  ConfigFile back;
+  ASSERT_EQ(back.load_encrypted_pass("user://w.cfg", "app key"), Error::kOk);
+  EXPECT_TRUE(back == cfg);
+
+  // The same content under another password, or over a damaged file, is written.
+  ASSERT_EQ(cfg.save_encrypted_pass("user://w.cfg", "other key"), Error::kOk);
+  EXPECT_EQ(back.load_encrypted_pass("user://w.cfg", "other key"), Error::kOk);
+  ASSERT_EQ(write_file_atomic("user://w.cfg", "ZCE1 broken"), Error::kOk);
+  ASSERT_EQ(cfg.save_encrypted_pass("user://w.cfg", "app key"), Error::kOk);
+  EXPECT_EQ(back.load_encrypted_pass("user://w.cfg", "app key"), Error::kOk);
+  EXPECT_TRUE(back == cfg);
+}
+
 }  // namespace
 }  // namespace engine

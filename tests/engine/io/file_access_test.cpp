@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "engine/io/io_test_support.h"
 #include "engine/io/paths.h"
 
@@ -80,6 +82,47 @@ TEST_F(FileAccessTest, InterruptedWriteLeavesTheOldFileWhole) {
 
   ASSERT_EQ(write_file_atomic("user://data.json", "new"), Error::kOk);
   EXPECT_EQ(read_file("user://data.json").value_or(""), "new");
+}
+
+TEST_F(FileAccessTest, AWriteOfTheBytesAlreadyThereTouchesNothing) {
+  ASSERT_EQ(write_file_atomic("user://s.cfg", "volume=3\n"), Error::kOk);
+  std::string real = globalize_path("user://s.cfg");
+  std::vector<std::string> written;
+  set_write_fault_for_tests([&](const std::string& path) {
+    written.push_back(path);
+    return false;
+  });
+  struct Case {
+    const char* content;
+    bool writes;
+  } cases[] = {
+      {"volume=3\n", false},
+      {"volume=4\n", true},  // same length, one byte differs
+      {"volume=4\n", false},
+      {"volume=4", true},  // a prefix
+      {"", true},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    size_t n = written.size();
+    EXPECT_EQ(write_file_atomic("user://s.cfg", c.content), Error::kOk);
+    EXPECT_EQ(written.size() - n, c.writes ? 1u : 0u) << '"' << c.content << '"';
+    EXPECT_EQ(read_file("user://s.cfg").value_or("?"), c.content);
+  }
+  ASSERT_EQ(write_file_atomic("user://s.cfg", "volume=3\n"), Error::kOk);
+  struct stat before {};
+  ASSERT_EQ(::stat(real.c_str(), &before), 0);
+  size_t n = written.size();
+  {
+    auto f = FileAccess::open("user://s.cfg", FileAccess::Mode::kWrite);
+    f->store_line("volume=3");
+  }
+  struct stat after {};
+  ASSERT_EQ(::stat(real.c_str(), &after), 0);
+  set_write_fault_for_tests({});
+  EXPECT_EQ(written.size(), n);
+  EXPECT_EQ(after.st_ino, before.st_ino);  // the very same file, not a replacement
+  EXPECT_EQ(list_files("user://"), std::vector<std::string>{"s.cfg"});
 }
 
 TEST_F(FileAccessTest, FileObjectCommitsOnCloseOrDestructionAndDiscardKeepsTheOld) {

@@ -52,6 +52,38 @@ TEST_F(SettingsManagerTest, FirstRunChoosesStoresAndRunsEachActionOnce) {
   EXPECT_EQ(again.actions, (std::vector<std::string>{"locale=zh_CN", "sfx=100", "zoom=false"}));
 }
 
+TEST_F(SettingsManagerTest, LoadWritesTheFileOnlyWhenItsContentChanges) {
+  int writes = 0;
+  set_write_fault_for_tests([&](const std::string&) {
+    ++writes;
+    return false;
+  });
+  struct Step {
+    const char* what;
+    std::string before_load;  // "" keeps the file as it is
+    int writes;
+  } steps[] = {
+      {"first run", "", 1},
+      {"unchanged", "", 0},
+      {"unchanged again", "", 0},
+      {"a stored value out of range", "[audio]\nsfx=400\n", 1},
+      {"a missing setting", "[language]\nlocale=\"zh_CN\"\n", 1},
+      {"after those repairs", "", 0},
+  };
+  for (const Step& step : steps) {
+    if (!step.before_load.empty()) {
+      ASSERT_EQ(write_file_atomic(SettingsManager::kDefaultPath, step.before_load), Error::kOk);
+    }
+    writes = 0;
+    {
+      TestSettings s;
+      s.load();
+    }
+    EXPECT_EQ(writes, step.writes) << step.what;
+  }
+  set_write_fault_for_tests({});
+}
+
 TEST_F(SettingsManagerTest, AWriteIsCheckedStoredAppliedAndAnnounced) {
   TestSettings s;
   s.load();

@@ -221,6 +221,35 @@ TEST_F(CanvasTest, SoftwareBlitsMatchTheTrianglePath) {
   EXPECT_TRUE(near(out.pixel_ptr(50, 18), 0, 0, 0));
 }
 
+TEST_F(CanvasTest, WithoutRasterisingEveryItemIsStillBatchedButNoPixelChanges) {
+  auto tex = two_tone();
+  auto draw_all = [&] {
+    canvas().draw_rect(Rect2(4, 4, 40, 40), colors::kWhite);             // blitted
+    canvas().draw_texture_rect(tex.get(), Rect2(50, 4, 20, 20), false);  // blitted
+    canvas().draw_line({0, 90}, {120, 100}, colors::kWhite);             // thin lines
+    Canvas::Scope scope(canvas());
+    canvas().transform_by(Transform2D::make({64, 64}, 0.3f, {1, 1}));
+    canvas().draw_rect(Rect2(0, 0, 30, 30), colors::kWhite);  // triangles
+  };
+  draw_all();
+  Image drawn = shot();
+  RenderStats filled = device->stats();
+  device->set_rasterize(false);
+  device->begin_frame(colors::kBlack);
+  draw_all();
+  Image blank = shot();
+  EXPECT_EQ(device->stats().batches, filled.batches);
+  EXPECT_EQ(device->stats().triangles, filled.triangles);
+  int lit_drawn = 0, lit_blank = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      lit_drawn += drawn.pixel_ptr(x, y)[0] > 0;
+      lit_blank += blank.pixel_ptr(x, y)[0] > 0;
+    }
+  EXPECT_GT(lit_drawn, 1600);
+  EXPECT_EQ(lit_blank, 0);
+}
+
 TEST_F(CanvasTest, TrianglesSkipOutOfRangeIndices) {
   Vector2 pts[] = {{0, 0}, {64, 0}, {0, 64}};
   Color col[] = {colors::kWhite};

@@ -243,6 +243,26 @@ TEST_F(TextLayoutTest, EachLocaleGetsItsOwnFaceOfTheCollection) {
   EXPECT_GT(differing_pixels(render(font, "门", 64), render(japanese, "门", 64)), 40);
 }
 
+TEST_F(TextLayoutTest, SizesOutlinesAndBoldOfAFaceShareOneOpenFace) {
+  FontFace face = font->get_face();
+  Ref<Font> alone = Font::load(face);
+  Image plain48 = render(alone, "骨H", 48), outlined20 = render(alone, "骨H", 20, 2);
+  int faces = open_font_face_count();
+  // Fonts on the same face, drawn in turns at other sizes, outlines and with emboldening.
+  FontFace bold_face = face;
+  bold_face.synthetic_bold = true;
+  Ref<Font> mixed = Font::load(face), bold = Font::load(bold_face);
+  Image bold48 = render(bold, "骨H", 48);
+  Image mixed20 = render(mixed, "骨H", 20, 2);
+  Image mixed48 = render(mixed, "骨H", 48);
+  EXPECT_EQ(differing_pixels(mixed48, plain48), 0);
+  EXPECT_EQ(differing_pixels(mixed20, outlined20), 0);
+  EXPECT_GT(differing_pixels(bold48, plain48), 20);
+  EXPECT_EQ(mixed->get_char_advance(U'H', 48), alone->get_char_advance(U'H', 48));
+  EXPECT_EQ(mixed->get_ascent(20), alone->get_ascent(20));
+  EXPECT_EQ(open_font_face_count(), faces);
+}
+
 TEST_F(TextLayoutTest, OutlineSurroundsTheGlyphAndVisibleGlyphsCut) {
   Image plain = render(font, "H", 48), outlined = render(font, "H", 48, 3);
   auto a = ink_box(plain), b = ink_box(outlined);
