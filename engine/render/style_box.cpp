@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 #include "engine/render/canvas.h"
+#include "engine/render/draw_cache.h"
+#include "engine/render/image.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -151,6 +155,7 @@ void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect_in) const {
   float rx[4], ry[4];
   for (int i = 0; i < 4; ++i) rx[i] = ry[i] = _radius[i];
   fit_radii(rect.size.x, rect.size.y, rx, ry);
+  if (is_draw_cache_enabled() && _draw_cached(canvas, rect, rx)) return;
   int segs[4];
   for (int i = 0; i < 4; ++i) {
     float r = std::max(rx[i], ry[i]);
@@ -217,6 +222,255 @@ void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect_in) const {
     Canvas::offset_outline(s.outer, f, s.a);
     canvas.fill_ring(s.outer, s.a, edge_color, edge_color.with_alpha(0));
   }
+}
+
+namespace {
+
+uint64_t mix(uint64_t h, uint64_t v) {
+  return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
+uint64_t mix_f(uint64_t h, float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof(bits));
+  return mix(h, bits);
+}
+
+// A box in pixels with per-corner radii (x and y), for signed distances.
+struct PixelBox {
+  float x0, y0, x1, y1;
+  float rx[4], ry[4];
+  // Negative inside. Round corners measure along the (elliptic) arc; square ones mitre, as the
+  // geometry's offset outlines do.
+  float distance(float px, float py) const {
+    const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+    const int c = py < cy ? (px < cx ? kCornerTopLeft : kCornerTopRight)
+                          : (px < cx ? kCornerBottomLeft : kCornerBottomRight);
+    const float a = rx[c], b = ry[c];
+    if (a > 0 && b > 0) {
+      const float ccx = (c == kCornerTopLeft || c == kCornerBottomLeft) ? x0 + a : x1 - a;
+      const float ccy = (c == kCornerTopLeft || c == kCornerTopRight) ? y0 + b : y1 - b;
+      const bool out_x = (c == kCornerTopLeft || c == kCornerBottomLeft) ? px < ccx : px > ccx;
+      const bool out_y = (c == kCornerTopLeft || c == kCornerTopRight) ? py < ccy : py > ccy;
+      if (out_x && out_y) {
+        const float dx = (px - ccx) / a, dy = (py - ccy) / b;
+        return (std::sqrt(dx * dx + dy * dy) - 1.0f) * std::min(a, b);
+      }
+    }
+    return std::max(std::max(x0 - px, px - x1), std::max(y0 - py, py - y1));
+  }
+};
+
+float clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
+
+// Premultiplied "over" of a straight colour with coverage `a` (its own alpha included).
+void over(float* o, const Color& c, float a) {
+  if (a <= 0) return;
+  const float keep = 1 - a;
+  o[0] = c.r * a + o[0] * keep;
+  o[1] = c.g * a + o[1] * keep;
+  o[2] = c.b * a + o[2] * keep;
+  o[3] = a + o[3] * keep;
+}
+
+constexpr int kMiddle = 32;  // pixels of the tiled middle of each axis
+// Where the software renderer samples a triangle: a pixel belongs to it when its centre does
+// (ties go to left and top edges, hence the nudge), and takes the colour interpolated at the
+// pixel's far corner. The picture samples the same way, so its edges land where the
+// triangles' do.
+constexpr float kCover = 0.5f + 1.0f / 256.0f;
+constexpr float kShade = 1.0f;
+
+std::unordered_map<uint64_t, Ref<Texture>>& box_pictures() {
+  static std::unordered_map<uint64_t, Ref<Texture>> p;
+  return p;
+}
+
+}  // namespace
+
+bool StyleBoxFlat::_draw_cached(Canvas& canvas, const Rect2& rect, const float rx_in[4]) const {
+  const Transform2D& t = canvas.get_screen_transform();
+  if (t.x.y != 0 || t.y.x != 0 || t.x.x <= 0 || t.y.y <= 0) return false;
+  const float s = t.x.x;
+  if (std::abs(t.y.y - s) > 1e-4f * s) return false;  // a stretched box has elliptic corners
+  const Vector2 p0 = t.xform(rect.position), p1 = t.xform(rect.end());
+  const int bx0 = int(std::lround(p0.x)), bx1 = int(std::lround(p1.x));
+  const int by0 = int(std::lround(p0.y)), by1 = int(std::lround(p1.y));
+  const int wp = bx1 - bx0, hp = by1 - by0;
+  if (wp <= 0 || hp <= 0) return true;
+
+  float r[4];
+  for (int i = 0; i < 4; ++i) r[i] = rx_in[i] * s;
+  const float bl = _border.left * s, bt = _border.top * s, br = _border.right * s,
+              bb = _border.bottom * s;
+  const bool has_border = (bl > 0 || bt > 0 || br > 0 || bb > 0) && _border_color.a > 0;
+  const bool has_shadow = _shadow_color.a > 0 && (_shadow_size > 0 || _shadow_offset != Vector2{});
+  const float ss = has_shadow ? _shadow_size * s : 0.0f;
+  const Vector2 off = has_shadow ? _shadow_offset * s : Vector2{};
+  const float aa = _anti_aliased ? _aa_size : 0.0f;
+  if (!_draw_center && !has_border && !has_shadow) return true;
+
+  // How far the picture reaches outside the box, and inside it how far the corners, the
+  // borders and the shadow's corners vary along each side; past that every row (column) is
+  // the same, so the middles are tiled.
+  const float ramp = aa + 1;
+  const int ext_l = int(std::ceil(std::max({ramp, ss - off.x + 1, 0.0f})));
+  const int ext_r = int(std::ceil(std::max({ramp, ss + off.x + 1, 0.0f})));
+  const int ext_t = int(std::ceil(std::max({ramp, ss - off.y + 1, 0.0f})));
+  const int ext_b = int(std::ceil(std::max({ramp, ss + off.y + 1, 0.0f})));
+  const float rl = std::max(r[kCornerTopLeft], r[kCornerBottomLeft]);
+  const float rr = std::max(r[kCornerTopRight], r[kCornerBottomRight]);
+  const float rt = std::max(r[kCornerTopLeft], r[kCornerTopRight]);
+  const float rb = std::max(r[kCornerBottomLeft], r[kCornerBottomRight]);
+  const int in_l = int(std::ceil(std::max({rl, bl, off.x + rl + ss}) + ramp));
+  const int in_r = int(std::ceil(std::max({rr, br, -off.x + rr + ss}) + ramp));
+  const int in_t = int(std::ceil(std::max({rt, bt, off.y + rt + ss}) + ramp));
+  const int in_b = int(std::ceil(std::max({rb, bb, -off.y + rb + ss}) + ramp));
+  const bool tile_x = wp >= in_l + in_r + kMiddle, tile_y = hp >= in_t + in_b + kMiddle;
+  const int wv = tile_x ? in_l + kMiddle + in_r : wp;  // the box's width in the picture
+  const int hv = tile_y ? in_t + kMiddle + in_b : hp;
+  const int iw = ext_l + wv + ext_r, ih = ext_t + hv + ext_b;
+  if (iw > 4096 || ih > 4096) return false;
+
+  uint64_t key = 0;
+  for (const Color& c : {_bg_color, _border_color, _shadow_color})
+    for (float f : {c.r, c.g, c.b, c.a}) key = mix_f(key, f);
+  for (float f : {r[0], r[1], r[2], r[3], bl, bt, br, bb, ss, off.x, off.y, aa})
+    key = mix_f(key, f);
+  key = mix(key, uint64_t(wv) << 32 | uint64_t(hv));
+  key = mix(key, uint64_t(_draw_center) | uint64_t(has_border) << 1 | uint64_t(has_shadow) << 2);
+  auto& pictures = box_pictures();
+  auto it = pictures.find(key);
+  if (it == pictures.end()) {
+    if (pictures.size() >= 512) pictures.clear();
+    const float ox = float(ext_l), oy = float(ext_t);
+    PixelBox box{ox, oy, ox + float(wv), oy + float(hv), {}, {}};
+    PixelBox shadow = box;
+    shadow.x0 += off.x;
+    shadow.x1 += off.x;
+    shadow.y0 += off.y;
+    shadow.y1 += off.y;
+    for (int i = 0; i < 4; ++i) box.rx[i] = box.ry[i] = shadow.rx[i] = shadow.ry[i] = r[i];
+    // The border's inner edge: corners shrink by the widths beside them.
+    PixelBox inner{box.x0 + bl, box.y0 + bt, box.x1 - br, box.y1 - bb, {}, {}};
+    if (inner.x1 < inner.x0)
+      inner.x0 = inner.x1 = box.x0 + float(wv) * bl / std::max(1e-6f, bl + br);
+    if (inner.y1 < inner.y0)
+      inner.y0 = inner.y1 = box.y0 + float(hv) * bt / std::max(1e-6f, bt + bb);
+    inner.rx[kCornerTopLeft] = std::max(0.0f, r[kCornerTopLeft] - bl);
+    inner.rx[kCornerTopRight] = std::max(0.0f, r[kCornerTopRight] - br);
+    inner.rx[kCornerBottomRight] = std::max(0.0f, r[kCornerBottomRight] - br);
+    inner.rx[kCornerBottomLeft] = std::max(0.0f, r[kCornerBottomLeft] - bl);
+    inner.ry[kCornerTopLeft] = std::max(0.0f, r[kCornerTopLeft] - bt);
+    inner.ry[kCornerTopRight] = std::max(0.0f, r[kCornerTopRight] - bt);
+    inner.ry[kCornerBottomRight] = std::max(0.0f, r[kCornerBottomRight] - bb);
+    inner.ry[kCornerBottomLeft] = std::max(0.0f, r[kCornerBottomLeft] - bb);
+    fit_radii(inner.x1 - inner.x0, inner.y1 - inner.y0, inner.rx, inner.ry);
+
+    Image img(iw, ih);
+    uint8_t* dst = img.data().data();
+    auto to8 = [](float v) { return uint8_t(std::clamp(int(v * 255.0f + 0.5f), 0, 255)); };
+    const float half = aa * 0.5f;
+    for (int y = 0; y < ih; ++y) {
+      const float cy = float(y) + kCover, vy = float(y) + kShade;
+      for (int x = 0; x < iw; ++x) {
+        const float cx = float(x) + kCover, vx = float(x) + kShade;
+        float o[4] = {0, 0, 0, 0};
+        if (has_shadow) {
+          // The shadow's shape, then a ring fading out over its size.
+          const float dc = shadow.distance(cx, cy);
+          float a = 0;
+          if (dc < 0)
+            a = 1;
+          else if (dc < ss)
+            a = clamp01(1 - shadow.distance(vx, vy) / ss);
+          over(o, _shadow_color, a * _shadow_color.a);
+        }
+        // The outer edge: the shape pulled in by half the ramp, then the ramp outwards.
+        const float dc_out = box.distance(cx, cy);
+        float cov = 0;
+        if (aa <= 0)
+          cov = dc_out < 0 ? 1.0f : 0.0f;
+        else if (dc_out < -half)
+          cov = 1;
+        else if (dc_out < half)
+          cov = clamp01(0.5f - box.distance(vx, vy) / aa);
+        if (has_border) {
+          // The fill reaches half a ramp past the border's inner edge; the border fades in
+          // over the ramp on top of it.
+          const float dc_in = inner.distance(cx, cy);
+          if (_draw_center && dc_in < half) over(o, _bg_color, _bg_color.a * cov);
+          float edge = 0;
+          if (aa <= 0)
+            edge = dc_in >= 0 ? 1.0f : 0.0f;
+          else if (dc_in >= half)
+            edge = 1;
+          else if (dc_in >= -half)
+            edge = clamp01(0.5f + inner.distance(vx, vy) / aa);
+          over(o, _border_color, _border_color.a * std::min(edge, cov));
+        } else if (_draw_center) {
+          over(o, _bg_color, _bg_color.a * cov);
+        }
+        uint8_t* q = dst + (size_t(y) * size_t(iw) + size_t(x)) * 4;
+        if (o[3] <= 0) continue;
+        q[0] = to8(o[0] / o[3]);
+        q[1] = to8(o[1] / o[3]);
+        q[2] = to8(o[2] / o[3]);
+        q[3] = to8(o[3]);
+      }
+    }
+    Ref<Texture> tex = Texture::create(std::move(img));
+    if (!tex) return false;
+    tex->set_filter(TextureFilter::kNearest);
+    it = pictures.emplace(key, std::move(tex)).first;
+  }
+  Texture* tex = it->second.get();
+
+  // Pieces along one axis: (destination start, source start, length) in pixels.
+  struct Piece {
+    int d, s, n;
+  };
+  auto pieces = [](int b0, int b1, int ext0, int ext1, int in0, int in1, bool tile, int v,
+                   Piece* out) {
+    int k = 0;
+    if (!tile) {
+      out[k++] = {b0 - ext0, 0, ext0 + v + ext1};
+      return k;
+    }
+    out[k++] = {b0 - ext0, 0, ext0 + in0};
+    for (int d = b0 + in0; d < b1 - in1; d += kMiddle)
+      out[k++] = {d, ext0 + in0, std::min(kMiddle, b1 - in1 - d)};
+    out[k++] = {b1 - in1, ext0 + in0 + kMiddle, in1 + ext1};
+    return k;
+  };
+  // At most 4096 / kMiddle middles plus two ends per axis.
+  static thread_local std::vector<Piece> xs, ys;
+  xs.resize(size_t(wp / kMiddle + 3));
+  ys.resize(size_t(hp / kMiddle + 3));
+  const int nx = pieces(bx0, bx1, ext_l, ext_r, in_l, in_r, tile_x, wv, xs.data());
+  const int ny = pieces(by0, by1, ext_t, ext_b, in_t, in_b, tile_y, hv, ys.data());
+  Canvas::Scope scope(canvas);
+  canvas.set_transform(canvas.get_base_transform().affine_inverse());  // draw in pixels
+  // The middle is one colour: a filled rectangle is the cheapest copy of it.
+  const bool fill_middle = tile_x && tile_y;
+  if (fill_middle) {
+    const Color middle = tex->get_image().get_pixel(ext_l + in_l, ext_t + in_t);
+    if (middle.a > 0)
+      canvas.draw_rect(Rect2(float(bx0 + in_l), float(by0 + in_t), float(wp - in_l - in_r),
+                             float(hp - in_t - in_b)),
+                       middle);
+  }
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      if (fill_middle && i > 0 && i < nx - 1 && j > 0 && j < ny - 1) continue;
+      const Piece& px = xs[size_t(i)];
+      const Piece& py = ys[size_t(j)];
+      canvas.draw_texture_rect_region(tex,
+                                      Rect2(float(px.d), float(py.d), float(px.n), float(py.n)),
+                                      Rect2(float(px.s), float(py.s), float(px.n), float(py.n)));
+    }
+  return true;
 }
 
 void StyleBoxTexture::draw(Canvas& canvas, const Rect2& rect) const {

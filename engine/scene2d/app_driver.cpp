@@ -162,7 +162,7 @@ void AppDriver::handle_event(const SDL_Event& e) {
           _sync_window_size();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
-          mark_canvas_dirty();
+          mark_canvas_dirty_all();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           _input->cancel_pointers();
@@ -173,7 +173,7 @@ void AppDriver::handle_event(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
           _minimized = false;
-          mark_canvas_dirty();
+          mark_canvas_dirty_all();
           break;
         case SDL_WINDOWEVENT_CLOSE:
           _tree->quit(0);
@@ -184,7 +184,7 @@ void AppDriver::handle_event(const SDL_Event& e) {
       return;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      mark_canvas_dirty();
+      mark_canvas_dirty_all();
       return;
     default:
       _input->push_sdl_event(e);

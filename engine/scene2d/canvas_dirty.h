@@ -8,5 +8,9 @@ namespace engine {
 
 void mark_canvas_dirty();
 uint64_t get_canvas_generation();
+// A change no item records (the theme, the window, a lost render target): besides a redraw,
+// every picture the drawer keeps is drawn again.
+void mark_canvas_dirty_all();
+uint64_t get_canvas_reset_generation();
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #include "engine/scene2d/canvas_drawer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/render/canvas.h"
+#include "engine/render/draw_cache.h"
 #include "engine/render/render_device.h"
 #include "engine/scene2d/canvas_dirty.h"
 #include "engine/scene2d/canvas_item.h"
@@ -41,6 +43,7 @@ CanvasDrawer::CanvasDrawer(SceneTree& tree, Viewport& viewport, RenderDevice* de
 }
 
 CanvasDrawer::~CanvasDrawer() {
+  _release_cache();
   _tree.remove_phase_hook(_hook);
   std::erase_if(registry(), [this](const Registration& r) { return r.drawer == this; });
 }
@@ -54,6 +57,10 @@ CanvasDrawer* CanvasDrawer::of(const SceneTree* tree) {
 
 bool CanvasDrawer::is_dirty() const {
   return _drawn_generation != get_canvas_generation();
+}
+
+void CanvasDrawer::invalidate_all() {
+  mark_canvas_dirty();
 }
 
 bool CanvasDrawer::draw_if_dirty() {
@@ -87,7 +94,7 @@ void CanvasDrawer::_collect() {
   _items.clear();
   _clips.clear();
   _seq = 0;
-  _layers.push_back({0, _seq++, Transform2D{}});  // the root's default canvas
+  _layers.push_back({0, _seq++, Transform2D{}, false});  // the root's default canvas
   if (Node* root = _tree.get_root()) _visit_children(root, 0, Chain{}, false);
 }
 
@@ -98,7 +105,7 @@ void CanvasDrawer::_visit_children(Node* node, int layer, const Chain& chain, bo
       // A layer does not depend on the items above it, only on its own visibility.
       if (!l->is_visible()) continue;
       const int index = int(_layers.size());
-      _layers.push_back({l->get_layer(), _seq++, l->get_transform()});
+      _layers.push_back({l->get_layer(), _seq++, l->get_transform(), l->is_static()});
       _visit_children(n, index, Chain{}, false);
       continue;
     }
@@ -156,30 +163,139 @@ void CanvasDrawer::_render() {
   }
   std::sort(_order.begin(), _order.end());
 
+  _stats = {};
   _device->begin_frame(_viewport.get_clear_color());
   Canvas& canvas = _device->canvas();
   canvas.set_base_transform(_viewport.get_canvas_transform());
-  for (const auto& [key, index] : _order) {
-    const Item& it = _items[index];
-    const Transform2D& layer_xform = _layers[size_t(it.layer)].xform;
-    canvas.push();
-    // Clips intersect, so their order does not matter.
-    for (int c = it.clip; c >= 0; c = _clips[size_t(c)].parent) {
-      canvas.set_transform(layer_xform * _clips[size_t(c)].xform);
-      canvas.clip_rect(_clips[size_t(c)].rect);
-    }
-    canvas.set_transform(layer_xform * it.xform);
-    canvas.set_modulate(it.modulate);
-    canvas.set_blend_mode(it.blend);
-    it.item->_draw(canvas);
-    canvas.pop();
+  size_t first = 0;
+  if (!_order.empty() && _layers[size_t(_items[_order[0].second].layer)].is_static &&
+      is_draw_cache_enabled()) {
+    // The bottom layer's items come first; nothing but the clear colour lies under them, so
+    // their picture copied over the frame is what drawing them would give.
+    const int layer = _items[_order[0].second].layer;
+    size_t end = 0;
+    while (end < _order.size() && _items[_order[end].second].layer == layer) ++end;
+    if (_draw_cached_layer(0, end)) first = end;
   }
+  for (size_t i = first; i < _order.size(); ++i) _draw_item(_items[_order[i].second]);
   _stats.layers = int(_layers.size());
   _stats.items = int(_items.size());
   if (_present)
     _device->end_frame();
   else
     canvas.flush();
+}
+
+void CanvasDrawer::_draw_item(const Item& it) {
+  Canvas& canvas = _device->canvas();
+  const Transform2D& layer_xform = _layers[size_t(it.layer)].xform;
+  canvas.push();
+  // Clips intersect, so their order does not matter.
+  for (int c = it.clip; c >= 0; c = _clips[size_t(c)].parent) {
+    canvas.set_transform(layer_xform * _clips[size_t(c)].xform);
+    canvas.clip_rect(_clips[size_t(c)].rect);
+  }
+  canvas.set_transform(layer_xform * it.xform);
+  canvas.set_modulate(it.modulate);
+  canvas.set_blend_mode(it.blend);
+  it.item->_draw(canvas);
+  canvas.pop();
+  ++_stats.items_drawn;
+}
+
+namespace {
+uint64_t mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h;
+}
+uint64_t mix_f(uint64_t h, float f) {
+  uint32_t bits;
+  static_assert(sizeof(bits) == sizeof(f));
+  std::memcpy(&bits, &f, sizeof(bits));
+  return mix(h, bits);
+}
+uint64_t mix_xform(uint64_t h, const Transform2D& t) {
+  for (float f : {t.x.x, t.x.y, t.y.x, t.y.y, t.origin.x, t.origin.y}) h = mix_f(h, f);
+  return h;
+}
+uint64_t mix_color(uint64_t h, const Color& c) {
+  for (float f : {c.r, c.g, c.b, c.a}) h = mix_f(h, f);
+  return h;
+}
+}  // namespace
+
+uint64_t CanvasDrawer::_signature(size_t begin, size_t end) const {
+  uint64_t h = mix_xform(0, _viewport.get_canvas_transform());
+  h = mix_color(h, _viewport.get_clear_color());
+  for (size_t i = begin; i < end; ++i) {
+    const Item& it = _items[_order[i].second];
+    h = mix(h, uint64_t(reinterpret_cast<uintptr_t>(it.item)));
+    h = mix(h, it.item->get_draw_version());
+    h = mix_xform(h, _layers[size_t(it.layer)].xform);
+    h = mix_xform(h, it.xform);
+    h = mix_color(h, it.modulate);
+    h = mix(h, uint64_t(it.blend));
+    for (int c = it.clip; c >= 0; c = _clips[size_t(c)].parent) {
+      h = mix_xform(h, _clips[size_t(c)].xform);
+      const Rect2& r = _clips[size_t(c)].rect;
+      for (float f : {r.position.x, r.position.y, r.size.x, r.size.y}) h = mix_f(h, f);
+    }
+  }
+  return h;
+}
+
+void CanvasDrawer::_release_cache() {
+  if (_cache.texture && !_cache.device_alive.expired()) SDL_DestroyTexture(_cache.texture);
+  _cache = {};
+}
+
+bool CanvasDrawer::_draw_cached_layer(size_t begin, size_t end) {
+  SDL_Renderer* r = _device->sdl_renderer();
+  const Vector2i size = _device->get_output_size();
+  if (_cache.texture &&
+      (_cache.device_id != _device->id() || _cache.device_alive.expired() || _cache.size != size))
+    _release_cache();
+  const uint64_t signature = _signature(begin, end);
+  const uint64_t reset = get_canvas_reset_generation();
+  Canvas& canvas = _device->canvas();
+  if (!_cache.texture) {
+    _cache.texture =
+        SDL_CreateTexture(r, _device->texture_format(), SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    if (!_cache.texture) {
+      log_warning("No picture for a static layer (%s): drawing it directly", SDL_GetError());
+      return false;
+    }
+    _cache.device_id = _device->id();
+    _cache.device_alive = _device->alive_token();
+    _cache.size = size;
+    _cache.signature = ~signature;
+    SDL_SetTextureBlendMode(_cache.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(_cache.texture, SDL_ScaleModeNearest);
+  }
+  if (_cache.signature != signature || _cache.reset_generation != reset) {
+    canvas.flush();
+    if (SDL_SetRenderTarget(r, _cache.texture) != 0) {
+      log_warning("A static layer cannot be drawn into its picture (%s)", SDL_GetError());
+      _release_cache();
+      return false;
+    }
+    const Color clear = _viewport.get_clear_color();
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, clear.r8(), clear.g8(), clear.b8(), clear.a8());
+    SDL_RenderClear(r);
+    canvas.begin(_viewport.get_canvas_transform());
+    for (size_t i = begin; i < end; ++i) _draw_item(_items[_order[i].second]);
+    canvas.flush();
+    SDL_SetRenderTarget(r, nullptr);
+    _cache.signature = signature;
+    _cache.reset_generation = reset;
+    ++_stats.layer_caches;
+  }
+  // The frame's own state again (switching targets drops the clip).
+  SDL_RenderSetClipRect(r, nullptr);
+  canvas.begin(_viewport.get_canvas_transform());
+  SDL_RenderCopy(r, _cache.texture, nullptr, nullptr);
+  return true;
 }
 
 }  // namespace engine

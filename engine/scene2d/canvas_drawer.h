@@ -7,7 +7,10 @@
 // screen costs one counter comparison. Buffers keep their capacity between frames.
 //
 // One drawer per tree; destroy it before its tree.
+#include <SDL.h>
+
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -29,6 +32,8 @@ class CanvasDrawer : public Object {
   struct Stats {
     int layers = 0;
     int items = 0;
+    int items_drawn = 0;   // items whose _draw ran this frame
+    int layer_caches = 0;  // static layers drawn again into their picture this frame
   };
 
   CanvasDrawer(SceneTree& tree, Viewport& viewport, RenderDevice* device);
@@ -49,6 +54,8 @@ class CanvasDrawer : public Object {
   void set_present(bool on) { _present = on; }
 
   bool is_dirty() const;
+  // Makes the next drawn frame redraw the whole screen.
+  void invalidate_all();
   // Draws when something changed since the last frame drawn; returns whether it drew.
   bool draw_if_dirty();
   // Draws now, changed or not.
@@ -64,6 +71,16 @@ class CanvasDrawer : public Object {
     int number;
     uint32_t seq;
     Transform2D xform;
+    bool is_static;
+  };
+  // The picture of the bottom static layer, with what it was drawn from.
+  struct LayerCache {
+    SDL_Texture* texture = nullptr;
+    uint64_t device_id = 0;
+    std::weak_ptr<int> device_alive;
+    Vector2i size;
+    uint64_t signature = 0;
+    uint64_t reset_generation = 0;
   };
   struct Item {
     CanvasItem* item;
@@ -91,6 +108,12 @@ class CanvasDrawer : public Object {
   void _collect();
   void _visit_children(Node* node, int layer, const Chain& chain, bool hidden);
   void _render();
+  void _draw_item(const Item& it);
+  // Draws the items _order[begin, end) of one static layer through its picture; false when
+  // the picture cannot be made (the items are then drawn directly).
+  bool _draw_cached_layer(size_t begin, size_t end);
+  uint64_t _signature(size_t begin, size_t end) const;
+  void _release_cache();
 
   SceneTree& _tree;
   Viewport& _viewport;
@@ -108,6 +131,8 @@ class CanvasDrawer : public Object {
   std::vector<Clip> _clips;
   std::vector<int> _layer_rank;
   std::vector<std::pair<uint64_t, uint32_t>> _order;
+  LayerCache _cache;
+  bool _cache_was_enabled = true;
 };
 
 }  // namespace engine

@@ -174,10 +174,11 @@ void CanvasItem::set_blend_mode(BlendMode mode) {
 
 void CanvasItem::set_material(std::shared_ptr<Material> material) {
   _material = std::move(material);
-  mark_canvas_dirty();
+  queue_redraw();
 }
 
 void CanvasItem::queue_redraw() {
+  ++_draw_version;
   mark_canvas_dirty();
 }
 

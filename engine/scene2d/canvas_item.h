@@ -104,8 +104,11 @@ class CanvasItem : public Node {
   const std::shared_ptr<Material>& get_material() const { return _material; }
 
   // ---- drawing ----
-  // Asks for the screen to be drawn again.
+  // Asks for the item to be drawn again.
   void queue_redraw();
+  // Grows on every queue_redraw: what `_draw` shows may have changed (pictures the drawer keeps
+  // of unchanged items compare it).
+  uint64_t get_draw_version() const { return _draw_version; }
   // Draws the item in local coordinates.
   virtual void _draw(Canvas& canvas) {}
 
@@ -131,6 +134,7 @@ class CanvasItem : public Node {
   Rect2 _clip_rect;
   BlendMode _blend = BlendMode::kMix;
   std::shared_ptr<Material> _material;
+  uint64_t _draw_version = 0;
 };
 
 }  // namespace engine

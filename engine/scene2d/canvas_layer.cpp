@@ -17,6 +17,12 @@ void CanvasLayer::set_visible(bool visible) {
   visibility_changed.emit();
 }
 
+void CanvasLayer::set_static(bool on) {
+  if (on == _static) return;
+  _static = on;
+  mark_canvas_dirty();
+}
+
 void CanvasLayer::set_offset(Vector2 offset) {
   if (offset == _offset) return;
   _offset = offset;

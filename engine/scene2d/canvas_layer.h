@@ -24,6 +24,12 @@ class CanvasLayer : public Node {
   void show() { set_visible(true); }
   void hide() { set_visible(false); }
 
+  // A layer whose items rarely change (a backdrop): when it is the first layer drawn, the
+  // drawer keeps it as a picture of the screen and draws it again only when one of its items
+  // changes.
+  void set_static(bool on);
+  bool is_static() const { return _static; }
+
   void set_offset(Vector2 offset);
   Vector2 get_offset() const { return _offset; }
   void set_rotation(float radians);
@@ -39,6 +45,7 @@ class CanvasLayer : public Node {
   void _update();
   int _layer = 1;
   bool _visible = true;
+  bool _static = false;
   Vector2 _offset;
   float _rotation = 0;
   Vector2 _scale{1, 1};

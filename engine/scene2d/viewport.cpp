@@ -129,7 +129,7 @@ void Viewport::_update_input() {
 }
 
 void Viewport::_changed() {
-  mark_canvas_dirty();
+  mark_canvas_dirty_all();
   _update_input();
   size_changed.emit();
 }

@@ -40,7 +40,7 @@ Theme::Type& Theme::_type_mut(std::string_view kind) {
 
 void Theme::emit_changed() {
   ++_version;
-  mark_canvas_dirty();
+  mark_canvas_dirty_all();
   changed.emit();
 }
 

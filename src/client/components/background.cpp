@@ -84,6 +84,8 @@ void BackgroundPart::_draw(engine::Canvas& canvas) {
 }
 
 Background::Background(std::string name) : CanvasLayer(std::move(name), LAYER) {
+  // Nothing here moves: the drawer keeps the layer as one picture.
+  set_static(true);
   const Palette defaults;
   using Kind = BackgroundPart::Kind;
   auto* base = add_new_child<engine::ColorRect>("BackgroundColor", defaults.background_color);

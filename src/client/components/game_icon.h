@@ -1,8 +1,11 @@
 #pragma once
 // A game's layered icon: seven white pictures from the game's description, each tinted by the
 // palette (layers 1 to 4 the accents, then the text, icon and background colours) and stacked
-// in the description's layer order, its first entry at the back.
+// in the description's layer order, its first entry at the back. With the draw caches on, the
+// layers are composited once into one picture at the size the icon shows (each picture
+// rasterised at that size), made again when a colour, the order or the size changes.
 #include <array>
+#include <cstdint>
 
 #include "engine/ui/texture_rect.h"
 #include "game/game_info.h"
@@ -26,13 +29,19 @@ class GameIcon : public engine::Control, public PaletteReceiver {
 
   void apply_palette(const engine::Ref<Palette>& palette) override;
   void _ready() override;
+  void _draw(engine::Canvas& canvas) override;
 
  private:
   void _show_game();
   void _order_layers();
 
+  // The layers' pictures stacked and tinted, `pixels` wide and high.
+  engine::Ref<engine::Texture> _compose(engine::Vector2i pixels) const;
+
   engine::Ref<GameInfo> _game_info;
   uint64_t _order_wait = 0;
+  engine::Ref<engine::Texture> _picture;
+  uint64_t _picture_key = 0;
 };
 
 }  // namespace app

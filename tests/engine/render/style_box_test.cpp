@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/canvas.h"
+#include "engine/render/draw_cache.h"
+#include "engine/render/render_device.h"
 #include "engine/render/render_fixture.h"
 #include "engine/render/texture.h"
 
@@ -138,6 +140,115 @@ TEST_F(StyleBoxTest, EmptyDrawsNothingAndTextureDrawsANinePatch) {
   EXPECT_TRUE(near(out.pixel_ptr(40, 40), 0, 255, 0));
   EXPECT_TRUE(near(out.pixel_ptr(12, 40), 255, 0, 0));
   EXPECT_TRUE(near(out.pixel_ptr(100, 100), 0, 0, 0));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The nine-patch a flat box is drawn from matches the box drawn as triangles, at fractional
+// positions and scales, with borders, shadows and without anti-aliasing.
+TEST(StyleBoxCacheTest, TheNinePatchMatchesTheGeometry) {
+  struct Case {
+    const char* name;
+    Color bg, border;
+    float radius, border_width, shadow_size;
+    Vector2 shadow_offset;
+    bool aa;
+    Rect2 rect;
+    float scale;
+  } cases[] = {
+      {"rounded", Color(0.9f, 0.2f, 0.3f), {}, 16, 0, 0, {}, true, Rect2(10, 12, 150, 90), 1},
+      {"pill with a border",
+       Color(0.9f, 0.4f, 0.6f, 0.12f),
+       Color(0.9f, 0.4f, 0.6f),
+       500,
+       3,
+       0,
+       {},
+       true,
+       Rect2(20.3f, 30.6f, 120, 52),
+       1},
+      {"shadowed panel",
+       Color(0.2f, 0.2f, 0.25f),
+       Color(1, 1, 1),
+       24,
+       2,
+       18,
+       {0, 6},
+       true,
+       Rect2(40, 40, 160, 120),
+       1},
+      {"scaled tile",
+       Color(0.95f, 0.7f, 0.2f),
+       {},
+       12,
+       0,
+       0,
+       {},
+       true,
+       Rect2(-40, -40, 80, 80),
+       1.37f},
+      {"square, no anti-aliasing",
+       Color(0.1f, 0.6f, 0.9f, 0.5f),
+       Color(1, 1, 0),
+       0,
+       4,
+       0,
+       {},
+       false,
+       Rect2(8, 8, 100, 60),
+       1},
+      {"small", Color(1, 1, 1), {}, 10, 0, 0, {}, true, Rect2(5, 5, 24, 18), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StyleBoxFlat box;
+    box.set_bg_color(c.bg);
+    box.set_corner_radius_all(c.radius);
+    box.set_border_width_all(c.border_width);
+    box.set_border_color(c.border);
+    box.set_shadow_size(c.shadow_size);
+    box.set_shadow_offset(c.shadow_offset);
+    box.set_shadow_color(Color(0, 0, 0, 0.5f));
+    box.set_anti_aliased(c.aa);
+    Image shots[2];
+    for (int cached = 0; cached < 2; ++cached) {
+      set_draw_cache_enabled(cached != 0);
+      auto device = RenderDevice::create_software(256, 256);
+      ASSERT_NE(device, nullptr);
+      device->begin_frame(Color(0.3f, 0.3f, 0.3f));
+      Canvas& canvas = device->canvas();
+      canvas.set_transform(Transform2D::make({128, 128}, 0, {c.scale, c.scale}) *
+                           Transform2D::make({-128, -128}, 0, {1, 1}));
+      box.draw(canvas, c.rect);
+      device->end_frame();
+      shots[cached] = device->screenshot();
+    }
+    set_draw_cache_enabled(true);
+    // Anti-aliased edges may take another share of coverage (the triangles' corners are
+    // chords, the picture's are arcs), so pixels beside an edge may differ; nothing else may.
+    const Image& ref = shots[0];
+    int edge_diffs = 0, other_diffs = 0;
+    for (int y = 0; y < ref.get_height(); ++y)
+      for (int x = 0; x < ref.get_width(); ++x) {
+        const uint8_t *a = ref.pixel_ptr(x, y), *b = shots[1].pixel_ptr(x, y);
+        int m = 0;
+        for (int k = 0; k < 3; ++k) m = std::max(m, std::abs(int(a[k]) - int(b[k])));
+        if (m <= 4) continue;
+        bool edge = false;
+        for (int dy = -2; dy <= 2 && !edge; ++dy)
+          for (int dx = -2; dx <= 2 && !edge; ++dx) {
+            const uint8_t* n = ref.pixel_ptr(x + dx, y + dy);
+            if (!n) continue;
+            for (int k = 0; k < 3; ++k) edge = edge || std::abs(int(n[k]) - int(a[k])) > 12;
+          }
+        ++(edge ? edge_diffs : other_diffs);
+      }
+    EXPECT_EQ(other_diffs, 0) << "beside edges: " << edge_diffs;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+// Frames of the whole app headless at 720 x 1280, as a user meets them: home idle, home drawn
+// whole, home while the grid scrolls, the curtain of a change of page, and 2048 while moves
+// animate; each in SDL's software renderer and in the offscreen GL one (falling back to
+// software where GL does not start: the label says which ran). Every iteration is one frame,
+// timed to the end of its drawing; p50_ms and p99_ms are the frame times that matter.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "bench_app.h"
+#include "client/app_scenes.h"
+#include "client/pages/home/g_2048/g_2048_page.h"
+#include "client/pages/home/games_tab.h"
+#include "client/pages/home/home_page.h"
+#include "client/pages/templates/page.h"
+#include "engine/render/render_device.h"
+#include "engine/scene2d/app_driver.h"
+#include "engine/scene2d/canvas_drawer.h"
+#include "engine/ui/scroll_container.h"
+#include "game/g_2048/g_2048.h"
+
+namespace app {
+namespace {
+
+// The app with the frame timed to the end of its drawing.
+struct App : bench::BenchApp {
+  explicit App(bool offscreen) : BenchApp(true, offscreen) {}
+  bool open(const std::string& path) {
+    Page::open_first_page(driver->tree(), path);
+    settle_on(path);
+    // A second of frames lets builds, tweens and first uploads finish.
+    for (int i = 0; i < 60; ++i) driver->step();
+    return page() && page()->path == path;
+  }
+  // One frame, timed until the renderer has finished drawing it.
+  double timed_step() {
+    const auto t0 = std::chrono::steady_clock::now();
+    driver->step();
+    if (engine::RenderDevice* d = driver->device()) d->finish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+};
+
+// Frame times in ms, reported as percentiles.
+class Samples {
+ public:
+  void add(double ms, App& app) {
+    _ms.push_back(ms);
+    const auto& st = app.driver->drawer().get_stats();
+    _items_drawn += st.items_drawn;
+    _layer_caches += st.layer_caches;
+  }
+  void report(benchmark::State& state, App& app) {
+    if (_ms.empty()) return;
+    std::sort(_ms.begin(), _ms.end());
+    auto at = [&](double q) {
+      return _ms[std::min(_ms.size() - 1, size_t(q * double(_ms.size())))];
+    };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["frames_drawn"] = double(app.driver->drawer().get_frames_drawn());
+    state.counters["items_per_frame"] = double(_items_drawn) / double(_ms.size());
+    state.counters["layer_redraws"] = double(_layer_caches);
+    engine::RenderDevice* d = app.driver->device();
+    state.SetLabel(d ? d->renderer_name() : "no renderer");
+  }
+
+ private:
+  std::vector<double> _ms;
+  int64_t _items_drawn = 0, _layer_caches = 0;
+};
+
+enum class Home { kIdle, kFullRedraw, kScroll };
+
+void home_frames(benchmark::State& state, Home what) {
+  bench::use_fresh_user_dir("zelq-bench-frames");
+  App app(state.range(0) != 0);
+  if (!app.open("/home")) {
+    state.SkipWithError("/home did not open");
+    return;
+  }
+  auto* home = dynamic_cast<HomePage*>(app.page());
+  engine::ScrollContainer* scroll = home ? home->_games_tab->_scroll : nullptr;
+  if (!scroll) {
+    state.SkipWithError("no games grid");
+    return;
+  }
+  const float max = scroll->get_v_scroll_max();
+  Samples samples;
+  int frame = 0;
+  for (auto _ : state) {
+    if (what == Home::kFullRedraw) app.driver->drawer().invalidate_all();
+    if (what == Home::kScroll) {
+      // Down and up again over a second, as a flick does.
+      const int t = frame++ % 120;
+      scroll->set_v_scroll(max * float(t < 60 ? t : 120 - t) / 60.0f);
+    }
+    samples.add(app.timed_step(), app);
+  }
+  samples.report(state, app);
+}
+
+void BM_HomeIdle(benchmark::State& state) {
+  home_frames(state, Home::kIdle);
+}
+void BM_HomeFullRedraw(benchmark::State& state) {
+  home_frames(state, Home::kFullRedraw);
+}
+void BM_HomeScroll(benchmark::State& state) {
+  home_frames(state, Home::kScroll);
+}
+
+// Frames of the page change between "/home" and a game page, both ways; only frames drawn
+// while the curtain runs count.
+void BM_CurtainFrames(benchmark::State& state) {
+  bench::use_fresh_user_dir("zelq-bench-frames");
+  App app(state.range(0) != 0);
+  if (!app.open("/home")) {
+    state.SkipWithError("/home did not open");
+    return;
+  }
+  Samples samples;
+  bool to_game = true;
+  for (auto _ : state) {
+    if (!app.transitioning()) {
+      app.page()->navigate_absolute(to_game ? "/home/g_2048" : "/home");
+      to_game = !to_game;
+    }
+    samples.add(app.timed_step(), app);
+  }
+  samples.report(state, app);
+}
+
+void BM_G2048Moves(benchmark::State& state) {
+  bench::use_fresh_user_dir("zelq-bench-frames");
+  App app(state.range(0) != 0);
+  if (!app.open("/home/g_2048")) {
+    state.SkipWithError("2048 page did not open");
+    return;
+  }
+  auto* page = dynamic_cast<G2048Page*>(app.page());
+  for (int i = 0; i < 120 && page && page->_game->state() != Game::State::STARTED; ++i)
+    app.driver->step();
+  if (!page) {
+    state.SkipWithError("not the 2048 page");
+    return;
+  }
+  static constexpr engine::Direction kDirs[4] = {engine::Direction::LEFT, engine::Direction::UP,
+                                                 engine::Direction::RIGHT, engine::Direction::DOWN};
+  Samples samples;
+  int d = 0, frame = 0;
+  for (auto _ : state) {
+    // A move every eight frames keeps a tile animation running in most measured frames.
+    if (frame++ % 8 == 0) page->play(kDirs[d++ % 4]);
+    samples.add(app.timed_step(), app);
+  }
+  samples.report(state, app);
+}
+
+// Argument: 0 software, 1 offscreen GL.
+#define PAGE_FRAME_BENCH(fn, n) \
+  BENCHMARK(fn)->ArgName("gl")->Arg(0)->Arg(1)->Iterations(n)->Unit(benchmark::kMillisecond)
+PAGE_FRAME_BENCH(BM_HomeIdle, 300);
+PAGE_FRAME_BENCH(BM_HomeFullRedraw, 300);
+PAGE_FRAME_BENCH(BM_HomeScroll, 360);
+PAGE_FRAME_BENCH(BM_CurtainFrames, 480);
+PAGE_FRAME_BENCH(BM_G2048Moves, 480);
+
+}  // namespace
+}  // namespace app

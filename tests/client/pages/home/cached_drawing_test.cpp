@@ -1,0 +1,135 @@
+// The pictures the drawing keeps (the background layer, composited game icons, style boxes as
+// nine-patches) must not change what the screen shows: home, 2048 and a stand-in page are
+// drawn with the caches on and off, in the default palette and a light one, and compared.
+// The pictures go to $CACHE_SCREENSHOT_DIR when set, else to the build folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "client/components/game_info_overlay.h"
+#include "client/pages/placeholder_page.h"
+#include "engine/render/draw_cache.h"
+#include "engine/render/image.h"
+#include "engine/scene2d/canvas_drawer.h"
+#include "global/services/palettes/palette_manager.h"
+#include "home_fixture.h"
+
+namespace app::home_test {
+namespace {
+
+struct Difference {
+  double mean = 0;    // mean of each pixel's largest channel difference
+  double edges = 0;   // fraction of pixels differing by more than kVisible beside an edge
+  double inside = 0;  // the same away from any edge (within 2 pixels the reference is flat)
+};
+constexpr int kVisible = 24;
+
+Difference compare(const engine::Image& ref, const engine::Image& b) {
+  Difference d;
+  size_t edges = 0, inside = 0;
+  double sum = 0;
+  auto diff = [](const uint8_t* p, const uint8_t* q) {
+    int m = 0;
+    for (int k = 0; k < 3; ++k) m = std::max(m, std::abs(int(p[k]) - int(q[k])));
+    return m;
+  };
+  for (int y = 0; y < ref.get_height(); ++y)
+    for (int x = 0; x < ref.get_width(); ++x) {
+      const uint8_t* p = ref.pixel_ptr(x, y);
+      const int m = diff(p, b.pixel_ptr(x, y));
+      sum += m;
+      if (m <= kVisible) continue;
+      bool edge = false;
+      for (int dy = -2; dy <= 2 && !edge; ++dy)
+        for (int dx = -2; dx <= 2 && !edge; ++dx)
+          if (const uint8_t* n = ref.pixel_ptr(x + dx, y + dy)) edge = diff(n, p) > 12;
+      ++(edge ? edges : inside);
+    }
+  const double pixels = double(ref.get_width()) * double(ref.get_height());
+  d.mean = sum / pixels;
+  d.edges = double(edges) / pixels;
+  d.inside = double(inside) / pixels;
+  return d;
+}
+
+class CachedDrawingTest : public HomeTest {
+ protected:
+  bool draw_frames() const override { return true; }
+  void TearDown() override {
+    engine::set_draw_cache_enabled(true);
+    HomeTest::TearDown();
+  }
+  engine::Image capture(bool cached, const std::string& name) {
+    engine::set_draw_cache_enabled(cached);
+    driver->drawer().invalidate_all();
+    engine::Image shot = driver->drawer().capture();
+    const char* dir = std::getenv("CACHE_SCREENSHOT_DIR");
+    const std::string path =
+        std::string(dir ? dir : ".") + "/cached_" + name + (cached ? "_on" : "_off") + ".png";
+    EXPECT_TRUE(shot.save_png(path)) << path;
+    return shot;
+  }
+};
+
+template <typename T>
+T* find_node(engine::Node* node) {
+  if (auto* t = dynamic_cast<T*>(node)) return t;
+  for (const auto& c : node->children())
+    if (T* t = find_node<T>(c.get())) return t;
+  return nullptr;
+}
+
+struct Case {
+  const char* page;
+  const char* palette;  // "" for the default one
+  const char* name;
+};
+
+class CachedPageTest : public CachedDrawingTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(CachedPageTest, LooksTheSameWithAndWithoutTheCaches) {
+  const Case& c = GetParam();
+  // Sudoku has no page yet: a stand-in takes its place.
+  const char* standin = "client/pages/home/g_sudoku/g_sudoku_page";
+  SceneRegistry::register_scene(
+      standin, [standin] { return std::unique_ptr<engine::Node>(new PlaceholderPage(standin)); });
+  PaletteManager* pm = PaletteManager::instance();
+  ASSERT_NE(pm, nullptr);
+  if (*c.palette) {
+    engine::Ref<Palette> palette = pm->find_palette(c.palette);
+    ASSERT_NE(palette, nullptr);
+    pm->apply_palette(palette);
+  }
+  Page::open_first_page(tree(), c.page);
+  ASSERT_TRUE(settle());
+  seconds(1.0);
+  // A game's first visit shows its rules over the board: close them to see the board.
+  if (auto* info = find_node<GameInfoOverlay>(root())) tap(info->_start_button);
+  seconds(1.5);  // builds, tweens and first spawns end
+  const engine::Image on = capture(true, c.name);
+  const engine::Image off = capture(false, c.name);
+  ASSERT_EQ(on.get_size(), off.get_size());
+  const Difference d = compare(off, on);
+  // Icons are rasterised at the size they show instead of scaled down from a larger picture,
+  // and the edges of style boxes are rasterised as arcs instead of chords: pixels beside an
+  // edge may take another share of coverage. Nothing else may change.
+  EXPECT_LT(d.inside, 0.0002) << "beside edges " << d.edges << ", mean " << d.mean;
+  EXPECT_LT(d.edges, 0.02) << "away from edges " << d.inside << ", mean " << d.mean;
+  EXPECT_LT(d.mean, 2.0);
+  std::printf("%s: mean %.3f, beside edges %.4f%%, elsewhere %.4f%%\n", c.name, d.mean,
+              d.edges * 100, d.inside * 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CachedPageTest,
+    ::testing::Values(Case{"/home", "", "home"}, Case{"/home/g_2048", "", "g_2048"},
+                      Case{"/home/g_sudoku", "", "stand_in"},
+                      Case{"/home", ":PALETTE_PAPER", "home_paper"},
+                      Case{"/home/g_2048", ":PALETTE_PAPER", "g_2048_paper"},
+                      Case{"/home/g_sudoku", ":PALETTE_PAPER", "stand_in_paper"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace app::home_test
