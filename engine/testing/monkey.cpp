@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -61,18 +62,18 @@ void Monkey::install_crash_report() {
 void Monkey::send_one() {
   Rect2 r{{0, 0}, Viewport::kDesignSize};
   if (Viewport* vp = Viewport::of(&_tree)) r = vp->get_visible_rect();
-  std::uniform_real_distribution<float> ux(r.position.x, r.end().x), uy(r.position.y, r.end().y);
-  std::uniform_int_distribution<int> kind(0, 99);
+  auto ux = [&] { return float(_rng.uniform(r.position.x, r.end().x)); };
+  auto uy = [&] { return float(_rng.uniform(r.position.y, r.end().y)); };
   // A point the options allow; false after a few refused draws.
   auto point = [&](Vector2& p) {
     for (int tries = 0; tries < 8; ++tries) {
-      p = {ux(_rng), uy(_rng)};
+      p = {ux(), uy()};
       if (!_options.allow_point || _options.allow_point(p)) return true;
     }
     return false;
   };
   Vector2 a, b;
-  int k = kind(_rng);
+  int k = int(_rng.below(100));
   if (k >= 96 && _options.allow_back && !_options.allow_back()) k = 0;  // a tap instead
   // Nowhere allowed to press: a key instead.
   if (k < 75 && !point(a)) k = 85;
@@ -80,29 +81,28 @@ void Monkey::send_one() {
   if (k < 55) {
     _injector.tap(a);
   } else if (k < 75) {
-    b = {ux(_rng), uy(_rng)};
-    std::uniform_real_distribution<double> dur(0.02, 0.6);
-    _injector.drag(a, b, dur(_rng));
+    b = {ux(), uy()};
+    _injector.drag(a, b, _rng.uniform(0.02, 0.6));
   } else if (k < 85) {
     Vector2 c = r.get_center();
     static constexpr Vector2 dirs[4] = {{-200, 0}, {200, 0}, {0, -200}, {0, 200}};
-    _injector.drag(c, c + dirs[std::uniform_int_distribution<int>(0, 3)(_rng)], 0.1);
+    _injector.drag(c, c + dirs[_rng.below(4)], 0.1);
   } else if (k < 96) {
-    _injector.key_tap(kKeys[std::uniform_int_distribution<size_t>(0, kKeys.size() - 1)(_rng)]);
+    _injector.key_tap(kKeys[_rng.below(kKeys.size())]);
   } else {
     _injector.back();
   }
 }
 
 Task<int> Monkey::run() {
-  std::uniform_int_distribution<int> gap(std::max(1, _options.min_gap_frames),
-                                         std::max(1, _options.max_gap_frames));
+  const int min_gap = std::max(1, _options.min_gap_frames);
+  const int max_gap = std::max(min_gap, _options.max_gap_frames);
   for (_current = 1; _current <= _options.events; ++_current) {
     int n = std::snprintf(g_report, sizeof g_report, "monkey: failed at seed %llu, event %d\n",
                           (unsigned long long)_options.seed, _current);
     g_report_len = n > 0 ? size_t(n) : 0;
     send_one();
-    int frames = gap(_rng);
+    const int frames = int(_rng.range(min_gap, max_gap));
     for (int f = 0; f < frames; ++f) co_await _tree.process_frame;
     if (_tree.is_quit_requested()) break;
     if (_options.keep_going && !_options.keep_going()) break;

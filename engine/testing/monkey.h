@@ -3,11 +3,11 @@
 // on screen, reproducible for a seed. Crashes and sanitizer reports are what it looks for.
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 
 #include "engine/core/math.h"
 #include "engine/core/task.h"
+#include "engine/util/random.h"
 
 namespace engine {
 class SceneTree;
@@ -48,7 +48,7 @@ class Monkey {
   SceneTree& _tree;
   InputInjector& _injector;
   MonkeyOptions _options;
-  std::mt19937_64 _rng;
+  Random _rng;
   int _current = 0;
 };
 

@@ -6,6 +6,10 @@
 //   wait 0.5
 //   expect-text Menu/Title ":WELCOME"
 //   tap **/PlayButton        (the shallowest node of that name below the scene)
+//   drag-node **/Card **/Pile 0.3
+//   hold 360 640 1.5
+//   monkey 7 300             (seeded random input that stays on the current page)
+//   expect-quit 2            (the app quits within 2 s)
 //
 // Steps live in a registry that later code extends (pages add open/back/expect-scene...).
 // Arguments are words; a step may take the rest of the line as its last argument, with
