@@ -146,6 +146,21 @@ TEST_F(UserFileTest, AFolderWhereTheFileBelongsIsSetAsideToo) {
   EXPECT_TRUE(dir_exists("user://d.cfg.bad"));
 }
 
+TEST_F(UserFileTest, AFileThatCannotBeMovedStaysAndIsMarkedUnwritable) {
+  // A name at the longest a folder entry may be leaves no room for ".bad": the move fails.
+  const std::string path = "user://" + std::string(251, 'n') + ".cfg";
+  std::ofstream(globalize_path(path)) << "[broken";
+  LogCapture log;
+  ConfigFile cfg;
+  const UserFileState state = load_user_config(cfg, path, "Failed to load n");
+  EXPECT_EQ(state, UserFileState::kKept);
+  EXPECT_FALSE(user_file_writable(state));
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("left as it is and not written"), std::string::npos);
+  EXPECT_EQ(read_file(path).value_or(""), "[broken");
+  expect_only_the_file_changed(log);
+}
+
 TEST(UnfinishedWritesTest, LeftoversAreRemovedWhenTheFolderIsFirstUsed) {
   testing_io::TempUserDir user;
   const std::string root = user_dir();
