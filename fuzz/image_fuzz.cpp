@@ -5,7 +5,7 @@
 // back the same.
 //
 // The decoders are the system's SDL_image, libpng and libjpeg, which are not ours to fix: a short
-// PNG that declares a huge picture, or a chunk longer than the file, keeps them busy for minutes,
+// PNG that declares a huge picture, or that is cut short, keeps them busy for minutes,
 // so such inputs, inputs whose header declares more than kMaxPixels, and inputs that are not PNG
 // or JPEG at all are not decoded (the app takes only JPEG from outside, checked before decoding).
 // SDL_image's SVG parser keeps 16 bytes of some malformed files (an <svg> tag with a width but no
@@ -41,12 +41,16 @@ uint64_t declared_pixels(const uint8_t* d, size_t n) {
   if (n >= 24 && std::string_view(reinterpret_cast<const char*>(d), 8) ==
                      std::string_view(reinterpret_cast<const char*>(kPng), 8)) {
     if (std::string_view(reinterpret_cast<const char*>(d) + 12, 4) != "IHDR") return 0;
-    // Every chunk within the file: libpng reads (and checksums) a chunk that claims more than
-    // the file holds for minutes.
-    for (size_t i = 8; i < n;) {
+    // Whole chunks up to an IEND that ends the file: libpng goes on reading past the end of a
+    // file cut short (or into a chunk that claims more than the file holds) for minutes.
+    bool ended = false;
+    for (size_t i = 8; i < n && !ended;) {
       if (i + 12 > n || be(d + i, 4) > n - i - 12) return 0;
+      ended = std::string_view(reinterpret_cast<const char*>(d) + i + 4, 4) == "IEND";
       i += 12 + be(d + i, 4);
+      if (ended && i != n) return 0;
     }
+    if (!ended) return 0;
     return uint64_t(be(d + 16, 4)) * be(d + 20, 4);
   }
   if (n < 4 || d[0] != 0xff || d[1] != 0xd8) return 0;
