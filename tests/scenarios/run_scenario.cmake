@@ -11,6 +11,11 @@ set(extra "")
 if(name MATCHES "^demo_")
   set(extra --demo)
 endif()
+# Frames of a scenario that takes no screenshot are drawn but not rasterised (much faster).
+file(READ ${SCENARIO} steps)
+if(NOT steps MATCHES "(^|\n)[ \t]*screenshot[ \t]")
+  list(APPEND extra --no-raster)
+endif()
 execute_process(COMMAND ${APP} --scenario ${SCENARIO} --user-dir ${WORK}/user ${extra}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
