@@ -15,6 +15,38 @@ Node::~Node() {
   while (!_children.empty()) _children.pop_back();
 }
 
+void Node::set_process(bool on) {
+  _processing = on;
+  _update_walk();
+}
+
+void Node::set_physics_process(bool on) {
+  _physics_processing = on;
+  _update_walk();
+}
+
+void Node::_process(double) {
+  _process_is_base = true;
+  _update_walk();
+}
+
+void Node::_physics_process(double) {
+  _physics_is_base = true;
+  _update_walk();
+}
+
+void Node::_update_walk() {
+  bool walked = (_processing && !_process_is_base) || (_physics_processing && !_physics_is_base);
+  if (walked != _walked) {
+    _walked = walked;
+    _add_walk(walked ? 1 : -1);
+  }
+}
+
+void Node::_add_walk(int delta) {
+  for (Node* n = this; n; n = n->_parent) n->_walk_count += delta;
+}
+
 Node* Node::get_child(int index) const {
   if (index < 0) index += int(_children.size());
   if (index < 0 || index >= int(_children.size())) return nullptr;
@@ -39,6 +71,7 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
   if (raw->_name.empty()) raw->_name = "Node" + std::to_string(_children.size());
   raw->_parent = this;
   _children.push_back(std::move(child));
+  _add_walk(raw->_walk_count);
   if (_tree) {
     raw->propagate_enter(_tree);
     child_entered_tree.emit(raw);
@@ -61,6 +94,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
   if (it == _children.end()) return nullptr;  // removed while exiting
   std::unique_ptr<Node> out = std::move(*it);
   _children.erase(it);
+  _add_walk(-out->_walk_count);
   out->_parent = nullptr;
   return out;
 }

@@ -77,9 +77,9 @@ class Node : public Object {
   ProcessMode get_process_mode() const { return _process_mode; }
   // Whether the node gets updates and input now, given its mode and the tree's pause state.
   bool can_process() const;
-  void set_process(bool on) { _processing = on; }
+  void set_process(bool on);
   bool is_processing() const { return _processing; }
-  void set_physics_process(bool on) { _physics_processing = on; }
+  void set_physics_process(bool on);
   bool is_physics_processing() const { return _physics_processing; }
   void set_process_input(bool on) { _input_processing = on; }
   bool is_processing_input() const { return _input_processing; }
@@ -103,8 +103,11 @@ class Node : public Object {
   virtual void _enter_tree() {}
   virtual void _ready() {}
   virtual void _exit_tree() {}
-  virtual void _process(double delta) {}
-  virtual void _physics_process(double delta) {}
+  // The base steps do nothing, and once run they take the node out of the tree's walk (its
+  // children stay in), so idle frames visit only nodes with steps of their own. An override
+  // need not call them.
+  virtual void _process(double delta);
+  virtual void _physics_process(double delta);
   virtual void _input(InputEvent& event) {}
   virtual void _unhandled_input(InputEvent& event) {}
 
@@ -113,6 +116,9 @@ class Node : public Object {
   void propagate_enter(SceneTree* tree);
   void propagate_ready();
   void propagate_exit();
+  // Keeps _walk_count, the nodes of this subtree the tree's walk must reach, up to date.
+  void _update_walk();
+  void _add_walk(int delta);
 
   std::string _name;
   Node* _parent = nullptr;
@@ -122,6 +128,10 @@ class Node : public Object {
   ProcessMode _process_mode = ProcessMode::kInherit;
   bool _processing = true;
   bool _physics_processing = true;
+  bool _process_is_base = false;  // the base _process ran: nothing to call
+  bool _physics_is_base = false;
+  bool _walked = true;  // counted in _walk_count
+  int _walk_count = 1;
   bool _input_processing = true;
   bool _ready_done = false;
   bool _queued_free = false;

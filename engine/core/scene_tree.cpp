@@ -105,6 +105,7 @@ void SceneTree::run_hooks(TreePhase phase, double delta) {
 }
 
 void SceneTree::process_node(Node* node, double delta, bool parent_can, bool physics) {
+  if (node->_walk_count == 0) return;  // nothing below has a step of its own
   bool can;
   switch (node->_process_mode) {
     case ProcessMode::kInherit:
@@ -125,8 +126,8 @@ void SceneTree::process_node(Node* node, double delta, bool parent_can, bool phy
   }
   if (can && !node->_queued_free) {
     if (physics) {
-      if (node->_physics_processing) node->_physics_process(delta);
-    } else if (node->_processing) {
+      if (node->_physics_processing && !node->_physics_is_base) node->_physics_process(delta);
+    } else if (node->_processing && !node->_process_is_base) {
       node->_process(delta);
     }
   }

@@ -240,7 +240,7 @@ bool GlyphAtlas::add(const Image& bitmap, Texture*& texture, Rect2& uv) {
   };
   Page* page = _pages.empty() ? nullptr : &_pages.back();
   if (!page || !fits(*page)) {
-    int size = _page_size;
+    int size = _pages.empty() ? _first_page_size : _page_size;
     while (size < w + 2 * kPad || size < h + 2 * kPad) size *= 2;
     _pages.push_back(Page{make_ref<Texture>(Image(size, size)), kPad, kPad, 0});
     page = &_pages.back();

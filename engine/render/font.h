@@ -1,6 +1,7 @@
 #pragma once
 // Fonts: Noto Sans CJK faces found through fontconfig (or a bundled file), glyphs rendered once
 // per size and outline into atlas textures, colour emoji from Noto Color Emoji.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,10 +63,13 @@ struct FontGlyph {
 class Font;
 struct SharedFontFace;
 
-// Glyph bitmaps packed into shared textures, shelf by shelf.
+// Glyph bitmaps packed into shared textures, shelf by shelf. The first page is small (a screen of
+// Latin text fills a tenth of a large one, and each page is held twice: the picture and its
+// texture); the pages after it are large, for text-heavy screens.
 class GlyphAtlas {
  public:
-  explicit GlyphAtlas(int page_size = 1024) : _page_size(page_size) {}
+  explicit GlyphAtlas(int page_size = 1024, int first_page_size = 512)
+      : _page_size(page_size), _first_page_size(std::min(first_page_size, page_size)) {}
   // Copies `bitmap` into a page; sets the texture and UVs of where it went.
   bool add(const Image& bitmap, Texture*& texture, Rect2& uv);
   int get_page_count() const { return int(_pages.size()); }
@@ -76,7 +80,7 @@ class GlyphAtlas {
     Ref<Texture> texture;
     int x = 1, y = 1, shelf_h = 0;
   };
-  int _page_size;
+  int _page_size, _first_page_size;
   std::vector<Page> _pages;
 };
 

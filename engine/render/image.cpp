@@ -117,20 +117,27 @@ Image::Image(int width, int height, Color fill_color) {
 Image Image::from_surface(SDL_Surface* surface) {
   Image img;
   if (!surface) return img;
-  SDL_Surface* conv = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  // Decoders mostly hand RGBA32 already (SVGs always): then the pixels are copied just once.
+  const bool same = surface->format->format == SDL_PIXELFORMAT_RGBA32;
+  SDL_Surface* conv = same ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   if (!conv) {
     log_error("Failed to convert image: %s", SDL_GetError());
     return img;
   }
   img._width = conv->w;
   img._height = conv->h;
-  img._data.resize(size_t(conv->w) * conv->h * 4);
+  const size_t row = size_t(conv->w) * 4;
   SDL_LockSurface(conv);
-  for (int y = 0; y < conv->h; ++y)
-    std::memcpy(img._data.data() + size_t(y) * img.pitch(),
-                static_cast<const uint8_t*>(conv->pixels) + size_t(y) * conv->pitch, img.pitch());
+  const auto* pixels = static_cast<const uint8_t*>(conv->pixels);
+  if (size_t(conv->pitch) == row) {
+    img._data.assign(pixels, pixels + row * size_t(conv->h));
+  } else {
+    img._data.resize(row * size_t(conv->h));
+    for (int y = 0; y < conv->h; ++y)
+      std::memcpy(img._data.data() + size_t(y) * row, pixels + size_t(y) * conv->pitch, row);
+  }
   SDL_UnlockSurface(conv);
-  SDL_FreeSurface(conv);
+  if (!same) SDL_FreeSurface(conv);
   return img;
 }
 

@@ -13,6 +13,11 @@ if(name MATCHES "^demo_")
   set(extra --demo)
 endif()
 
+# Frames of a scenario that takes no screenshot are drawn but not rasterised (much faster).
+file(READ ${SCENARIO} steps)
+if(NOT steps MATCHES "(^|\n)[ \t]*screenshot[ \t]")
+  list(APPEND extra --no-raster)
+endif()
 function(run_once work)
   file(REMOVE_RECURSE ${work})
   file(MAKE_DIRECTORY ${work}/user)

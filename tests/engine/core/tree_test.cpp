@@ -105,6 +105,57 @@ TEST(TreeTest, PauseStopsPausableNodesOnly) {
   }
 }
 
+// Steps that fall back on the base ones: counted, then left out of the walk.
+class BaseSteps : public Node {
+ public:
+  using Node::Node;
+  void _process(double delta) override {
+    ++frames;
+    Node::_process(delta);
+  }
+  void _physics_process(double delta) override {
+    ++physics_frames;
+    Node::_physics_process(delta);
+  }
+  int frames = 0, physics_frames = 0;
+};
+
+TEST(TreeTest, NodesWithoutStepsLeaveTheWalkAndStepsBelowThemStillRun) {
+  Journal j;
+  SceneTree tree;
+  auto* quiet = tree.get_root()->add_new_child<BaseSteps>("quiet");
+  auto* plain = quiet->add_new_child<Node>("plain")->add_new_child<Node>("plainer");
+  auto* probe = plain->add_new_child<Probe>("probe", &j);
+  auto frame = [&] { tree.step(1.0 / 60); };
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(quiet->frames, 1);
+  EXPECT_EQ(quiet->physics_frames, 1);
+  EXPECT_EQ(probe->frames, 3);
+  EXPECT_EQ(probe->physics_frames, 3);
+
+  // Switched off and on, moved away and back, and a newcomer under the quiet nodes.
+  probe->set_process(false);
+  frame();
+  EXPECT_EQ(probe->frames, 3);
+  probe->set_process(true);
+  frame();
+  EXPECT_EQ(probe->frames, 4);
+  auto owned = plain->remove_child(probe);
+  frame();
+  EXPECT_EQ(probe->frames, 4);
+  plain->add_child(std::move(owned));
+  auto* late = plain->add_new_child<Probe>("late", &j);
+  frame();
+  EXPECT_EQ(probe->frames, 5);
+  EXPECT_EQ(late->frames, 1);
+  EXPECT_EQ(quiet->frames, 1);
+  // A base step switched off and on again stays out: there is still nothing to call.
+  quiet->set_process(false);
+  quiet->set_process(true);
+  frame();
+  EXPECT_EQ(quiet->frames, 1);
+}
+
 TEST(TreeTest, FixedStepsFollowTheAccumulatorAndTimeScale) {
   Journal j;  // outlives the tree, whose teardown still writes to it
   SceneTree tree;

@@ -379,6 +379,30 @@ TEST(FontTest, MissingFontFileLogsAndDrawsNothing) {
   EXPECT_EQ(dev->stats().triangles, 0);
 }
 
+TEST(GlyphAtlasTest, ASmallFirstPageThenLargeOnesAndNothingMoves) {
+  GlyphAtlas atlas(1024, 256);
+  Image glyph(100, 100, colors::kWhite);
+  std::vector<std::pair<Texture*, Rect2>> placed;
+  for (int i = 0; i < 8; ++i) {
+    Texture* t = nullptr;
+    Rect2 uv;
+    ASSERT_TRUE(atlas.add(glyph, t, uv));
+    placed.emplace_back(t, uv);
+  }
+  ASSERT_EQ(atlas.get_page_count(), 2);
+  EXPECT_EQ(atlas.get_page(0)->get_width(), 256);  // four glyphs of 100 px, with padding
+  EXPECT_EQ(atlas.get_page(1)->get_width(), 1024);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(placed[size_t(i)].first, atlas.get_page(i < 4 ? 0 : 1));
+  EXPECT_EQ(placed[0].second, Rect2(1 / 256.0f, 1 / 256.0f, 100 / 256.0f, 100 / 256.0f));
+  EXPECT_EQ(placed[4].second, Rect2(1 / 1024.0f, 1 / 1024.0f, 100 / 1024.0f, 100 / 1024.0f));
+  // A bitmap larger than a page gets a page of its own size.
+  Texture* t = nullptr;
+  Rect2 uv;
+  ASSERT_TRUE(atlas.add(Image(1500, 20, colors::kWhite), t, uv));
+  EXPECT_EQ(t->get_width(), 2048);
+  EXPECT_EQ(placed[0].first->get_image().get_pixel(50, 50), colors::kWhite);
+}
+
 TEST(Utf8Test, MalformedBytesBecomeReplacementCharacters) {
   struct Case {
     std::string in;
