@@ -71,7 +71,9 @@ TEST_F(ScenarioStepsTest, VisibilityOfShownHiddenAndMissingNodes) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(run(std::string(c.step) + "\n"), c.code);
     ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(ctx.failure, c.failure);
+    // What follows the reason (the children seen) may say more.
+    EXPECT_EQ(ctx.failure.substr(0, std::string(c.failure).size()), c.failure);
+    EXPECT_EQ(ctx.failure.empty(), c.failure[0] == '\0');
   }
 }
 
