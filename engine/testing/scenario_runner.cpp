@@ -261,8 +261,8 @@ Task<int> ScenarioRunner::run(ScenarioContext& ctx) {
   for (size_t i = 0; i < _steps.size(); ++i) {
     const ScenarioStep& step = _steps[i];
     // A quit during this step leaves nothing undone when all that follows is expect-quit.
-    const bool last = i + 1 == _steps.size() ||
-                      (i + 2 == _steps.size() && _steps[i + 1].name == "expect-quit");
+    const bool last =
+        i + 1 == _steps.size() || (i + 2 == _steps.size() && _steps[i + 1].name == "expect-quit");
     ctx.next_line = last ? 0 : _steps[i + 1].line;
     ctx.next_text = last ? std::string() : _steps[i + 1].text;
     const StepSpec& spec = registry()[step.name];
@@ -325,6 +325,7 @@ void register_builtin_providers() {
 
 Task<SceneMonkeyResult> run_scene_monkey(SceneTree& tree, InputInjector& injector, uint64_t seed,
                                          int events) {
+  register_builtin_scenario_steps();  // the rect providers, for page tests that parse nothing
   Node* scene = tree.get_current_scene();
   const std::vector<Rect2> exits = ScenarioRunner::exit_rects_of(scene);
   MonkeyOptions options;
@@ -389,7 +390,8 @@ void register_builtin_scenario_steps() {
                            }});
   R::register_step("tap-at", {2, 2, false, [](C& ctx, const S& s) -> Task<bool> {
                                 auto x = to_number(s.args[0]), y = to_number(s.args[1]);
-                                if (!x || !y) co_return ctx.fail("not a point: " + s.args[0] + " " + s.args[1]);
+                                if (!x || !y)
+                                  co_return ctx.fail("not a point: " + s.args[0] + " " + s.args[1]);
                                 std::string why;
                                 InputInjector* inj = injector_of(ctx, &why);
                                 if (!inj) co_return ctx.fail(why);

@@ -151,6 +151,25 @@ TEST_F(G2048FlowTest, FromHomePlayGoBackAndResume) {
   EXPECT_TRUE(page()->_undo_button->is_disabled());
 }
 
+// Random input on the page: it never presses the home button, so the page stays, and the board
+// is still whole after it.
+TEST_F(G2048FlowTest, RandomInputStaysOnThePage) {
+  register_page_scenario_steps();  // the page's exits, which the monkey keeps off
+  ASSERT_NE(Page::open_first_page(driver->tree(), "/home/g_2048"), nullptr);
+  ASSERT_TRUE(wait_started());
+  page()->_info_overlay->hide();
+  frames(2);
+  engine::Task<engine::testing::SceneMonkeyResult> run =
+      engine::testing::run_scene_monkey(driver->tree(), input(), 31, 400);
+  for (int i = 0; i < 60 * 120 && !run.done(); ++i) frames(1);
+  ASSERT_TRUE(run.done());
+  EXPECT_EQ(run.result().failure, "");
+  EXPECT_EQ(run.result().sent, 400);
+  ASSERT_TRUE(page());
+  EXPECT_EQ(current()->path, "/home/g_2048");
+  EXPECT_GE(page()->_board->get_tile_count(), 1);
+}
+
 // The scenario file of this flow, run in this process with the page registered, from its
 // prepared user folder.
 TEST_F(G2048FlowTest, TheScenarioHolds) {
