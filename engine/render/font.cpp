@@ -348,7 +348,8 @@ bool prefers_emoji(char32_t cp) {
 // ---- shared faces ------------------------------------------------------------------------
 
 // A face of the CJK collection holds megabytes of tables, so each font file and face index is
-// opened once and every size and outline of it switches the one face to its own settings.
+// opened once and every size and outline of it switches the one face to its own settings (on the
+// main thread, like every use of fonts).
 struct SharedFontFace {
   TTF_Font* ttf = nullptr;
   int size = 0, outline = 0, style = TTF_STYLE_NORMAL;
