@@ -172,6 +172,11 @@ bool shapes_overlap(const b2Shape* a, const b2Transform& xa, const b2Shape* b,
   return out.distance < 1e-3f;
 }
 
+// Moving a body by hand or changing its shapes does not wake what rests on it.
+void wake_touching(b2Body* body) {
+  for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
+}
+
 b2AABB shape_box(const b2Shape* s, const b2Transform& xf) {
   b2AABB box;
   s->ComputeAABB(&box, xf, 0);
@@ -362,6 +367,7 @@ void PhysicsWorld::sync(CollisionObject2D* obj, double step_delta) {
       body->SetLinearVelocity(v);
       body->SetAngularVelocity(float(da / step_delta));
     } else if (kind != Kind::kAnimatable) {
+      wake_touching(body);
       body->SetTransform(to_b2(g.origin), g.get_rotation());
       body->SetAwake(true);
     }
@@ -372,6 +378,7 @@ void PhysicsWorld::sync(CollisionObject2D* obj, double step_delta) {
   }
   if (obj->_shapes_dirty) rebuild_shapes(obj);
   if (obj->_filter_dirty) {
+    wake_touching(body);
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
     obj->_filter_dirty = false;
   }
@@ -403,6 +410,7 @@ void PhysicsWorld::sync(CollisionObject2D* obj, double step_delta) {
 
 void PhysicsWorld::rebuild_shapes(CollisionObject2D* obj) {
   b2Body* body = obj->_body;
+  wake_touching(body);
   while (b2Fixture* f = body->GetFixtureList()) body->DestroyFixture(f);
   const Transform2D g = obj->get_global_transform();
   const Transform2D frame_inv =
