@@ -10,34 +10,6 @@ namespace {
 uint64_t g_next_rid = 1;
 }
 
-namespace physics_detail {
-
-void shape_pieces(const Shape2D& shape, std::vector<ShapePiece>& out) {
-  if (auto* c = dynamic_cast<const CircleShape2D*>(&shape)) {
-    out.push_back({ShapePiece::kCircle, {}, c->get_radius(), {}});
-  } else if (auto* r = dynamic_cast<const RectangleShape2D*>(&shape)) {
-    const Vector2 h = r->get_size() * 0.5f;
-    out.push_back(
-        {ShapePiece::kPolygon, {}, 0, {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}});
-  } else if (auto* cap = dynamic_cast<const CapsuleShape2D*>(&shape)) {
-    const float rad = cap->get_radius();
-    const float half = std::max(0.0f, cap->get_height() * 0.5f - rad);
-    out.push_back({ShapePiece::kCircle, {0, -half}, rad, {}});
-    if (half > 0.01f) {
-      out.push_back({ShapePiece::kCircle, {0, half}, rad, {}});
-      out.push_back(
-          {ShapePiece::kPolygon, {}, 0, {{-rad, -half}, {rad, -half}, {rad, half}, {-rad, half}}});
-    }
-  } else if (auto* s = dynamic_cast<const SegmentShape2D*>(&shape)) {
-    out.push_back({ShapePiece::kSegment, {}, 0, {s->get_a(), s->get_b()}});
-  } else if (auto* p = dynamic_cast<const ConvexPolygonShape2D*>(&shape)) {
-    for (auto& piece : convex_pieces(p->get_points()))
-      out.push_back({ShapePiece::kPolygon, {}, 0, std::move(piece)});
-  }
-}
-
-}  // namespace physics_detail
-
 CollisionObject2D::CollisionObject2D(Kind kind) : _kind(kind), _rid(g_next_rid++) {
   // Through signals, so subclasses overriding the tree callbacks need not call up.
   tree_entered.connect(this, [this] { _on_entered(); });
@@ -128,7 +100,7 @@ void CollisionShape2D::set_shape(Ref<Shape2D> shape) {
 }
 
 void CollisionShape2D::build_pieces(std::vector<physics_detail::ShapePiece>& out) const {
-  if (_shape) physics_detail::shape_pieces(*_shape, out);
+  if (_shape) _shape->append_pieces(out);
 }
 
 void CollisionPolygon2D::set_polygon(std::vector<Vector2> polygon) {

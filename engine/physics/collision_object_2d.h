@@ -17,17 +17,6 @@ class PhysicsWorld;
 class CollisionObject2D;
 
 namespace physics_detail {
-// One convex piece of a shape in the shape node's local coordinates.
-struct ShapePiece {
-  enum Type { kCircle, kPolygon, kSegment } type = kCircle;
-  Vector2 center;
-  float radius = 0;
-  std::vector<Vector2> points;  // polygon outline, or the segment's two ends
-};
-
-// The pieces of a shape resource in its own coordinates.
-void shape_pieces(const Shape2D& shape, std::vector<ShapePiece>& out);
-
 // A touching (other object, other shape, own shape) triple a monitor tracks between steps.
 struct ContactEntry {
   uint64_t other_rid = 0;

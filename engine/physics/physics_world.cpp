@@ -183,16 +183,20 @@ b2AABB shape_box(const b2Shape* s, const b2Transform& xf) {
   return box;
 }
 
+// Broad-phase walks through the tree templates directly (inlined with the callback).
 template <typename F>
-struct QueryFn : b2QueryCallback {
+struct QueryFn {
+  const b2BroadPhase* bp;
   F fn;
-  explicit QueryFn(F f) : fn(std::move(f)) {}
-  bool ReportFixture(b2Fixture* f) override { return fn(f); }
+  bool QueryCallback(int32 proxy) {
+    return fn(static_cast<b2FixtureProxy*>(bp->GetUserData(proxy))->fixture);
+  }
 };
 template <typename F>
 void query(b2World& w, const b2AABB& box, F fn) {
-  QueryFn<F> cb(std::move(fn));
-  w.QueryAABB(&cb, box);
+  const b2BroadPhase& bp = w.GetContactManager().m_broadPhase;
+  QueryFn<F> cb{&bp, std::move(fn)};
+  bp.Query(&cb, box);
 }
 
 bool excluded(const std::vector<uint64_t>& ex, uint64_t rid) {
@@ -316,6 +320,7 @@ void PhysicsWorld::add(CollisionObject2D* obj) {
                              [](auto* a, auto* b) { return a->get_rid() < b->get_rid(); });
   _objects.insert(it, obj);
   obj->_world = this;
+  _grid_valid = false;
   obj->_shapes_dirty = true;
   obj->_applied_valid = false;
   _dirty = true;
@@ -325,6 +330,7 @@ void PhysicsWorld::remove(CollisionObject2D* obj, bool report) {
   if (report) end_own_contacts(obj);
   end_contacts_with(obj, report);
   std::erase(_objects, obj);
+  _grid_valid = false;
   if (obj->_body) _world->DestroyBody(obj->_body);
   obj->_body = nullptr;
   obj->_world = nullptr;
@@ -334,6 +340,7 @@ void PhysicsWorld::remove(CollisionObject2D* obj, bool report) {
 
 void PhysicsWorld::sync(CollisionObject2D* obj, double step_delta) {
   using Kind = CollisionObject2D::Kind;
+  _grid_valid = false;
   const Transform2D g = obj->get_global_transform();
   const Kind kind = obj->get_kind();
   auto* rigid = kind == Kind::kRigid ? static_cast<RigidBody2D*>(obj) : nullptr;
@@ -456,6 +463,7 @@ void PhysicsWorld::step(double delta) {
   for (size_t i = 0; i < _objects.size(); ++i) sync(_objects[i], delta);
   _world->Step(float(delta), 8, 3);
   ++_steps;
+  _grid_valid = false;
   for (CollisionObject2D* o : _objects) {
     if (o->get_kind() != CollisionObject2D::Kind::kRigid) continue;
     auto* r = static_cast<RigidBody2D*>(o);
@@ -594,49 +602,145 @@ void PhysicsWorld::end_contacts_with(CollisionObject2D* obj, bool report) {
     if (CollisionObject2D* mon = e.monitor.get()) mon->_report_contact(e.entry, obj, false, e.last);
 }
 
+// ---- query grid -----------------------------------------------------------------------------
+
+namespace {
+constexpr float kCell = 64 / kPpm;
+constexpr int kMaxCellsPerFixture = 1024;  // larger ones go to the always-tested list
+constexpr uint64_t kBigKey = ~0ull;
+int32 cell_of(float v) {
+  return int32(std::floor(v / kCell));
+}
+uint64_t cell_key(int32 x, int32 y) {
+  return (uint64_t(uint32_t(x)) << 32) | uint32_t(y);
+}
+}  // namespace
+
+void PhysicsWorld::ensure_grid() {
+  if (_grid_valid) return;
+  _grid.clear();
+  for (CollisionObject2D* o : _objects) {
+    if (!o->_body) continue;
+    for (b2Fixture* f = o->_body->GetFixtureList(); f; f = f->GetNext()) {
+      const b2AABB& b = f->GetAABB(0);
+      const int32 x0 = cell_of(b.lowerBound.x), x1 = cell_of(b.upperBound.x);
+      const int32 y0 = cell_of(b.lowerBound.y), y1 = cell_of(b.upperBound.y);
+      if (int64_t(x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsPerFixture) {
+        _grid.push_back({kBigKey, f});
+        continue;
+      }
+      for (int32 x = x0; x <= x1; ++x)
+        for (int32 y = y0; y <= y1; ++y) _grid.push_back({cell_key(x, y), f});
+    }
+  }
+  std::sort(_grid.begin(), _grid.end());
+  _grid_valid = true;
+}
+
+template <typename F>
+void PhysicsWorld::grid_query(float x0, float y0, float x1, float y1, F&& fn) {
+  auto overlaps = [&](const b2AABB& b) {
+    return b.lowerBound.x <= x1 && b.upperBound.x >= x0 && b.lowerBound.y <= y1 &&
+           b.upperBound.y >= y0;
+  };
+  auto big = std::lower_bound(_grid.begin(), _grid.end(), Cell{kBigKey, nullptr});
+  for (auto it = big; it != _grid.end(); ++it)
+    if (overlaps(it->fixture->GetAABB(0)) && !fn(it->fixture)) return;
+  const int32 cx0 = cell_of(x0), cx1 = cell_of(x1), cy0 = cell_of(y0), cy1 = cell_of(y1);
+  for (int32 x = cx0; x <= cx1; ++x)
+    for (int32 y = cy0; y <= cy1; ++y) {
+      auto it = std::lower_bound(_grid.begin(), big, Cell{cell_key(x, y), nullptr});
+      for (; it != big && it->key == cell_key(x, y); ++it) {
+        const b2AABB& b = it->fixture->GetAABB(0);
+        if (!overlaps(b)) continue;
+        // Reported only from the cell holding the overlap's low corner: once per fixture.
+        if (cell_of(std::max(b.lowerBound.x, x0)) != x ||
+            cell_of(std::max(b.lowerBound.y, y0)) != y)
+          continue;
+        if (!fn(it->fixture)) return;
+      }
+    }
+}
+
+// Walks the cells along the ray in order; fn(fixture, input) returns the new limit fraction.
+template <typename F>
+void PhysicsWorld::grid_ray(Vector2 from_px, Vector2 to_px, F&& fn) {
+  b2RayCastInput in;
+  in.p1 = to_b2(from_px);
+  in.p2 = to_b2(to_px);
+  in.maxFraction = 1;
+  auto big = std::lower_bound(_grid.begin(), _grid.end(), Cell{kBigKey, nullptr});
+  for (auto it = big; it != _grid.end(); ++it) in.maxFraction = fn(it->fixture, in);
+  const b2Vec2 d = in.p2 - in.p1;
+  int32 x = cell_of(in.p1.x), y = cell_of(in.p1.y);
+  const int32 ex = cell_of(in.p2.x), ey = cell_of(in.p2.y);
+  const int32 sx = d.x > 0 ? 1 : -1, sy = d.y > 0 ? 1 : -1;
+  const float inf = 1e30f;
+  float tx = d.x != 0 ? ((x + (sx > 0)) * kCell - in.p1.x) / d.x : inf;
+  float ty = d.y != 0 ? ((y + (sy > 0)) * kCell - in.p1.y) / d.y : inf;
+  const float dtx = d.x != 0 ? kCell / std::abs(d.x) : inf;
+  const float dty = d.y != 0 ? kCell / std::abs(d.y) : inf;
+  for (int guard = 0; guard < 100000; ++guard) {
+    auto it = std::lower_bound(_grid.begin(), big, Cell{cell_key(x, y), nullptr});
+    for (; it != big && it->key == cell_key(x, y); ++it) in.maxFraction = fn(it->fixture, in);
+    if (x == ex && y == ey) break;
+    const float next = std::min(tx, ty);
+    if (next > in.maxFraction) break;  // a hit nearer than the next cell
+    if (tx < ty) {
+      x += sx;
+      tx += dtx;
+    } else {
+      y += sy;
+      ty += dty;
+    }
+  }
+}
+
 // ---- queries --------------------------------------------------------------------------------
 
 std::optional<PhysicsWorld::RayHit> PhysicsWorld::intersect_ray(const RayQuery& q) {
   if ((q.to - q.from).length_squared() < 1e-6f) return std::nullopt;
   sync_all();
-  struct Cb : b2RayCastCallback {
-    const RayQuery* q;
-    std::optional<RayHit> hit;
-    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
-                        float fraction) override {
-      CollisionObject2D* o = owner_of(f);
-      if (!sees(o, q->mask, q->bodies, q->areas, q->exclude)) return -1;
-      hit = RayHit{from_b2(point), {normal.x, normal.y}, o, shape_of(f), o->get_rid()};
-      return fraction;
-    }
-  } cb;
-  cb.q = &q;
-  _world->RayCast(&cb, to_b2(q.from), to_b2(q.to));
-  return cb.hit;
+  ensure_grid();
+  std::optional<RayHit> hit;
+  grid_ray(q.from, q.to, [&](b2Fixture* f, const b2RayCastInput& in) {
+    CollisionObject2D* o = owner_of(f);
+    if (!sees(o, q.mask, q.bodies, q.areas, q.exclude)) return in.maxFraction;
+    b2RayCastOutput out;
+    if (!f->RayCast(&out, in, 0)) return in.maxFraction;
+    const b2Vec2 point = (1.0f - out.fraction) * in.p1 + out.fraction * in.p2;
+    hit = RayHit{from_b2(point), {out.normal.x, out.normal.y}, o, shape_of(f), o->get_rid()};
+    return out.fraction;
+  });
+  return hit;
 }
 
 std::vector<PhysicsWorld::ShapeHit> PhysicsWorld::intersect_shape(const ShapeQuery& q) {
   std::vector<ShapeHit> hits;
   if (!q.shape || q.max_results <= 0) return hits;
   sync_all();
-  std::vector<ShapePiece> pieces;
-  physics_detail::shape_pieces(*q.shape, pieces);
+  ensure_grid();
+  std::vector<ShapePiece>& pieces = _query_pieces;
+  pieces.clear();
+  q.shape->append_pieces(pieces);
   b2Transform identity;
   identity.SetIdentity();
   BuiltShape built;
   for (const ShapePiece& piece : pieces) {
     if (!build_shape(piece, q.transform, built)) continue;
-    query(*_world, shape_box(built.shape, identity), [&](b2Fixture* f) {
-      CollisionObject2D* o = owner_of(f);
-      if (!sees(o, q.mask, q.bodies, q.areas, q.exclude)) return true;
-      const int s = shape_of(f);
-      for (const ShapeHit& h : hits)
-        if (h.rid == o->get_rid() && h.shape == s) return true;
-      if (!shapes_overlap(built.shape, identity, f->GetShape(), f->GetBody()->GetTransform()))
-        return true;
-      hits.push_back({o, s, o->get_rid()});
-      return int(hits.size()) < q.max_results;
-    });
+    const b2AABB box = shape_box(built.shape, identity);
+    grid_query(
+        box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y, [&](b2Fixture* f) {
+          CollisionObject2D* o = owner_of(f);
+          if (!sees(o, q.mask, q.bodies, q.areas, q.exclude)) return true;
+          const int s = shape_of(f);
+          for (const ShapeHit& h : hits)
+            if (h.rid == o->get_rid() && h.shape == s) return true;
+          if (!shapes_overlap(built.shape, identity, f->GetShape(), f->GetBody()->GetTransform()))
+            return true;
+          hits.push_back({o, s, o->get_rid()});
+          return int(hits.size()) < q.max_results;
+        });
     if (int(hits.size()) >= q.max_results) break;
   }
   return hits;

@@ -111,6 +111,22 @@ class PhysicsWorld {
   };
   std::vector<Event> _events;
   std::vector<physics_detail::ShapePiece> _pieces;
+  std::vector<physics_detail::ShapePiece> _query_pieces;
+
+  // A uniform grid over the fixtures for the queries, rebuilt when something moved: the
+  // solver's tree is tuned for its own pair finding and costs several times more per query.
+  void ensure_grid();
+  template <typename F>
+  void grid_query(float x0, float y0, float x1, float y1, F&& fn);
+  template <typename F>
+  void grid_ray(Vector2 from, Vector2 to, F&& fn);
+  struct Cell {
+    uint64_t key;
+    b2Fixture* fixture;
+    bool operator<(const Cell& o) const { return key < o.key; }
+  };
+  std::vector<Cell> _grid;
+  bool _grid_valid = false;
 };
 
 }  // namespace engine

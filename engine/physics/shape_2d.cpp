@@ -2,6 +2,49 @@
 
 #include <algorithm>
 
+namespace engine {
+
+using physics_detail::ShapePiece;
+
+void CircleShape2D::append_pieces(std::vector<ShapePiece>& out) const {
+  out.push_back({ShapePiece::kCircle, {}, _radius, {}});
+}
+
+void RectangleShape2D::append_pieces(std::vector<ShapePiece>& out) const {
+  const Vector2 h = _size * 0.5f;
+  out.push_back(
+      {ShapePiece::kPolygon, {}, 0, {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}});
+}
+
+// Two caps and the box between them (none when the height leaves no straight part).
+void CapsuleShape2D::append_pieces(std::vector<ShapePiece>& out) const {
+  const float half = std::max(0.0f, _height * 0.5f - _radius);
+  out.push_back({ShapePiece::kCircle, {0, -half}, _radius, {}});
+  if (half > 0.01f) {
+    out.push_back({ShapePiece::kCircle, {0, half}, _radius, {}});
+    out.push_back({ShapePiece::kPolygon,
+                   {},
+                   0,
+                   {{-_radius, -half}, {_radius, -half}, {_radius, half}, {-_radius, half}}});
+  }
+}
+
+void SegmentShape2D::append_pieces(std::vector<ShapePiece>& out) const {
+  out.push_back({ShapePiece::kSegment, {}, 0, {_a, _b}});
+}
+
+void ConvexPolygonShape2D::set_points(std::vector<Vector2> p) {
+  _points = std::move(p);
+  _pieces = physics_detail::convex_pieces(_points);
+  changed.emit();
+}
+
+void ConvexPolygonShape2D::append_pieces(std::vector<ShapePiece>& out) const {
+  for (const auto& piece : _pieces) out.push_back({ShapePiece::kPolygon, {}, 0, piece});
+}
+
+}  // namespace engine
+
 namespace engine::physics_detail {
 
 namespace {
