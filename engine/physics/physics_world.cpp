@@ -606,35 +606,70 @@ void PhysicsWorld::end_contacts_with(CollisionObject2D* obj, bool report) {
 
 namespace {
 constexpr float kCell = 64 / kPpm;
-constexpr int kMaxCellsPerFixture = 1024;  // larger ones go to the always-tested list
-constexpr uint64_t kBigKey = ~0ull;
-int32 cell_of(float v) {
-  return int32(std::floor(v / kCell));
-}
-uint64_t cell_key(int32 x, int32 y) {
-  return (uint64_t(uint32_t(x)) << 32) | uint32_t(y);
-}
+constexpr int kMaxGridSide = 128;
+constexpr int kMaxCellsPerFixture = 256;
 }  // namespace
+
+int PhysicsWorld::cell_x(float x) const {
+  return std::clamp(int(std::floor((x - _ox) / _cell)), 0, _gw - 1);
+}
+int PhysicsWorld::cell_y(float y) const {
+  return std::clamp(int(std::floor((y - _oy) / _cell)), 0, _gh - 1);
+}
 
 void PhysicsWorld::ensure_grid() {
   if (_grid_valid) return;
-  _grid.clear();
-  for (CollisionObject2D* o : _objects) {
-    if (!o->_body) continue;
-    for (b2Fixture* f = o->_body->GetFixtureList(); f; f = f->GetNext()) {
-      const b2AABB& b = f->GetAABB(0);
-      const int32 x0 = cell_of(b.lowerBound.x), x1 = cell_of(b.upperBound.x);
-      const int32 y0 = cell_of(b.lowerBound.y), y1 = cell_of(b.upperBound.y);
-      if (int64_t(x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsPerFixture) {
-        _grid.push_back({kBigKey, f});
-        continue;
+  _grid_valid = true;
+  _big.clear();
+  _cell_items.clear();
+  b2AABB all;
+  bool any = false;
+  for (CollisionObject2D* o : _objects)
+    for (b2Fixture* f = o->_body ? o->_body->GetFixtureList() : nullptr; f; f = f->GetNext()) {
+      if (any) {
+        all.Combine(f->GetAABB(0));
+      } else {
+        all = f->GetAABB(0);
+        any = true;
       }
-      for (int32 x = x0; x <= x1; ++x)
-        for (int32 y = y0; y <= y1; ++y) _grid.push_back({cell_key(x, y), f});
+    }
+  if (!any) {
+    _gw = _gh = 0;
+    return;
+  }
+  const b2Vec2 ext = all.upperBound - all.lowerBound;
+  _cell = std::max(kCell, std::max(ext.x, ext.y) / kMaxGridSide);
+  _ox = all.lowerBound.x;
+  _oy = all.lowerBound.y;
+  _gw = std::min(kMaxGridSide, int(ext.x / _cell) + 1);
+  _gh = std::min(kMaxGridSide, int(ext.y / _cell) + 1);
+  _cell_start.assign(size_t(_gw * _gh + 1), 0);
+  // Counting pass, then the fill: one contiguous list per cell.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (CollisionObject2D* o : _objects)
+      for (b2Fixture* f = o->_body ? o->_body->GetFixtureList() : nullptr; f; f = f->GetNext()) {
+        const b2AABB& b = f->GetAABB(0);
+        const int x0 = cell_x(b.lowerBound.x), x1 = cell_x(b.upperBound.x);
+        const int y0 = cell_y(b.lowerBound.y), y1 = cell_y(b.upperBound.y);
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsPerFixture) {
+          if (pass == 0) _big.push_back(f);
+          continue;
+        }
+        for (int y = y0; y <= y1; ++y)
+          for (int x = x0; x <= x1; ++x) {
+            const size_t c = size_t(y * _gw + x);
+            if (pass == 0)
+              ++_cell_start[c + 1];
+            else
+              _cell_items[_cell_fill[c]++] = f;
+          }
+      }
+    if (pass == 0) {
+      for (size_t c = 1; c < _cell_start.size(); ++c) _cell_start[c] += _cell_start[c - 1];
+      _cell_items.resize(_cell_start.back());
+      _cell_fill.assign(_cell_start.begin(), _cell_start.end() - 1);
     }
   }
-  std::sort(_grid.begin(), _grid.end());
-  _grid_valid = true;
 }
 
 template <typename F>
@@ -643,21 +678,21 @@ void PhysicsWorld::grid_query(float x0, float y0, float x1, float y1, F&& fn) {
     return b.lowerBound.x <= x1 && b.upperBound.x >= x0 && b.lowerBound.y <= y1 &&
            b.upperBound.y >= y0;
   };
-  auto big = std::lower_bound(_grid.begin(), _grid.end(), Cell{kBigKey, nullptr});
-  for (auto it = big; it != _grid.end(); ++it)
-    if (overlaps(it->fixture->GetAABB(0)) && !fn(it->fixture)) return;
-  const int32 cx0 = cell_of(x0), cx1 = cell_of(x1), cy0 = cell_of(y0), cy1 = cell_of(y1);
-  for (int32 x = cx0; x <= cx1; ++x)
-    for (int32 y = cy0; y <= cy1; ++y) {
-      auto it = std::lower_bound(_grid.begin(), big, Cell{cell_key(x, y), nullptr});
-      for (; it != big && it->key == cell_key(x, y); ++it) {
-        const b2AABB& b = it->fixture->GetAABB(0);
+  for (b2Fixture* f : _big)
+    if (overlaps(f->GetAABB(0)) && !fn(f)) return;
+  if (_gw == 0) return;
+  const int cx0 = cell_x(x0), cx1 = cell_x(x1), cy0 = cell_y(y0), cy1 = cell_y(y1);
+  for (int y = cy0; y <= cy1; ++y)
+    for (int x = cx0; x <= cx1; ++x) {
+      const size_t c = size_t(y * _gw + x);
+      for (uint32_t i = _cell_start[c]; i < _cell_start[c + 1]; ++i) {
+        b2Fixture* f = _cell_items[i];
+        const b2AABB& b = f->GetAABB(0);
         if (!overlaps(b)) continue;
         // Reported only from the cell holding the overlap's low corner: once per fixture.
-        if (cell_of(std::max(b.lowerBound.x, x0)) != x ||
-            cell_of(std::max(b.lowerBound.y, y0)) != y)
+        if (cell_x(std::max(b.lowerBound.x, x0)) != x || cell_y(std::max(b.lowerBound.y, y0)) != y)
           continue;
-        if (!fn(it->fixture)) return;
+        if (!fn(f)) return;
       }
     }
 }
@@ -669,23 +704,38 @@ void PhysicsWorld::grid_ray(Vector2 from_px, Vector2 to_px, F&& fn) {
   in.p1 = to_b2(from_px);
   in.p2 = to_b2(to_px);
   in.maxFraction = 1;
-  auto big = std::lower_bound(_grid.begin(), _grid.end(), Cell{kBigKey, nullptr});
-  for (auto it = big; it != _grid.end(); ++it) in.maxFraction = fn(it->fixture, in);
+  for (b2Fixture* f : _big) in.maxFraction = fn(f, in);
+  if (_gw == 0) return;
   const b2Vec2 d = in.p2 - in.p1;
-  int32 x = cell_of(in.p1.x), y = cell_of(in.p1.y);
-  const int32 ex = cell_of(in.p2.x), ey = cell_of(in.p2.y);
-  const int32 sx = d.x > 0 ? 1 : -1, sy = d.y > 0 ? 1 : -1;
+  // Clip to the grid.
+  float t0 = 0, t1 = 1;
+  const float lo[2] = {_ox, _oy}, hi[2] = {_ox + _gw * _cell, _oy + _gh * _cell};
+  const float p[2] = {in.p1.x, in.p1.y}, dd[2] = {d.x, d.y};
+  for (int k = 0; k < 2; ++k) {
+    if (std::abs(dd[k]) < 1e-12f) {
+      if (p[k] < lo[k] || p[k] > hi[k]) return;
+      continue;
+    }
+    float a = (lo[k] - p[k]) / dd[k], b = (hi[k] - p[k]) / dd[k];
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+  }
+  if (t0 > t1 || t0 > in.maxFraction) return;
+  const b2Vec2 start = in.p1 + t0 * d;
+  int x = cell_x(start.x), y = cell_y(start.y);
+  const int sx = d.x > 0 ? 1 : -1, sy = d.y > 0 ? 1 : -1;
   const float inf = 1e30f;
-  float tx = d.x != 0 ? ((x + (sx > 0)) * kCell - in.p1.x) / d.x : inf;
-  float ty = d.y != 0 ? ((y + (sy > 0)) * kCell - in.p1.y) / d.y : inf;
-  const float dtx = d.x != 0 ? kCell / std::abs(d.x) : inf;
-  const float dty = d.y != 0 ? kCell / std::abs(d.y) : inf;
-  for (int guard = 0; guard < 100000; ++guard) {
-    auto it = std::lower_bound(_grid.begin(), big, Cell{cell_key(x, y), nullptr});
-    for (; it != big && it->key == cell_key(x, y); ++it) in.maxFraction = fn(it->fixture, in);
-    if (x == ex && y == ey) break;
+  float tx = d.x != 0 ? ((x + (sx > 0)) * _cell + _ox - in.p1.x) / d.x : inf;
+  float ty = d.y != 0 ? ((y + (sy > 0)) * _cell + _oy - in.p1.y) / d.y : inf;
+  const float dtx = d.x != 0 ? _cell / std::abs(d.x) : inf;
+  const float dty = d.y != 0 ? _cell / std::abs(d.y) : inf;
+  for (int guard = 0; guard < 4 * kMaxGridSide; ++guard) {
+    const size_t c = size_t(y * _gw + x);
+    for (uint32_t i = _cell_start[c]; i < _cell_start[c + 1]; ++i)
+      in.maxFraction = fn(_cell_items[i], in);
     const float next = std::min(tx, ty);
-    if (next > in.maxFraction) break;  // a hit nearer than the next cell
+    if (next > in.maxFraction || next > t1) break;  // a hit nearer than the next cell, or out
     if (tx < ty) {
       x += sx;
       tx += dtx;
@@ -693,6 +743,7 @@ void PhysicsWorld::grid_ray(Vector2 from_px, Vector2 to_px, F&& fn) {
       y += sy;
       ty += dty;
     }
+    if (x < 0 || x >= _gw || y < 0 || y >= _gh) break;
   }
 }
 

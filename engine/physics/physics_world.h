@@ -120,12 +120,14 @@ class PhysicsWorld {
   void grid_query(float x0, float y0, float x1, float y1, F&& fn);
   template <typename F>
   void grid_ray(Vector2 from, Vector2 to, F&& fn);
-  struct Cell {
-    uint64_t key;
-    b2Fixture* fixture;
-    bool operator<(const Cell& o) const { return key < o.key; }
-  };
-  std::vector<Cell> _grid;
+  int cell_x(float x) const;
+  int cell_y(float y) const;
+  std::vector<uint32_t> _cell_start;  // per cell, into _cell_items (one extra at the end)
+  std::vector<uint32_t> _cell_fill;
+  std::vector<b2Fixture*> _cell_items;
+  std::vector<b2Fixture*> _big;  // fixtures over too many cells: always tested
+  float _cell = 0.64f, _ox = 0, _oy = 0;
+  int _gw = 0, _gh = 0;
   bool _grid_valid = false;
 };
 

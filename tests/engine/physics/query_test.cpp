@@ -127,3 +127,72 @@ TEST(ConvexPiecesTest, SplitsIntoConvexPiecesOfAtMostEightCoveringTheOutline) {
 
 }  // namespace
 }  // namespace physics_test
+
+#include <box2d/box2d.h>
+
+#include <random>
+#include <set>
+
+namespace physics_test {
+namespace {
+
+// The queries' own grid against the solver's tree, over a world with a huge floor (listed
+// apart) and bodies far from the rest (a coarser grid).
+TEST_F(QueryTest, GridQueriesAgreeWithTheSolversTree) {
+  add<StaticBody2D>({0, 2000}, {rect({40000, 20})});
+  add<StaticBody2D>({-6000, -3000}, {circle(30)});
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> x(0, 720), y(0, 1280);
+  for (int i = 0; i < 60; ++i) add<StaticBody2D>({x(rng), y(rng)}, {circle(12)});
+  for (int i = 0; i < 30; ++i) add<StaticBody2D>({x(rng), y(rng)}, {rect({30, 10})});
+  steps(1);
+  struct Nearest : b2RayCastCallback {
+    float best = 2;
+    b2Fixture* hit = nullptr;
+    float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float t) override {
+      if (t < best) best = t, hit = f;
+      return t;
+    }
+  };
+  const float k = PhysicsWorld::kPixelsPerMetre;
+  for (int i = 0; i < 500; ++i) {
+    PhysicsWorld::RayQuery q;
+    q.from = {x(rng) * 3 - 720, y(rng) * 2 - 640};
+    q.to = {x(rng) * 3 - 720, y(rng) * 2 - 640};
+    if (i == 0) q.to = {-6000, -3000};
+    Nearest ref;
+    world()->solver().RayCast(&ref, {q.from.x / k, q.from.y / k}, {q.to.x / k, q.to.y / k});
+    auto hit = world()->intersect_ray(q);
+    ASSERT_EQ(hit.has_value(), ref.hit != nullptr) << i;
+    if (!hit) continue;
+    const Vector2 expected = q.from + (q.to - q.from) * ref.best;
+    EXPECT_LT(hit->position.distance_to(expected), 0.01f) << i;
+  }
+  // Shape queries: each overlapped circle body exactly once.
+  std::vector<StaticBody2D*> circles;
+  for (auto& c : root()->children())
+    if (auto* b = dynamic_cast<StaticBody2D*>(c.get());
+        b && dynamic_cast<CircleShape2D*>(
+                 static_cast<CollisionShape2D*>(b->get_child(0))->get_shape().get()))
+      circles.push_back(b);
+  for (int i = 0; i < 200; ++i) {
+    const Vector2 at{x(rng), y(rng)};
+    PhysicsWorld::ShapeQuery q;
+    q.shape = circle(40);
+    q.transform = Transform2D::make(at, 0, {1, 1});
+    q.max_results = 1000;
+    std::multiset<uint64_t> got;
+    for (const auto& h : world()->intersect_shape(q)) got.insert(h.rid);
+    for (StaticBody2D* b : circles) {
+      const float d = b->get_global_position().distance_to(at);
+      const float r = static_cast<CircleShape2D*>(
+                          static_cast<CollisionShape2D*>(b->get_child(0))->get_shape().get())
+                          ->get_radius();
+      if (std::abs(d - 40 - r) < 0.01f) continue;
+      EXPECT_EQ(got.count(b->get_rid()), d < 40 + r ? 1u : 0u) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace physics_test
