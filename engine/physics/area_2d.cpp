@@ -45,22 +45,12 @@ bool Area2D::has_overlapping_bodies() const {
 
 void Area2D::_report_contact(const physics_detail::ContactEntry& e, CollisionObject2D* other,
                              bool entered, bool edge) {
-  if (other->is_area()) {
-    auto* a = static_cast<Area2D*>(other);
-    if (entered) {
-      if (edge) area_entered.emit(a);
-      area_shape_entered.emit(e.other_rid, a, e.other_shape, e.own_shape);
-    } else {
-      area_shape_exited.emit(e.other_rid, a, e.other_shape, e.own_shape);
-      if (edge) area_exited.emit(a);
-    }
-  } else if (entered) {
-    if (edge) body_entered.emit(other);
-    body_shape_entered.emit(e.other_rid, other, e.other_shape, e.own_shape);
-  } else {
-    body_shape_exited.emit(e.other_rid, other, e.other_shape, e.own_shape);
-    if (edge) body_exited.emit(other);
-  }
+  if (other->is_area())
+    physics_detail::emit_contact(area_entered, area_exited, area_shape_entered, area_shape_exited,
+                                 e, static_cast<Area2D*>(other), entered, edge);
+  else
+    physics_detail::emit_contact(body_entered, body_exited, body_shape_entered, body_shape_exited,
+                                 e, other, entered, edge);
 }
 
 }  // namespace engine

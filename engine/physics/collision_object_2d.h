@@ -33,6 +33,20 @@ struct ContactEntry {
     return other_rid == o.other_rid && other_shape == o.other_shape && own_shape == o.own_shape;
   }
 };
+// Emits a contact's shape signal and, on its object's first enter or last exit, the object's.
+template <typename T>
+void emit_contact(Signal<T*>& entered, Signal<T*>& exited,
+                  Signal<uint64_t, T*, int, int>& shape_entered,
+                  Signal<uint64_t, T*, int, int>& shape_exited, const ContactEntry& e, T* other,
+                  bool in, bool edge) {
+  if (in) {
+    if (edge) entered.emit(other);
+    shape_entered.emit(e.other_rid, other, e.other_shape, e.own_shape);
+  } else {
+    shape_exited.emit(e.other_rid, other, e.other_shape, e.own_shape);
+    if (edge) exited.emit(other);
+  }
+}
 }  // namespace physics_detail
 
 class CollisionObject2D : public Node2D {

@@ -86,13 +86,8 @@ std::vector<CollisionObject2D*> RigidBody2D::get_colliding_bodies() const {
 
 void RigidBody2D::_report_contact(const physics_detail::ContactEntry& e, CollisionObject2D* other,
                                   bool entered, bool edge) {
-  if (entered) {
-    if (edge) body_entered.emit(other);
-    body_shape_entered.emit(e.other_rid, other, e.other_shape, e.own_shape);
-  } else {
-    body_shape_exited.emit(e.other_rid, other, e.other_shape, e.own_shape);
-    if (edge) body_exited.emit(other);
-  }
+  physics_detail::emit_contact(body_entered, body_exited, body_shape_entered, body_shape_exited, e,
+                               other, entered, edge);
 }
 
 // ---- character ------------------------------------------------------------------------------

@@ -77,6 +77,21 @@ b2Transform px(b2Transform x) {
   return x;
 }
 
+b2DistanceOutput px_distance(const PxShape& a, const b2Transform& xa, const PxShape& b,
+                             const b2Transform& xb, bool use_radii) {
+  b2DistanceInput in;
+  in.proxyA = a.proxy;
+  in.proxyB = b.proxy;
+  in.transformA = px(xa);
+  in.transformB = px(xb);
+  in.useRadii = use_radii;
+  b2SimplexCache cache;
+  cache.count = 0;
+  b2DistanceOutput out;
+  b2Distance(&out, &cache, &in);
+  return out;
+}
+
 struct Gap {
   float gap;       // between the surfaces, in pixels; negative inside
   b2Vec2 normal;   // from b toward a
@@ -87,16 +102,7 @@ struct Gap {
 // normal comes from the contact manifold.
 Gap gap_between(const b2Shape* a, const b2Transform& xa, const b2Shape* b, const b2Transform& xb) {
   PxShape pa(a), pb(b);
-  b2DistanceInput in;
-  in.proxyA = pa.proxy;
-  in.proxyB = pb.proxy;
-  in.transformA = px(xa);
-  in.transformB = px(xb);
-  in.useRadii = false;
-  b2SimplexCache cache;
-  cache.count = 0;
-  b2DistanceOutput out;
-  b2Distance(&out, &cache, &in);
+  const b2DistanceOutput out = px_distance(pa, xa, pb, xb, false);
   const float ra = pa.proxy.m_radius, rb = pb.proxy.m_radius;
   if (out.distance > 1e-4f) {
     b2Vec2 n = out.pointA - out.pointB;
@@ -159,17 +165,7 @@ Gap gap_between(const b2Shape* a, const b2Transform& xa, const b2Shape* b, const
 bool shapes_overlap(const b2Shape* a, const b2Transform& xa, const b2Shape* b,
                     const b2Transform& xb) {
   PxShape pa(a), pb(b);
-  b2DistanceInput in;
-  in.proxyA = pa.proxy;
-  in.proxyB = pb.proxy;
-  in.transformA = px(xa);
-  in.transformB = px(xb);
-  in.useRadii = true;
-  b2SimplexCache cache;
-  cache.count = 0;
-  b2DistanceOutput out;
-  b2Distance(&out, &cache, &in);
-  return out.distance < 1e-3f;
+  return px_distance(pa, xa, pb, xb, true).distance < 1e-3f;
 }
 
 // Moving a body by hand or changing its shapes does not wake what rests on it.
