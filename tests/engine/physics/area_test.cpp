@@ -37,6 +37,11 @@ using Lines = std::vector<std::string>;
 
 struct AreaTest : PhysicsTest {
   Log log;
+  // The tree outlives the log: end every overlap (and its exits) while the log exists.
+  void TearDown() override {
+    for (const auto& c : root()->children()) c->queue_free();
+    steps(1);
+  }
 };
 
 TEST_F(AreaTest, AreaOnStaticBodyReportsCharacterEnteringAndLeaving) {
