@@ -196,3 +196,50 @@ TEST_F(QueryTest, GridQueriesAgreeWithTheSolversTree) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A concave outline collides where it has area and not in its notch; all its pieces carry
+// the polygon's shape index.
+TEST_F(QueryTest, ConcavePolygonCollidesOnlyWhereItHasArea) {
+  auto* body = add<StaticBody2D>({100, 100}, {circle(5)});  // shape 0: a circle far away
+  static_cast<Node2D*>(body->get_child(0))->set_position({-80, -80});
+  body->add_new_child<CollisionPolygon2D>(
+      std::vector<Vector2>{{0, 0}, {100, 0}, {100, 30}, {30, 30}, {30, 100}, {0, 100}});  // an L
+  std::vector<Vector2> ring;
+  for (int i = 0; i < 12; ++i)
+    ring.push_back({30 * std::cos(6.2831853f * i / 12), 30 * std::sin(6.2831853f * i / 12)});
+  auto* round = add<StaticBody2D>({500, 500}, {make_ref<ConvexPolygonShape2D>(ring)});
+  steps(1);
+  struct Case {
+    Vector2 at;
+    uint64_t rid;  // 0: nothing
+    int shape;
+  };
+  const Case cases[] = {
+      {{180, 115}, body->get_rid(), 1},
+      {{115, 180}, body->get_rid(), 1},
+      {{160, 160}, 0, 0},
+      {{20, 20}, body->get_rid(), 0},
+      {{500, 500}, round->get_rid(), 0},
+      {{500, 527}, round->get_rid(), 0},
+      {{500, 535}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    PhysicsWorld::ShapeQuery q;
+    q.shape = circle(2);
+    q.transform = Transform2D::make(c.at, 0, {1, 1});
+    auto hits = world()->intersect_shape(q);
+    if (c.rid == 0) {
+      EXPECT_TRUE(hits.empty()) << c.at.x << "," << c.at.y;
+      continue;
+    }
+    ASSERT_EQ(hits.size(), 1u) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(hits[0].rid, c.rid);
+    EXPECT_EQ(hits[0].shape, c.shape);
+  }
+}
+
+}  // namespace
+}  // namespace physics_test
