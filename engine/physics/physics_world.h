@@ -36,6 +36,8 @@ class PhysicsWorld {
   static PhysicsWorld& acquire(SceneTree& tree);
   SceneTree& tree() const { return _tree; }
 
+  // Queries see every object where its node is now, except objects moved only through a
+  // plain parent since the last step in the same frame (those are seen from the next one).
   struct RayQuery {
     Vector2 from, to;
     uint32_t mask = 0xffffffffu;
