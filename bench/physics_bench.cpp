@@ -51,46 +51,51 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMillisecond);
 
-void BM_Rays10k(benchmark::State& state) {
+// Runs 10,000 prepared queries per iteration in the busy world after one step.
+template <typename Q, typename Make, typename Run>
+void query_batch(benchmark::State& state, unsigned seed, Make make, Run run) {
   SceneTree tree;
   build(tree);
   tree.step(1.0 / 60);
   PhysicsWorld* w = PhysicsWorld::of(&tree);
-  std::mt19937 rng(3);
+  std::mt19937 rng(seed);
   std::uniform_real_distribution<float> x(0, 720), y(0, 1280);
-  std::vector<PhysicsWorld::RayQuery> rays(10000);
-  for (auto& r : rays) {
-    r.from = {x(rng), y(rng)};
-    r.to = r.from + Vector2{x(rng) - 360, y(rng) - 640} * 0.1f;
-    r.areas = true;
-  }
+  auto point = [&] { return Vector2{x(rng), y(rng)}; };
+  std::vector<Q> queries(10000);
+  for (auto& q : queries) make(q, point);
   for (auto _ : state) {
-    int hits = 0;
-    for (const auto& r : rays) hits += w->intersect_ray(r).has_value();
+    size_t hits = 0;
+    for (const auto& q : queries) hits += run(*w, q);
     benchmark::DoNotOptimize(hits);
   }
+}
+
+void BM_Rays10k(benchmark::State& state) {
+  query_batch<PhysicsWorld::RayQuery>(
+      state, 3,
+      [](PhysicsWorld::RayQuery& r, auto& point) {
+        r.from = point();
+        r.to = r.from + (point() - Vector2{360, 640}) * 0.3f;  // up to about 220 px long
+        r.areas = true;
+      },
+      [](PhysicsWorld& w, const PhysicsWorld::RayQuery& r) {
+        return size_t(w.intersect_ray(r).has_value());
+      });
 }
 BENCHMARK(BM_Rays10k)->Unit(benchmark::kMillisecond);
 
 void BM_ShapeQueries10k(benchmark::State& state) {
-  SceneTree tree;
-  build(tree);
-  tree.step(1.0 / 60);
-  PhysicsWorld* w = PhysicsWorld::of(&tree);
-  std::mt19937 rng(5);
-  std::uniform_real_distribution<float> x(0, 720), y(0, 1280);
-  std::vector<PhysicsWorld::ShapeQuery> queries(10000);
   auto capsule = make_ref<CapsuleShape2D>(24, 48);
-  for (auto& q : queries) {
-    q.shape = capsule;
-    q.transform = Transform2D::make({x(rng), y(rng)}, 0, {1, 1});
-    q.areas = true;
-  }
-  for (auto _ : state) {
-    size_t hits = 0;
-    for (const auto& q : queries) hits += w->intersect_shape(q).size();
-    benchmark::DoNotOptimize(hits);
-  }
+  query_batch<PhysicsWorld::ShapeQuery>(
+      state, 5,
+      [&](PhysicsWorld::ShapeQuery& q, auto& point) {
+        q.shape = capsule;
+        q.transform = Transform2D::make(point(), 0, {1, 1});
+        q.areas = true;
+      },
+      [](PhysicsWorld& w, const PhysicsWorld::ShapeQuery& q) {
+        return w.intersect_shape(q).size();
+      });
 }
 BENCHMARK(BM_ShapeQueries10k)->Unit(benchmark::kMillisecond);
 
