@@ -118,7 +118,7 @@ void Curve2D::_bake() const {
       while (since + step >= _interval && step > 0) {
         const float need = _interval - since;
         const Vector2 p = from.lerp(cur, need / step);
-        _distances.push_back(_distances.back() + _baked.back().distance_to(p));
+        _distances.push_back(float(_baked.size()) * _interval);
         _baked.push_back(p);
         step -= need;
         from = p;
@@ -130,7 +130,7 @@ void Curve2D::_bake() const {
   }
   const Vector2 end = _points.back().position;
   if (_baked.size() == 1 || since > 1e-4f) {
-    _distances.push_back(_distances.back() + _baked.back().distance_to(end));
+    _distances.push_back(_distances.back() + since);
     _baked.push_back(end);
   }
 }
@@ -154,8 +154,11 @@ size_t Curve2D::_locate(float offset, float& t) const {
     t = 1;
     return _baked.size() - 2;
   }
-  const auto it = std::upper_bound(_distances.begin(), _distances.end(), offset);
-  const size_t i = size_t(it - _distances.begin()) - 1;
+  // Points lie every interval of arc, so the index is known up to rounding.
+  const size_t last = _baked.size() - 2;
+  size_t i = std::min(size_t(offset / _interval), last);
+  while (i < last && _distances[i + 1] <= offset) ++i;
+  while (i > 0 && _distances[i] > offset) --i;
   const float span = _distances[i + 1] - _distances[i];
   t = span > 0 ? (offset - _distances[i]) / span : 0;
   return i;
@@ -170,11 +173,16 @@ Vector2 Curve2D::sample_baked(float offset) const {
 }
 
 Vector2 Curve2D::sample_baked_direction(float offset) const {
+  return sample_baked_with_rotation(offset).x;
+}
+
+Transform2D Curve2D::sample_baked_with_rotation(float offset) const {
   float t;
   const size_t i = _locate(offset, t);
-  if (_baked.size() < 2) return {1, 0};
+  if (_baked.size() < 2) return {{1, 0}, {0, 1}, _baked.empty() ? Vector2{} : _baked[0]};
   const Vector2 d = _baked[i + 1] - _baked[i];
-  return d.length_squared() > 0 ? d.normalized() : Vector2{1, 0};
+  const Vector2 x = d.length_squared() > 0 ? d.normalized() : Vector2{1, 0};
+  return {x, {-x.y, x.x}, _baked[i].lerp(_baked[i + 1], t)};
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // A 2D curve of cubic Bezier segments: points with in and out handles (relative to the point).
-// Sampling works on a baked polyline of points about `bake_interval` apart, linear between
-// them; the bake is cached and redone only after an edit, so sampling allocates nothing.
+// Sampling works on a baked polyline of points `bake_interval` apart along the arc (the last
+// may be closer), linear between them; the baked length is the arc's. The bake is cached and
+// redone only after an edit, so sampling allocates nothing and finds its point in O(1).
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -35,6 +36,8 @@ class Curve2D : public Resource {
   Vector2 sample_baked(float offset) const;
   // The unit direction of travel at `offset`; (1, 0) for a curve of fewer than two points.
   Vector2 sample_baked_direction(float offset) const;
+  // Both at once: origin at the point, x along the direction of travel, y to its right.
+  Transform2D sample_baked_with_rotation(float offset) const;
   // The exact Bezier point of segment `index` at t in [0, 1].
   Vector2 sample(int index, float t) const;
 
@@ -56,7 +59,7 @@ class Curve2D : public Resource {
   uint64_t _version = 0;
   mutable bool _dirty = true;
   mutable std::vector<Vector2> _baked;
-  mutable std::vector<float> _distances;  // along the curve to each baked point
+  mutable std::vector<float> _distances;  // along the arc to each baked point
 };
 
 }  // namespace engine

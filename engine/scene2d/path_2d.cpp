@@ -57,8 +57,9 @@ void PathFollow2D::update_placement() {
   const Curve2D* c = _curve();
   if (!c) return;
   _progress = _fit(_progress, c->get_baked_length());
-  set_position(c->sample_baked(_progress));
-  if (_rotates) set_rotation(c->sample_baked_direction(_progress).angle());
+  const Transform2D at = c->sample_baked_with_rotation(_progress);
+  set_position(at.origin);
+  if (_rotates) set_rotation(at.get_rotation());
 }
 
 }  // namespace engine
