@@ -69,6 +69,13 @@ void SpriteFrames::register_type() {
                                 });
 }
 
+Ref<SpriteFrames> SpriteFrames::load(const std::string& path) {
+  if (!ResourceLoader::has_type(TYPE)) register_type();
+  Ref<SpriteFrames> frames = ResourceLoader::load_as<SpriteFrames>(path);
+  if (!frames && ResourceLoader::exists(path)) log_error("%s is not a SpriteFrames resource", path);
+  return frames;
+}
+
 Ref<SpriteFrames> SpriteFrames::from_data(const Dictionary& data, const std::string& path) {
   auto frames = make_ref<SpriteFrames>();
   const Variant* anims = data.find("animations");

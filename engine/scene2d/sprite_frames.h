@@ -39,6 +39,9 @@ class SpriteFrames : public Resource {
 
   // Registers the loader (once; a second call replaces it with the same).
   static void register_type();
+  // Loads through the resource loader, registering the type first when needed; nullptr (logged)
+  // when the file is missing or not a SpriteFrames resource.
+  static Ref<SpriteFrames> load(const std::string& path);
   // Reads the resource's object; logs what is wrong and never fails as a whole.
   static Ref<SpriteFrames> from_data(const Dictionary& data, const std::string& path);
 
