@@ -18,7 +18,11 @@ void Camera2D::set_offset(Vector2 offset) {
 void Camera2D::set_enabled(bool enabled) {
   if (enabled == _enabled) return;
   _enabled = enabled;
-  if (_viewport && enabled && !_viewport->get_camera()) _viewport->_make_current(this);
+  if (!_viewport) return;
+  if (!enabled)
+    _viewport->_hand_over(this);
+  else if (!_viewport->get_camera())
+    _viewport->_make_current(this);
 }
 
 void Camera2D::make_current() {

@@ -19,7 +19,8 @@ class Camera2D : public Node2D {
   // Shifts the view: the point drawn at the centre is global position + offset.
   void set_offset(Vector2 offset);
   Vector2 get_offset() const { return _offset; }
-  // A disabled camera is never made current by entering the tree.
+  // A disabled camera is not made current by entering the tree; disabling the current one
+  // hands over to another enabled camera (or none).
   void set_enabled(bool enabled);
   bool is_enabled() const { return _enabled; }
 

@@ -147,10 +147,14 @@ void Viewport::_camera_entered(Camera2D* camera) {
 
 void Viewport::_camera_exited(Camera2D* camera) {
   std::erase(_cameras, camera);
+  _hand_over(camera);
+}
+
+void Viewport::_hand_over(Camera2D* camera) {
   if (_camera != camera) return;
   Camera2D* next = nullptr;
   for (Camera2D* c : _cameras)
-    if (c->is_enabled()) {
+    if (c != camera && c->is_enabled()) {
       next = c;
       break;
     }

@@ -99,6 +99,8 @@ class Viewport : public Object {
   void _test_notifiers();
   void _camera_entered(Camera2D* camera);
   void _camera_exited(Camera2D* camera);
+  // When `camera` is current: the first other enabled camera becomes current, or none.
+  void _hand_over(Camera2D* camera);
   void _make_current(Camera2D* camera);
   void _changed();
   void _update_input();

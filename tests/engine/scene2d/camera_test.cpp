@@ -106,10 +106,17 @@ TEST_F(CameraTest, FollowsResizesAndHandsOverWhenItLeaves) {
   second->make_current();
   EXPECT_EQ(viewport.get_camera(), second);
   EXPECT_EQ(viewport.world_to_screen({-100, -100}), Vector2(360, 800));
-  // Removing the current camera hands over to another enabled one, then to none.
+  // Removing or disabling the current camera hands over to another enabled one, then to none.
   root()->remove_child(second);
   EXPECT_EQ(viewport.get_camera(), first);
+  auto* third = add<Camera2D>(root(), "third");
+  EXPECT_FALSE(third->is_current());
   first->set_enabled(false);
+  EXPECT_EQ(viewport.get_camera(), third);
+  third->set_enabled(false);
+  EXPECT_EQ(viewport.get_camera(), nullptr);
+  first->set_enabled(true);
+  EXPECT_EQ(viewport.get_camera(), first);
   root()->remove_child(first);
   EXPECT_EQ(viewport.get_camera(), nullptr);
   EXPECT_EQ(viewport.get_world_transform(), Transform2D{});
