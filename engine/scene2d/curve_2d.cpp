@@ -132,6 +132,8 @@ void Curve2D::_bake() const {
   if (_baked.size() == 1 || since > 1e-4f) {
     _distances.push_back(_distances.back() + since);
     _baked.push_back(end);
+  } else {
+    _baked.back() = end;  // the last interval ended on the end, up to rounding
   }
 }
 
