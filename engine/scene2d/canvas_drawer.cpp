@@ -94,7 +94,7 @@ void CanvasDrawer::_collect() {
   _items.clear();
   _clips.clear();
   _seq = 0;
-  _layers.push_back({0, _seq++, Transform2D{}, false});  // the root's default canvas
+  _layers.push_back({0, _seq++, _viewport.get_world_transform(), false});  // the root's default canvas
   if (Node* root = _tree.get_root()) _visit_children(root, 0, Chain{}, false);
 }
 

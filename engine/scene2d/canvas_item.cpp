@@ -6,6 +6,7 @@
 #include "engine/render/material.h"
 #include "engine/scene2d/canvas_dirty.h"
 #include "engine/scene2d/canvas_layer.h"
+#include "engine/scene2d/viewport.h"
 
 namespace engine {
 
@@ -66,7 +67,9 @@ int CanvasItem::get_canvas_layer() const {
 
 Transform2D CanvasItem::get_canvas_transform() const {
   CanvasLayer* l = get_canvas_layer_node();
-  return l ? l->get_transform() : Transform2D{};
+  if (l) return l->get_transform();
+  const Viewport* v = Viewport::of(get_tree());
+  return v ? v->get_world_transform() : Transform2D{};
 }
 
 Transform2D CanvasItem::get_global_transform_with_canvas() const {

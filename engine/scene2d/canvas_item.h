@@ -48,7 +48,7 @@ class CanvasItem : public Node {
   virtual Transform2D get_transform() const { return _xform; }
   // Local to the layer's coordinates (the product along the item chain).
   Transform2D get_global_transform() const;
-  // The layer's transform (identity on the default canvas).
+  // The layer's transform; on the default canvas, the viewport's camera (see Viewport).
   Transform2D get_canvas_transform() const;
   // Local to design units (viewport coordinates, where input events are).
   Transform2D get_global_transform_with_canvas() const;

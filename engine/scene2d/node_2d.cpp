@@ -29,4 +29,28 @@ void Node2D::look_at(Vector2 global_point) {
   set_global_rotation(d.angle());
 }
 
+Node2D* reparent_keeping_global(Node2D& node, Node& new_parent) {
+  const Transform2D was = node.get_global_transform_with_canvas();
+  if (Node* old = node.get_parent()) {
+    std::unique_ptr<Node> owned = old->remove_child(&node);
+    new_parent.add_child(std::move(owned));
+  } else {
+    return &node;  // an unowned node cannot be handed over
+  }
+  const CanvasItem* item = node.get_parent_item();
+  const Transform2D above =
+      node.get_canvas_transform() * (item ? item->get_global_transform() : Transform2D{});
+  const Transform2D local = above.affine_inverse() * was;
+  Vector2 scale = local.get_scale();
+  if (local.x.cross(local.y) < 0) scale.y = -scale.y;  // a mirror shows as a negative y scale
+  const float rotation = local.get_rotation();
+  // The transform turns and scales about the pivot: origin = position + pivot - RS * pivot.
+  const Vector2 pivot = node.get_pivot_offset();
+  const Vector2 turned = Transform2D::make({}, rotation, scale).basis_xform(pivot);
+  node.set_rotation(rotation);
+  node.set_scale(scale);
+  node.set_position(local.origin - pivot + turned);
+  return &node;
+}
+
 }  // namespace engine

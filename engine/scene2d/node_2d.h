@@ -30,4 +30,9 @@ class Node2D : public CanvasItem {
   Transform2D parent_global() const;
 };
 
+// Moves `node` below `new_parent` (at the end) keeping where it is on screen: its position,
+// rotation and scale in design units stay the same under rotated or scaled parents and across
+// canvas layers. A skew the new parent's transform would need is dropped. Returns the node.
+Node2D* reparent_keeping_global(Node2D& node, Node& new_parent);
+
 }  // namespace engine

@@ -7,6 +7,7 @@
 // One viewport per tree, reachable with Viewport::of(tree); the app driver makes it and keeps
 // its window size current (a desktop window or the headless frame).
 #include <functional>
+#include <vector>
 #include "engine/core/screen_orientation.h"
 
 #include "engine/core/math.h"
@@ -16,7 +17,9 @@
 
 namespace engine {
 
+class Camera2D;
 class InputDispatcher;
+class VisibleOnScreenNotifier2D;
 
 class Viewport : public Object {
  public:
@@ -64,6 +67,17 @@ class Viewport : public Object {
   Vector2 window_to_design(Vector2 window_point) const;
   Vector2 design_to_window(Vector2 design_point) const;
 
+  // ---- the world: the default canvas (items outside any canvas layer) seen by a camera ----
+  // The current camera, or nullptr (then the world origin is at the top left).
+  Camera2D* get_camera() const { return _camera; }
+  // World (default canvas) coordinates to design units: puts the current camera's screen
+  // centre at the centre of the visible rect; identity without a camera.
+  Transform2D get_world_transform() const;
+  Vector2 world_to_screen(Vector2 world_point) const;
+  Vector2 screen_to_world(Vector2 screen_point) const;
+  // The visible rect in world coordinates.
+  Rect2 get_visible_world_rect() const;
+
   void set_clear_color(Color c);
   Color get_clear_color() const { return _clear; }
 
@@ -78,6 +92,16 @@ class Viewport : public Object {
   Signal<> go_back_requested;
 
  private:
+  friend class Camera2D;
+  friend class VisibleOnScreenNotifier2D;
+  void _notifier_entered(VisibleOnScreenNotifier2D* n);
+  void _notifier_exited(VisibleOnScreenNotifier2D* n);
+  void _test_notifiers();
+  void _camera_entered(Camera2D* camera);
+  void _camera_exited(Camera2D* camera);
+  // When `camera` is current: the first other enabled camera becomes current, or none.
+  void _hand_over(Camera2D* camera);
+  void _make_current(Camera2D* camera);
   void _changed();
   void _update_input();
   SceneTree& _tree;
@@ -87,6 +111,12 @@ class Viewport : public Object {
   ScreenOrientation _orientation = ScreenOrientation::kPortrait;
   float _content_scale = 1;
   Color _clear{0.3f, 0.3f, 0.3f, 1};
+  Camera2D* _camera = nullptr;
+  std::vector<Camera2D*> _cameras;  // in the tree, in entering order
+  // Slots are cleared (not erased) while the test runs, then compacted.
+  std::vector<VisibleOnScreenNotifier2D*> _notifiers;
+  bool _testing = false;
+  int _notifier_hook = 0;
 };
 
 }  // namespace engine

@@ -208,7 +208,9 @@ void Gui::_collect_hits(Vector2 point, std::vector<Hit>& out) const {
   Node* root = _tree.get_root();
   if (!root) return;
   uint32_t seq = 0;
-  _visit(root, 0, {}, {}, false, point, out, seq, false);
+  // The default canvas is seen through the viewport's camera.
+  const Viewport* v = Viewport::of(&_tree);
+  _visit(root, 0, v ? v->get_world_transform() : Transform2D{}, {}, false, point, out, seq, false);
   // Top layer first; within a layer the last drawn first (children after their parents).
   std::stable_sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) {
     return a.layer != b.layer ? a.layer > b.layer : a.seq > b.seq;
