@@ -8,6 +8,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/draw_cache.h"
 #include "engine/render/image.h"
+#include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -155,7 +156,10 @@ void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect_in) const {
   float rx[4], ry[4];
   for (int i = 0; i < 4; ++i) rx[i] = ry[i] = _radius[i];
   fit_radii(rect.size.x, rect.size.y, rx, ry);
-  if (is_draw_cache_enabled() && _draw_cached(canvas, rect, rx)) return;
+  // Accelerated renderers fill triangles cheaply and pay per copy: only software draws the
+  // nine-patch.
+  if (is_draw_cache_enabled() && canvas.device().is_software() && _draw_cached(canvas, rect, rx))
+    return;
   int segs[4];
   for (int i = 0; i < 4; ++i) {
     float r = std::max(rx[i], ry[i]);

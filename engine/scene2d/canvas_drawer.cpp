@@ -196,7 +196,8 @@ void CanvasDrawer::_render() {
   std::sort(_order.begin(), _order.end());
 
   _stats = {};
-  _device->begin_frame(_viewport.get_clear_color());
+  // Cleared below unless a picture of the screen covers the frame.
+  _device->begin_frame(_viewport.get_clear_color(), false);
   Canvas& canvas = _device->canvas();
   canvas.set_base_transform(_viewport.get_canvas_transform());
   const size_t n = _order.size();
@@ -257,6 +258,12 @@ void CanvasDrawer::_render() {
       first = base;
     }
     _last_sigs.swap(_sigs);
+  }
+  if (first == 0) {
+    const Color clear = _viewport.get_clear_color();
+    SDL_Renderer* r = _device->sdl_renderer();
+    SDL_SetRenderDrawColor(r, clear.r8(), clear.g8(), clear.b8(), clear.a8());
+    SDL_RenderClear(r);
   }
   for (size_t i = first; i < n; ++i) _draw_item(_items[_order[i].second]);
   _stats.layers = int(_layers.size());
