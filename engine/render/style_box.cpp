@@ -298,6 +298,9 @@ bool StyleBoxFlat::_draw_cached(Canvas& canvas, const Rect2& rect, const float r
   if (t.x.y != 0 || t.y.x != 0 || t.x.x <= 0 || t.y.y <= 0) return false;
   const float s = t.x.x;
   if (std::abs(t.y.y - s) > 1e-4f * s) return false;  // a stretched box has elliptic corners
+  // A box that grows or shrinks (a tween of its scale) would make a picture per frame.
+  const Transform2D& base = canvas.get_base_transform();
+  if (std::abs(s - base.x.x) > 1e-3f * s) return false;
   const Vector2 p0 = t.xform(rect.position), p1 = t.xform(rect.end());
   const int bx0 = int(std::lround(p0.x)), bx1 = int(std::lround(p1.x));
   const int by0 = int(std::lround(p0.y)), by1 = int(std::lround(p1.y));
