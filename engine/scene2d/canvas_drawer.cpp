@@ -126,7 +126,7 @@ void CanvasDrawer::_collect() {
   _items.clear();
   _clips.clear();
   _seq = 0;
-  _layers.push_back({0, _seq++, Transform2D{}, false});  // the root's default canvas
+  _layers.push_back({0, _seq++, Transform2D{}, false, 0});  // the root's default canvas
   if (Node* root = _tree.get_root()) _visit_children(root, 0, Chain{}, false);
 }
 
@@ -137,7 +137,8 @@ void CanvasDrawer::_visit_children(Node* node, int layer, const Chain& chain, bo
       // A layer does not depend on the items above it, only on its own visibility.
       if (!l->is_visible()) continue;
       const int index = int(_layers.size());
-      _layers.push_back({l->get_layer(), _seq++, l->get_transform(), l->is_static()});
+      _layers.push_back({l->get_layer(), _seq++, l->get_transform(), l->is_static(),
+                         l->is_static() ? l->get_content_key() : 0});
       _visit_children(n, index, Chain{}, false);
       continue;
     }
@@ -223,8 +224,16 @@ void CanvasDrawer::_render() {
     }
     uint64_t layer_sig = mix_xform(0x51ed, _viewport.get_canvas_transform());
     layer_sig = mix_color(layer_sig, _viewport.get_clear_color());
-    for (size_t i = 0; i < layer_end; ++i) layer_sig = mix(layer_sig, _sigs[i]);
-    if (_layer.valid && layer_sig != _layer_signature) _layer.valid = false;
+    if (layer_end > 0) {
+      // A layer that names its content keeps its picture across instances of itself (a
+      // page's backdrop made again on every visit).
+      const uint64_t key = _layers[size_t(_items[_order[0].second].layer)].content_key;
+      layer_sig = mix(layer_sig, key);
+      for (size_t i = 0; i < layer_end; ++i)
+        layer_sig =
+            mix(layer_sig, key ? _item_signature(_items[_order[i].second], false) : _sigs[i]);
+      if (_layer.valid && layer_sig != _layer_signature) _layer.valid = false;
+    }
     if (layer_end > 0 && !_layer.valid) {
       _layer.valid = _draw_picture(_layer, nullptr, 0, layer_end);
       _layer_signature = layer_sig;
@@ -291,10 +300,13 @@ void CanvasDrawer::_draw_item(const Item& it) {
   ++_stats.items_drawn;
 }
 
-uint64_t CanvasDrawer::_item_signature(const Item& it) const {
-  uint64_t h = mix(0, uint64_t(reinterpret_cast<uintptr_t>(it.item)));
-  h = mix(h, it.item->get_draw_version());
-  if (const auto& m = it.item->get_material()) h = mix(h, m->get_version());
+uint64_t CanvasDrawer::_item_signature(const Item& it, bool identity) const {
+  uint64_t h = 0;
+  if (identity) {
+    h = mix(h, uint64_t(reinterpret_cast<uintptr_t>(it.item)));
+    h = mix(h, it.item->get_draw_version());
+    if (const auto& m = it.item->get_material()) h = mix(h, m->get_version());
+  }
   h = mix_xform(h, _layers[size_t(it.layer)].xform);
   h = mix_xform(h, it.xform);
   h = mix_color(h, it.modulate);

@@ -74,6 +74,7 @@ class CanvasDrawer : public Object {
     uint32_t seq;
     Transform2D xform;
     bool is_static;
+    uint64_t content_key;
   };
   // A picture of the screen as far as some items, copied over the frame instead of drawing
   // them again.
@@ -112,7 +113,8 @@ class CanvasDrawer : public Object {
   void _render();
   void _draw_item(const Item& it);
   // What an item's drawing depends on, as far as the drawer sees it.
-  uint64_t _item_signature(const Item& it) const;
+  // Without `identity`, only where and how it is drawn (for layers that name their content).
+  uint64_t _item_signature(const Item& it, bool identity = true) const;
   // Makes the picture's texture for the current device and size; false when it cannot.
   bool _prepare_picture(Picture& p);
   // Draws the items _order[begin, end) into the picture, over `under` when given.
