@@ -2,7 +2,9 @@
 // whole, home while the grid scrolls, the curtain of a change of page, and 2048 while moves
 // animate; each in SDL's software renderer and in the offscreen GL one (falling back to
 // software where GL does not start: the label says which ran). Every iteration is one frame,
-// timed to the end of its drawing; p50_ms and p99_ms are the frame times that matter.
+// timed to the end of its drawing: p50_ms and p99_ms of the whole frame, draw_p50_ms and
+// draw_p99_ms of its drawing alone (a 2048 move also saves the game, a change of page builds
+// the next one).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "client/pages/home/games_tab.h"
 #include "client/pages/home/home_page.h"
 #include "client/pages/templates/page.h"
+#include "engine/input/input_injector.h"
 #include "engine/render/render_device.h"
 #include "engine/scene2d/app_driver.h"
 #include "engine/scene2d/canvas_drawer.h"
@@ -35,42 +38,60 @@ struct App : bench::BenchApp {
     for (int i = 0; i < 60; ++i) driver->step();
     return page() && page()->path == path;
   }
-  // One frame, timed until the renderer has finished drawing it.
-  double timed_step() {
+  // One frame, timed until the renderer has finished drawing it; `draw_ms` gets the part
+  // spent drawing (0 when nothing was drawn).
+  double timed_step(double& draw_ms) {
+    engine::CanvasDrawer& drawer = driver->drawer();
+    const uint64_t drawn = drawer.get_frames_drawn();
     const auto t0 = std::chrono::steady_clock::now();
     driver->step();
+    const auto t1 = std::chrono::steady_clock::now();
     if (engine::RenderDevice* d = driver->device()) d->finish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const auto t2 = std::chrono::steady_clock::now();
+    draw_ms = drawer.get_frames_drawn() == drawn
+                  ? 0.0
+                  : drawer.get_stats().draw_ms +
+                        std::chrono::duration<double, std::milli>(t2 - t1).count();
+    return std::chrono::duration<double, std::milli>(t2 - t0).count();
   }
 };
 
 // Frame times in ms, reported as percentiles.
 class Samples {
  public:
-  void add(double ms, App& app) {
-    _ms.push_back(ms);
+  void add(App& app) {
+    double draw_ms = 0;
+    _ms.push_back(app.timed_step(draw_ms));
+    _draw_ms.push_back(draw_ms);
+    const uint64_t drawn = app.driver->drawer().get_frames_drawn();
+    if (drawn == _frames) return;  // nothing drawn: the stats are the last frame's
+    _frames = drawn;
     const auto& st = app.driver->drawer().get_stats();
     _items_drawn += st.items_drawn;
-    _layer_caches += st.layer_caches;
+    _layer_caches += st.layer_redraws + st.prefix_redraws;
   }
   void report(benchmark::State& state, App& app) {
     if (_ms.empty()) return;
     std::sort(_ms.begin(), _ms.end());
-    auto at = [&](double q) {
-      return _ms[std::min(_ms.size() - 1, size_t(q * double(_ms.size())))];
+    std::sort(_draw_ms.begin(), _draw_ms.end());
+    auto at = [](const std::vector<double>& v, double q) {
+      return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
     };
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p99_ms"] = at(0.99);
+    state.counters["p50_ms"] = at(_ms, 0.50);
+    state.counters["p99_ms"] = at(_ms, 0.99);
+    state.counters["draw_p50_ms"] = at(_draw_ms, 0.50);
+    state.counters["draw_p99_ms"] = at(_draw_ms, 0.99);
     state.counters["frames_drawn"] = double(app.driver->drawer().get_frames_drawn());
     state.counters["items_per_frame"] = double(_items_drawn) / double(_ms.size());
-    state.counters["layer_redraws"] = double(_layer_caches);
+    state.counters["picture_redraws"] = double(_layer_caches);
     engine::RenderDevice* d = app.driver->device();
     state.SetLabel(d ? d->renderer_name() : "no renderer");
   }
 
  private:
-  std::vector<double> _ms;
+  std::vector<double> _ms, _draw_ms;
   int64_t _items_drawn = 0, _layer_caches = 0;
+  uint64_t _frames = 0;
 };
 
 enum class Home { kIdle, kFullRedraw, kScroll };
@@ -98,7 +119,7 @@ void home_frames(benchmark::State& state, Home what) {
       const int t = frame++ % 120;
       scroll->set_v_scroll(max * float(t < 60 ? t : 120 - t) / 60.0f);
     }
-    samples.add(app.timed_step(), app);
+    samples.add(app);
   }
   samples.report(state, app);
 }
@@ -129,7 +150,7 @@ void BM_CurtainFrames(benchmark::State& state) {
       app.page()->navigate_absolute(to_game ? "/home/g_2048" : "/home");
       to_game = !to_game;
     }
-    samples.add(app.timed_step(), app);
+    samples.add(app);
   }
   samples.report(state, app);
 }
@@ -142,6 +163,11 @@ void BM_G2048Moves(benchmark::State& state) {
     return;
   }
   auto* page = dynamic_cast<G2048Page*>(app.page());
+  // A first visit shows the rules over the board: close them, as a player does.
+  if (page && page->_info_overlay) {
+    app.driver->injector().tap(page->_info_overlay->_start_button->get_screen_rect().get_center());
+    for (int i = 0; i < 60; ++i) app.driver->step();
+  }
   for (int i = 0; i < 120 && page && page->_game->state() != Game::State::STARTED; ++i)
     app.driver->step();
   if (!page) {
@@ -155,7 +181,7 @@ void BM_G2048Moves(benchmark::State& state) {
   for (auto _ : state) {
     // A move every eight frames keeps a tile animation running in most measured frames.
     if (frame++ % 8 == 0) page->play(kDirs[d++ % 4]);
-    samples.add(app.timed_step(), app);
+    samples.add(app);
   }
   samples.report(state, app);
 }

@@ -939,6 +939,39 @@ void Canvas::draw_nine_patch(Texture* texture, const Rect2& rect_in, const Rect2
   }
 }
 
+Image Canvas::read_pixels(const Rect2& rect_in, Rect2* pixels) {
+  flush();
+  const Transform2D& t = _cur().screen;
+  const Rect2 r = normalized(rect_in);
+  const Vector2 c[4] = {t.xform(r.position), t.xform({r.end().x, r.position.y}), t.xform(r.end()),
+                        t.xform({r.position.x, r.end().y})};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vector2& p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(_device.sdl_renderer(), &w, &h);
+  if (SDL_Texture* target = SDL_GetRenderTarget(_device.sdl_renderer()))
+    SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+  const int ix0 = std::clamp(int(std::lround(x0)), 0, w),
+            ix1 = std::clamp(int(std::lround(x1)), 0, w);
+  const int iy0 = std::clamp(int(std::lround(y0)), 0, h),
+            iy1 = std::clamp(int(std::lround(y1)), 0, h);
+  if (pixels) *pixels = Rect2(float(ix0), float(iy0), float(ix1 - ix0), float(iy1 - iy0));
+  Image img(ix1 - ix0, iy1 - iy0);
+  if (img.is_empty()) return img;
+  const SDL_Rect area{ix0, iy0, ix1 - ix0, iy1 - iy0};
+  if (SDL_RenderReadPixels(_device.sdl_renderer(), &area, SDL_PIXELFORMAT_RGBA32, img.data().data(),
+                           img.pitch()) != 0) {
+    log_error("Failed to read the frame: %s", SDL_GetError());
+    return {};
+  }
+  return img;
+}
+
 void Canvas::draw_style_box(const StyleBox& style, const Rect2& rect) {
   style.draw(*this, rect);
 }

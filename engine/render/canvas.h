@@ -13,6 +13,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/draw_types.h"
+#include "engine/render/image.h"
 
 namespace engine {
 
@@ -153,6 +154,11 @@ class Canvas {
   // Glyph bitmaps at `origin`; `snap` puts them on whole output pixels when the transform
   // neither rotates nor skews.
   void draw_glyph_run(std::span<const GlyphQuad> quads, Vector2 origin, Color color, bool snap);
+
+  // What has been drawn so far under `rect` (local coordinates; its bounding box in pixels,
+  // clipped to the output), as RGBA8; `pixels` gets where it lies in output pixels. Slow on
+  // accelerated renderers (it waits for the frame): for effects that read once, not per frame.
+  Image read_pixels(const Rect2& rect, Rect2* pixels = nullptr);
 
   // ---- helpers for drawing code --------------------------------------------------------
   // Segments a full circle of this radius needs at the current scale.

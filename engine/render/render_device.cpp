@@ -157,11 +157,11 @@ void RenderDevice::resize(int width, int height) {
   _canvas = std::make_unique<Canvas>(*this);
 }
 
-void RenderDevice::begin_frame(Color clear) {
+void RenderDevice::begin_frame(Color clear, bool clear_frame) {
   _stats = {};
   SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_SetRenderDrawColor(_renderer, clear.r8(), clear.g8(), clear.b8(), clear.a8());
-  SDL_RenderClear(_renderer);
+  if (clear_frame) SDL_RenderClear(_renderer);
   _canvas->begin();
 }
 

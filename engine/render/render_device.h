@@ -47,8 +47,9 @@ class RenderDevice {
   // Software and offscreen frames only; a window follows its window.
   void resize(int width, int height);
 
-  // Clears the frame and resets the canvas's state stack.
-  void begin_frame(Color clear = colors::kBlack);
+  // Clears the frame (unless the caller covers all of it anyway) and resets the canvas's state
+  // stack.
+  void begin_frame(Color clear = colors::kBlack, bool clear_frame = true);
   Canvas& canvas() { return *_canvas; }
   // Sends what the canvas batched and shows the frame (window and offscreen).
   void end_frame();

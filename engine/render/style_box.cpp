@@ -8,6 +8,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/draw_cache.h"
 #include "engine/render/image.h"
+#include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -155,7 +156,10 @@ void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect_in) const {
   float rx[4], ry[4];
   for (int i = 0; i < 4; ++i) rx[i] = ry[i] = _radius[i];
   fit_radii(rect.size.x, rect.size.y, rx, ry);
-  if (is_draw_cache_enabled() && _draw_cached(canvas, rect, rx)) return;
+  // Accelerated renderers fill triangles cheaply and pay per copy: only software draws the
+  // nine-patch.
+  if (is_draw_cache_enabled() && canvas.device().is_software() && _draw_cached(canvas, rect, rx))
+    return;
   int segs[4];
   for (int i = 0; i < 4; ++i) {
     float r = std::max(rx[i], ry[i]);
@@ -294,6 +298,9 @@ bool StyleBoxFlat::_draw_cached(Canvas& canvas, const Rect2& rect, const float r
   if (t.x.y != 0 || t.y.x != 0 || t.x.x <= 0 || t.y.y <= 0) return false;
   const float s = t.x.x;
   if (std::abs(t.y.y - s) > 1e-4f * s) return false;  // a stretched box has elliptic corners
+  // A box that grows or shrinks (a tween of its scale) would make a picture per frame.
+  const Transform2D& base = canvas.get_base_transform();
+  if (std::abs(s - base.x.x) > 1e-3f * s) return false;
   const Vector2 p0 = t.xform(rect.position), p1 = t.xform(rect.end());
   const int bx0 = int(std::lround(p0.x)), bx1 = int(std::lround(p1.x));
   const int by0 = int(std::lround(p0.y)), by1 = int(std::lround(p1.y));

@@ -94,7 +94,8 @@ class StyleBoxFlat : public StyleBox {
   // Draws the box as a nine-patch of a picture made once per look and size (corners, edges and
   // shadow rasterised in pixels, the middles tiled): axis-aligned copies, which the software
   // renderer does many times faster than anti-aliased triangles. False when the transform
-  // rotates or skews, so the box is drawn as geometry.
+  // rotates or skews, so the box is drawn as geometry (as it always is on accelerated
+  // renderers).
   bool _draw_cached(Canvas& canvas, const Rect2& rect, const float rx[4]) const;
 
   Color _bg_color{0.6f, 0.6f, 0.6f, 1};

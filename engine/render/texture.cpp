@@ -62,7 +62,16 @@ void Texture::_mark_dirty(int x, int y, int w, int h) {
   _dirty = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
+namespace {
+uint64_t g_content_generation = 0;
+}  // namespace
+
+uint64_t Texture::get_content_generation() {
+  return g_content_generation;
+}
+
 void Texture::set_image(Image image) {
+  ++g_content_generation;
   bool same_size = image.get_size() == _image.get_size();
   _image = std::move(image);
   if (!same_size) _release();

@@ -38,6 +38,9 @@ class Texture : public RefCounted {
   void set_image(Image image);
   // Writes `src` at (x, y) into the kept image; only that region is uploaded again.
   void update_region(const Image& src, int x, int y);
+  // Grows whenever any texture's pixels are replaced (set_image): pictures kept of the screen
+  // are then drawn again. Regions added to atlases do not count; they change no drawn pixel.
+  static uint64_t get_content_generation();
 
   void set_filter(TextureFilter filter);
   TextureFilter get_filter() const { return _filter; }

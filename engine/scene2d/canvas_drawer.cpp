@@ -1,12 +1,16 @@
 #include "engine/scene2d/canvas_drawer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/render/canvas.h"
 #include "engine/render/draw_cache.h"
+#include "engine/render/material.h"
 #include "engine/render/render_device.h"
+#include "engine/render/texture.h"
 #include "engine/scene2d/canvas_dirty.h"
 #include "engine/scene2d/canvas_item.h"
 #include "engine/scene2d/canvas_layer.h"
@@ -22,6 +26,25 @@ struct Registration {
 std::vector<Registration>& registry() {
   static std::vector<Registration> r;
   return r;
+}
+
+uint64_t mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h;
+}
+uint64_t mix_f(uint64_t h, float f) {
+  uint32_t bits;
+  static_assert(sizeof(bits) == sizeof(f));
+  std::memcpy(&bits, &f, sizeof(bits));
+  return mix(h, bits);
+}
+uint64_t mix_xform(uint64_t h, const Transform2D& t) {
+  for (float f : {t.x.x, t.x.y, t.y.x, t.y.y, t.origin.x, t.origin.y}) h = mix_f(h, f);
+  return h;
+}
+uint64_t mix_color(uint64_t h, const Color& c) {
+  for (float f : {c.r, c.g, c.b, c.a}) h = mix_f(h, f);
+  return h;
 }
 
 void mark_if_drawn(Node* n) {
@@ -43,7 +66,8 @@ CanvasDrawer::CanvasDrawer(SceneTree& tree, Viewport& viewport, RenderDevice* de
 }
 
 CanvasDrawer::~CanvasDrawer() {
-  _release_cache();
+  _release(_layer);
+  _release(_prefix);
   _tree.remove_phase_hook(_hook);
   std::erase_if(registry(), [this](const Registration& r) { return r.drawer == this; });
 }
@@ -60,6 +84,11 @@ bool CanvasDrawer::is_dirty() const {
 }
 
 void CanvasDrawer::invalidate_all() {
+  // The static layer's picture stays: it is redrawn when its items change.
+  _prefix.valid = false;
+  _prefix_sigs.clear();
+  _last_sigs.clear();
+  _recent_same = SIZE_MAX;
   mark_canvas_dirty();
 }
 
@@ -73,8 +102,11 @@ void CanvasDrawer::draw() {
   if (!_device) return;
   // Changes made while drawing (an item's _draw asking for another frame) count for the next.
   _drawn_generation = get_canvas_generation();
+  const auto start = std::chrono::steady_clock::now();
   _collect();
   _render();
+  _stats.draw_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   ++_frames_drawn;
 }
 
@@ -94,7 +126,7 @@ void CanvasDrawer::_collect() {
   _items.clear();
   _clips.clear();
   _seq = 0;
-  _layers.push_back({0, _seq++, _viewport.get_world_transform(), false});  // the root's default canvas
+  _layers.push_back({0, _seq++, _viewport.get_world_transform(), false, 0});  // the default canvas
   if (Node* root = _tree.get_root()) _visit_children(root, 0, Chain{}, false);
 }
 
@@ -105,7 +137,8 @@ void CanvasDrawer::_visit_children(Node* node, int layer, const Chain& chain, bo
       // A layer does not depend on the items above it, only on its own visibility.
       if (!l->is_visible()) continue;
       const int index = int(_layers.size());
-      _layers.push_back({l->get_layer(), _seq++, l->get_transform(), l->is_static()});
+      _layers.push_back({l->get_layer(), _seq++, l->get_transform(), l->is_static(),
+                         l->is_static() ? l->get_content_key() : 0});
       _visit_children(n, index, Chain{}, false);
       continue;
     }
@@ -164,20 +197,84 @@ void CanvasDrawer::_render() {
   std::sort(_order.begin(), _order.end());
 
   _stats = {};
-  _device->begin_frame(_viewport.get_clear_color());
+  // Cleared below unless a picture of the screen covers the frame.
+  _device->begin_frame(_viewport.get_clear_color(), false);
   Canvas& canvas = _device->canvas();
   canvas.set_base_transform(_viewport.get_canvas_transform());
-  size_t first = 0;
-  if (!_order.empty() && _layers[size_t(_items[_order[0].second].layer)].is_static &&
-      is_draw_cache_enabled()) {
-    // The bottom layer's items come first; nothing but the clear colour lies under them, so
-    // their picture copied over the frame is what drawing them would give.
-    const int layer = _items[_order[0].second].layer;
-    size_t end = 0;
-    while (end < _order.size() && _items[_order[end].second].layer == layer) ++end;
-    if (_draw_cached_layer(0, end)) first = end;
+  const size_t n = _order.size();
+  const bool caching = is_draw_cache_enabled();
+  const uint64_t reset = get_canvas_reset_generation() ^ (Texture::get_content_generation() << 32);
+  if (!caching || caching != _cache_was_enabled || reset != _reset_generation) {
+    _drop_pictures();
+    _reset_generation = reset;
   }
-  for (size_t i = first; i < _order.size(); ++i) _draw_item(_items[_order[i].second]);
+  // An item that breaks the queue_redraw contract shows stale pixels for a second at most.
+  if (_prefix.valid && _frames_drawn - _prefix_frame >= kPrefixMaxFrames) _prefix.valid = false;
+  _cache_was_enabled = caching;
+  size_t first = 0;
+  if (caching) {
+    _sigs.resize(n);
+    if (_prefix_sigs.capacity() < n) _prefix_sigs.reserve(n);
+    for (size_t i = 0; i < n; ++i) _sigs[i] = _item_signature(_items[_order[i].second]);
+    // The bottom layer's items come first; nothing but the clear colour lies under them.
+    size_t layer_end = 0;
+    if (n > 0 && _layers[size_t(_items[_order[0].second].layer)].is_static) {
+      const int layer = _items[_order[0].second].layer;
+      while (layer_end < n && _items[_order[layer_end].second].layer == layer) ++layer_end;
+    }
+    uint64_t layer_sig = mix_xform(0x51ed, _viewport.get_canvas_transform());
+    layer_sig = mix_color(layer_sig, _viewport.get_clear_color());
+    if (layer_end > 0) {
+      // A layer that names its content keeps its picture across instances of itself (a
+      // page's backdrop made again on every visit).
+      const uint64_t key = _layers[size_t(_items[_order[0].second].layer)].content_key;
+      layer_sig = mix(layer_sig, key);
+      for (size_t i = 0; i < layer_end; ++i)
+        layer_sig =
+            mix(layer_sig, key ? _item_signature(_items[_order[i].second], false) : _sigs[i]);
+      if (_layer.valid && layer_sig != _layer_signature) _layer.valid = false;
+    }
+    if (layer_end > 0 && !_layer.valid) {
+      _layer.valid = _draw_picture(_layer, nullptr, 0, layer_end);
+      _layer_signature = layer_sig;
+      _prefix.valid = false;
+      if (_layer.valid) ++_stats.layer_redraws;
+    }
+    const Picture* under = _layer.valid && layer_end > 0 ? &_layer : nullptr;
+    const size_t base = under ? layer_end : 0;
+    // How many first items are as they were in the last frame drawn.
+    size_t same = 0;
+    while (same < n && same < _last_sigs.size() && _sigs[same] == _last_sigs[same]) ++same;
+    // The shortest such run over the last frames: items past it changed lately and are
+    // likely to change again (tiles of a game, a scrolled list).
+    if (!_last_sigs.empty() && (_frames_drawn % 64 == 0 || same < _recent_same))
+      _recent_same = same;
+    const size_t keep = std::min(same, _recent_same);
+    if (_prefix.valid && !(_prefix_sigs.size() <= n && _prefix_sigs.size() > base &&
+                           std::equal(_prefix_sigs.begin(), _prefix_sigs.end(), _sigs.begin())))
+      _prefix.valid = false;
+    if (!_prefix.valid && keep > base && keep < n && _draw_picture(_prefix, under, base, keep)) {
+      _prefix.valid = true;
+      _prefix_frame = _frames_drawn;
+      _prefix_sigs.assign(_sigs.begin(), _sigs.begin() + std::ptrdiff_t(keep));
+      ++_stats.prefix_redraws;
+    }
+    if (_prefix.valid) {
+      _copy_picture(_prefix);
+      first = _prefix_sigs.size();
+    } else if (under) {
+      _copy_picture(*under);
+      first = base;
+    }
+    _last_sigs.swap(_sigs);
+  }
+  if (first == 0) {
+    const Color clear = _viewport.get_clear_color();
+    SDL_Renderer* r = _device->sdl_renderer();
+    SDL_SetRenderDrawColor(r, clear.r8(), clear.g8(), clear.b8(), clear.a8());
+    SDL_RenderClear(r);
+  }
+  for (size_t i = first; i < n; ++i) _draw_item(_items[_order[i].second]);
   _stats.layers = int(_layers.size());
   _stats.items = int(_items.size());
   if (_present)
@@ -203,99 +300,89 @@ void CanvasDrawer::_draw_item(const Item& it) {
   ++_stats.items_drawn;
 }
 
-namespace {
-uint64_t mix(uint64_t h, uint64_t v) {
-  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  return h;
-}
-uint64_t mix_f(uint64_t h, float f) {
-  uint32_t bits;
-  static_assert(sizeof(bits) == sizeof(f));
-  std::memcpy(&bits, &f, sizeof(bits));
-  return mix(h, bits);
-}
-uint64_t mix_xform(uint64_t h, const Transform2D& t) {
-  for (float f : {t.x.x, t.x.y, t.y.x, t.y.y, t.origin.x, t.origin.y}) h = mix_f(h, f);
-  return h;
-}
-uint64_t mix_color(uint64_t h, const Color& c) {
-  for (float f : {c.r, c.g, c.b, c.a}) h = mix_f(h, f);
-  return h;
-}
-}  // namespace
-
-uint64_t CanvasDrawer::_signature(size_t begin, size_t end) const {
-  uint64_t h = mix_xform(0, _viewport.get_canvas_transform());
-  h = mix_color(h, _viewport.get_clear_color());
-  for (size_t i = begin; i < end; ++i) {
-    const Item& it = _items[_order[i].second];
+uint64_t CanvasDrawer::_item_signature(const Item& it, bool identity) const {
+  uint64_t h = 0;
+  if (identity) {
     h = mix(h, uint64_t(reinterpret_cast<uintptr_t>(it.item)));
     h = mix(h, it.item->get_draw_version());
-    h = mix_xform(h, _layers[size_t(it.layer)].xform);
-    h = mix_xform(h, it.xform);
-    h = mix_color(h, it.modulate);
-    h = mix(h, uint64_t(it.blend));
-    for (int c = it.clip; c >= 0; c = _clips[size_t(c)].parent) {
-      h = mix_xform(h, _clips[size_t(c)].xform);
-      const Rect2& r = _clips[size_t(c)].rect;
-      for (float f : {r.position.x, r.position.y, r.size.x, r.size.y}) h = mix_f(h, f);
-    }
+    if (const auto& m = it.item->get_material()) h = mix(h, m->get_version());
+  }
+  h = mix_xform(h, _layers[size_t(it.layer)].xform);
+  h = mix_xform(h, it.xform);
+  h = mix_color(h, it.modulate);
+  h = mix(h, uint64_t(it.blend));
+  for (int c = it.clip; c >= 0; c = _clips[size_t(c)].parent) {
+    h = mix_xform(h, _clips[size_t(c)].xform);
+    const Rect2& r = _clips[size_t(c)].rect;
+    for (float f : {r.position.x, r.position.y, r.size.x, r.size.y}) h = mix_f(h, f);
   }
   return h;
 }
 
-void CanvasDrawer::_release_cache() {
-  if (_cache.texture && !_cache.device_alive.expired()) SDL_DestroyTexture(_cache.texture);
-  _cache = {};
+void CanvasDrawer::_release(Picture& p) {
+  if (p.texture && !p.device_alive.expired()) SDL_DestroyTexture(p.texture);
+  p = {};
 }
 
-bool CanvasDrawer::_draw_cached_layer(size_t begin, size_t end) {
-  SDL_Renderer* r = _device->sdl_renderer();
+void CanvasDrawer::_drop_pictures() {
+  _recent_same = SIZE_MAX;
+  _layer.valid = false;
+  _prefix.valid = false;
+  _prefix_sigs.clear();
+  _last_sigs.clear();
+}
+
+bool CanvasDrawer::_prepare_picture(Picture& p) {
   const Vector2i size = _device->get_output_size();
-  if (_cache.texture &&
-      (_cache.device_id != _device->id() || _cache.device_alive.expired() || _cache.size != size))
-    _release_cache();
-  const uint64_t signature = _signature(begin, end);
-  const uint64_t reset = get_canvas_reset_generation();
-  Canvas& canvas = _device->canvas();
-  if (!_cache.texture) {
-    _cache.texture =
-        SDL_CreateTexture(r, _device->texture_format(), SDL_TEXTUREACCESS_TARGET, size.x, size.y);
-    if (!_cache.texture) {
-      log_warning("No picture for a static layer (%s): drawing it directly", SDL_GetError());
-      return false;
-    }
-    _cache.device_id = _device->id();
-    _cache.device_alive = _device->alive_token();
-    _cache.size = size;
-    _cache.signature = ~signature;
-    SDL_SetTextureBlendMode(_cache.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(_cache.texture, SDL_ScaleModeNearest);
+  if (p.texture && (p.device_id != _device->id() || p.device_alive.expired() || p.size != size))
+    _release(p);
+  if (p.texture) return true;
+  p.texture = SDL_CreateTexture(_device->sdl_renderer(), _device->texture_format(),
+                                SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+  if (!p.texture) {
+    log_warning("No picture of the screen (%s): drawing every item", SDL_GetError());
+    return false;
   }
-  if (_cache.signature != signature || _cache.reset_generation != reset) {
-    canvas.flush();
-    if (SDL_SetRenderTarget(r, _cache.texture) != 0) {
-      log_warning("A static layer cannot be drawn into its picture (%s)", SDL_GetError());
-      _release_cache();
-      return false;
-    }
+  p.device_id = _device->id();
+  p.device_alive = _device->alive_token();
+  p.size = size;
+  p.valid = false;
+  SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
+  return true;
+}
+
+bool CanvasDrawer::_draw_picture(Picture& p, const Picture* under, size_t begin, size_t end) {
+  if (!_prepare_picture(p)) return false;
+  SDL_Renderer* r = _device->sdl_renderer();
+  Canvas& canvas = _device->canvas();
+  canvas.flush();
+  if (SDL_SetRenderTarget(r, p.texture) != 0) {
+    log_warning("A picture of the screen cannot be drawn (%s)", SDL_GetError());
+    _release(p);
+    return false;
+  }
+  SDL_RenderSetClipRect(r, nullptr);
+  if (under) {
+    SDL_RenderCopy(r, under->texture, nullptr, nullptr);
+  } else {
     const Color clear = _viewport.get_clear_color();
-    SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawColor(r, clear.r8(), clear.g8(), clear.b8(), clear.a8());
     SDL_RenderClear(r);
-    canvas.begin(_viewport.get_canvas_transform());
-    for (size_t i = begin; i < end; ++i) _draw_item(_items[_order[i].second]);
-    canvas.flush();
-    SDL_SetRenderTarget(r, nullptr);
-    _cache.signature = signature;
-    _cache.reset_generation = reset;
-    ++_stats.layer_caches;
   }
+  canvas.begin(_viewport.get_canvas_transform());
+  for (size_t i = begin; i < end; ++i) _draw_item(_items[_order[i].second]);
+  canvas.flush();
+  SDL_SetRenderTarget(r, nullptr);
   // The frame's own state again (switching targets drops the clip).
   SDL_RenderSetClipRect(r, nullptr);
   canvas.begin(_viewport.get_canvas_transform());
-  SDL_RenderCopy(r, _cache.texture, nullptr, nullptr);
   return true;
+}
+
+void CanvasDrawer::_copy_picture(const Picture& p) {
+  // Only the clear colour lies under the picture, and the picture replaces it.
+  SDL_RenderCopy(_device->sdl_renderer(), p.texture, nullptr, nullptr);
 }
 
 }  // namespace engine

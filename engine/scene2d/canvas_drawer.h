@@ -32,8 +32,10 @@ class CanvasDrawer : public Object {
   struct Stats {
     int layers = 0;
     int items = 0;
-    int items_drawn = 0;   // items whose _draw ran this frame
-    int layer_caches = 0;  // static layers drawn again into their picture this frame
+    int items_drawn = 0;     // items whose _draw ran this frame
+    int layer_redraws = 0;   // the bottom static layer drawn again into its picture
+    int prefix_redraws = 0;  // the unchanged first items drawn again into their picture
+    double draw_ms = 0;      // time spent drawing (queued, on an accelerated renderer)
   };
 
   CanvasDrawer(SceneTree& tree, Viewport& viewport, RenderDevice* device);
@@ -72,15 +74,16 @@ class CanvasDrawer : public Object {
     uint32_t seq;
     Transform2D xform;
     bool is_static;
+    uint64_t content_key;
   };
-  // The picture of the bottom static layer, with what it was drawn from.
-  struct LayerCache {
+  // A picture of the screen as far as some items, copied over the frame instead of drawing
+  // them again.
+  struct Picture {
     SDL_Texture* texture = nullptr;
     uint64_t device_id = 0;
     std::weak_ptr<int> device_alive;
     Vector2i size;
-    uint64_t signature = 0;
-    uint64_t reset_generation = 0;
+    bool valid = false;
   };
   struct Item {
     CanvasItem* item;
@@ -109,11 +112,16 @@ class CanvasDrawer : public Object {
   void _visit_children(Node* node, int layer, const Chain& chain, bool hidden);
   void _render();
   void _draw_item(const Item& it);
-  // Draws the items _order[begin, end) of one static layer through its picture; false when
-  // the picture cannot be made (the items are then drawn directly).
-  bool _draw_cached_layer(size_t begin, size_t end);
-  uint64_t _signature(size_t begin, size_t end) const;
-  void _release_cache();
+  // What an item's drawing depends on, as far as the drawer sees it.
+  // Without `identity`, only where and how it is drawn (for layers that name their content).
+  uint64_t _item_signature(const Item& it, bool identity = true) const;
+  // Makes the picture's texture for the current device and size; false when it cannot.
+  bool _prepare_picture(Picture& p);
+  // Draws the items _order[begin, end) into the picture, over `under` when given.
+  bool _draw_picture(Picture& p, const Picture* under, size_t begin, size_t end);
+  void _copy_picture(const Picture& p);
+  void _release(Picture& p);
+  void _drop_pictures();
 
   SceneTree& _tree;
   Viewport& _viewport;
@@ -131,7 +139,19 @@ class CanvasDrawer : public Object {
   std::vector<Clip> _clips;
   std::vector<int> _layer_rank;
   std::vector<std::pair<uint64_t, uint32_t>> _order;
-  LayerCache _cache;
+  // Signatures of the items in drawing order, this frame and the last one drawn.
+  std::vector<uint64_t> _sigs, _last_sigs;
+  // The bottom static layer.
+  Picture _layer;
+  uint64_t _layer_signature = 0;
+  // The first items of the drawing order that did not change between two frames, drawn
+  // over the layer's picture; _prefix_sigs are what they were drawn from.
+  Picture _prefix;
+  std::vector<uint64_t> _prefix_sigs;
+  size_t _recent_same = SIZE_MAX;
+  uint64_t _prefix_frame = 0;
+  static constexpr uint64_t kPrefixMaxFrames = 60;
+  uint64_t _reset_generation = 0;
   bool _cache_was_enabled = true;
 };
 

@@ -4,6 +4,8 @@
 // default canvas, layer 0. The layer's transform (offset, rotation, scale) moves everything in
 // it: overlays slide in and out by tweening the offset. Input reaches nodes of higher layers
 // first.
+#include <cstdint>
+
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
@@ -29,6 +31,9 @@ class CanvasLayer : public Node {
   // changes.
   void set_static(bool on);
   bool is_static() const { return _static; }
+  // Of a static layer: nonzero names everything its items draw (besides where they are), so
+  // a new layer drawing the same reuses the picture of the last; 0 leaves it to the items.
+  virtual uint64_t get_content_key() const { return 0; }
 
   void set_offset(Vector2 offset);
   Vector2 get_offset() const { return _offset; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
@@ -109,6 +110,27 @@ Background::Background(std::string name) : CanvasLayer(std::move(name), LAYER) {
   dim_rect->set_modulate(Color(1, 1, 1, DIM_ALPHA));
   for (int i = 0; i < Palette::COLOR_COUNT; ++i) tint_item(parts[size_t(i)], defaults.get_color(i));
   dim_rect->set_color(Palette::modulate_towards(defaults.background_color, modulate_factor));
+}
+
+uint64_t Background::get_content_key() const {
+  uint64_t h = 0xb4c6;
+  auto mix = [&h](float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof(bits));
+    h ^= bits + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  };
+  for (const engine::CanvasItem* part : parts) {
+    if (!part) continue;
+    const Color c = dynamic_cast<const engine::ColorRect*>(part)
+                        ? static_cast<const engine::ColorRect*>(part)->get_color()
+                        : part->get_self_modulate();
+    for (float f : {c.r, c.g, c.b, c.a, part->is_visible() ? 1.0f : 0.0f}) mix(f);
+  }
+  if (dim_rect)
+    for (float f : {dim_rect->get_color().r, dim_rect->get_color().g, dim_rect->get_color().b,
+                    dim_rect->get_color().a})
+      mix(f);
+  return h;
 }
 
 void Background::apply_palette(const engine::Ref<Palette>& palette) {

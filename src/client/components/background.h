@@ -41,6 +41,8 @@ class Background : public engine::CanvasLayer, public PaletteReceiver {
   engine::ColorRect* dim_rect = nullptr;
 
   void apply_palette(const engine::Ref<Palette>& palette) override;
+  // The parts' colours, visibility and the dim: all a background's drawing depends on.
+  uint64_t get_content_key() const override;
 };
 
 // Tints a drawn item: a colour rectangle takes the colour, anything else its self-modulate.

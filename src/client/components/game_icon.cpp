@@ -41,8 +41,9 @@ uint64_t mix_color(uint64_t h, const engine::Color& c) {
   return h;
 }
 
-// Composites shared by every icon of the same game, colours and size (home rebuilds its
-// tiles); one no icon holds any more is dropped when another is made.
+// Composites shared by every icon of the same game, colours and size, kept while unused for
+// the next visit of home (it rebuilds its tiles) until there are more than a home's worth.
+constexpr size_t kKeptPictures = 48;
 std::unordered_map<uint64_t, engine::Ref<engine::Texture>>& pictures() {
   static std::unordered_map<uint64_t, engine::Ref<engine::Texture>> p;
   return p;
@@ -138,7 +139,8 @@ void GameIcon::_draw(engine::Canvas& canvas) {
       _picture = it->second;
     } else {
       _picture = nullptr;  // this icon's old picture may go now
-      std::erase_if(shared, [](const auto& e) { return e.second.use_count() == 1; });
+      if (shared.size() >= kKeptPictures)
+        std::erase_if(shared, [](const auto& e) { return e.second.use_count() == 1; });
       _picture = _compose(pixels);
       if (_picture) shared.emplace(key, _picture);
     }

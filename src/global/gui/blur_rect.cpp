@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/os/os.h"
 #include "engine/render/canvas.h"
+#include "engine/render/draw_cache.h"
 
 namespace app {
 
@@ -19,9 +22,68 @@ float BlurMaterial::veil_for_lod(double lod) {
   return float(1.0 - (1.0 - t) * (1.0 - t));
 }
 
+engine::Image BlurMaterial::blur(const engine::Image& under, double lod) {
+  if (under.is_empty() || !std::isfinite(lod) || lod <= 0) return under;
+  // A mipmap level halves the picture per step: scale down by the whole steps past the
+  // first, then blur what is left with two box passes per axis (close to a Gaussian).
+  const double radius_px = std::min(std::exp2(std::min(lod, 8.0)), 256.0);
+  const int down = std::clamp(int(std::exp2(std::floor(std::max(0.0, lod - 1)))), 1, 16);
+  const int w = std::max(1, under.get_width() / down), h = std::max(1, under.get_height() / down);
+  engine::Image img = down > 1 ? under.resized(w, h) : under;
+  const int r = std::max(1, int(std::lround(radius_px / down / 2)));
+  std::vector<float> line, out;
+  auto pass = [&](bool horizontal) {
+    const int n = horizontal ? w : h, lines = horizontal ? h : w;
+    line.resize(size_t(n) * 4);
+    out.resize(size_t(n) * 4);
+    for (int l = 0; l < lines; ++l) {
+      auto px = [&](int i) {
+        return img.data().data() + (horizontal ? (size_t(l) * w + i) : (size_t(i) * w + l)) * 4;
+      };
+      for (int i = 0; i < n; ++i)
+        for (int k = 0; k < 4; ++k) line[size_t(i) * 4 + k] = float(px(i)[k]);
+      for (int rep = 0; rep < 2; ++rep) {
+        // A running sum over [i - r, i + r], edges repeated.
+        float sum[4] = {0, 0, 0, 0};
+        auto at = [&](int i, int k) { return line[size_t(std::clamp(i, 0, n - 1)) * 4 + k]; };
+        for (int i = -r; i <= r; ++i)
+          for (int k = 0; k < 4; ++k) sum[k] += at(i, k);
+        for (int i = 0; i < n; ++i) {
+          for (int k = 0; k < 4; ++k) {
+            out[size_t(i) * 4 + k] = sum[k] / float(2 * r + 1);
+            sum[k] += at(i + r + 1, k) - at(i - r, k);
+          }
+        }
+        line.swap(out);
+      }
+      for (int i = 0; i < n; ++i)
+        for (int k = 0; k < 4; ++k)
+          px(i)[k] = uint8_t(std::clamp(int(line[size_t(i) * 4 + k] + 0.5f), 0, 255));
+    }
+  };
+  pass(true);
+  pass(false);
+  return img;
+}
+
 bool BlurMaterial::draw_rect(engine::Canvas& canvas, const Rect2& rect, Color modulate) {
-  const float veil = veil_for_lod(get_float("lod"));
+  const double lod = get_float("lod");
+  const float veil = veil_for_lod(lod);
   if (veil <= 0) return true;  // no blur: nothing shows
+  const engine::Transform2D& screen = canvas.get_screen_transform();
+  if (!_blurred || lod != _blurred_lod || screen != _blurred_screen || rect != _blurred_rect ||
+      !engine::is_draw_cache_enabled()) {
+    _blurred = engine::Texture::create(blur(canvas.read_pixels(rect, &_blurred_pixels), lod));
+    _blurred_lod = lod;
+    _blurred_screen = screen;
+    _blurred_rect = rect;
+  }
+  if (_blurred) {
+    // Drawn in pixels, where it was read.
+    engine::Canvas::Scope scope(canvas);
+    canvas.set_transform(canvas.get_base_transform().affine_inverse());
+    canvas.draw_texture_rect(_blurred.get(), _blurred_pixels);
+  }
   canvas.draw_rect(rect, modulate.with_alpha(modulate.a * veil));
   // A light sheen over the upper part, as frosted glass catches light.
   const Rect2 sheen(rect.position, {rect.size.x, rect.size.y * 0.35f});
@@ -39,6 +101,10 @@ bool BlurMaterial::draw_rect(engine::Canvas& canvas, const Rect2& rect, Color mo
 BlurRect::BlurRect(std::string name)
     : ColorRect(std::move(name), Color(0.05f, 0.05f, 0.05f, 0.7f)) {
   set_material(std::make_shared<BlurMaterial>());
+  // Shown again, it blurs what lies under it then.
+  visibility_changed.connect(this, [this] {
+    if (auto* m = dynamic_cast<BlurMaterial*>(get_material().get())) m->invalidate();
+  });
 }
 
 float BlurRect::get_lod() const {
@@ -55,6 +121,7 @@ void BlurRect::set_lod(float amount) {
 
 void BlurRect::_enter_tree() {
   ColorRect::_enter_tree();
+  if (auto* m = dynamic_cast<BlurMaterial*>(get_material().get())) m->invalidate();
   if (engine::os().get_name() == "Web") {
     hide();
     set_material(nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/json.h"
 #include "engine/core/log.h"
@@ -10,6 +11,7 @@
 #include "engine/render/image.h"
 #include "engine/render/render_device.h"
 #include "engine/scene2d/app_driver.h"
+#include "engine/ui/panel.h"
 #include "global/gui/blur_rect.h"
 #include "global/gui/texture_group.h"
 #include "global/services/palettes/palette.h"
@@ -134,11 +136,16 @@ class GroupView : public engine::Control {
   engine::Ref<Palette> palette;
 };
 
-TEST(TextureGroup, DrawsLayersFirstToLastEachInItsColour) {
+// A headless app that draws its frames, at the design size.
+engine::AppOptions drawn_headless() {
   engine::AppOptions options;
   options.headless = true;
   options.window_size = {720, 1280};
-  engine::AppDriver driver(options);
+  return options;
+}
+
+TEST(TextureGroup, DrawsLayersFirstToLastEachInItsColour) {
+  engine::AppDriver driver(drawn_headless());
   ASSERT_TRUE(driver.init());
   // A full white square below, a white left half above it.
   engine::Image full(16, 16, engine::colors::kWhite);
@@ -162,6 +169,64 @@ TEST(TextureGroup, DrawsLayersFirstToLastEachInItsColour) {
   };
   EXPECT_TRUE(near(shot.get_pixel(40, 80), engine::colors::kWhite)) << "the top layer, untinted";
   EXPECT_TRUE(near(shot.get_pixel(120, 80), palette->color_4)) << "the bottom layer in blue";
+}
+
+TEST(BlurRect, BlursWhatLiesUnderItOnceAsItsStrengthSays) {
+  engine::AppDriver driver(drawn_headless());
+  ASSERT_TRUE(driver.init());
+  // Black on the left, white on the right, a clear blur on top of both.
+  auto* black = driver.tree().get_root()->add_child(
+      std::make_unique<engine::ColorRect>("Black", engine::colors::kBlack));
+  black->set_size({100, 100});
+  auto* white = driver.tree().get_root()->add_child(
+      std::make_unique<engine::ColorRect>("White", engine::colors::kWhite));
+  white->set_position({100, 0});
+  white->set_size({100, 100});
+  auto* blur = driver.tree().get_root()->add_child(std::make_unique<BlurRect>());
+  blur->set_color(engine::colors::kTransparent);
+  blur->set_size({200, 100});
+  auto row = [&](int y) {
+    driver.step();
+    engine::Image shot = driver.device()->screenshot();
+    std::vector<float> r;
+    for (int x = 0; x < 200; ++x) r.push_back(shot.get_pixel(x, y).r);
+    return r;
+  };
+  std::vector<float> sharp = row(50);
+  EXPECT_FLOAT_EQ(sharp[99], 0) << "no strength, no blur";
+  EXPECT_FLOAT_EQ(sharp[100], 1);
+  struct Case {
+    float lod;
+    int reach;  // pixels from the edge the blur spreads at least
+  } cases[] = {{1, 1}, {3, 3}, {5, 12}};
+  int last_width = 0;
+  for (const Case& c : cases) {
+    blur->set_lod(c.lod);
+    const std::vector<float> r = row(50);
+    int width = 0;  // pixels neither black nor white
+    for (float v : r) width += v > 0.02f && v < 0.98f;
+    EXPECT_GT(r[100 - c.reach], 0.01f) << c.lod;
+    EXPECT_LT(r[99 + c.reach], 0.99f) << c.lod;
+    EXPECT_NEAR(r[5], 0, 0.02f) << "flat areas stay as they are, lod " << c.lod;
+    EXPECT_NEAR(r[195], 1, 0.02f) << c.lod;
+    EXPECT_GT(width, last_width) << "a stronger blur spreads wider, lod " << c.lod;
+    last_width = width;
+  }
+  // Later frames reuse the blurred picture instead of reading the screen again.
+  auto* material = dynamic_cast<BlurMaterial*>(blur->get_material().get());
+  ASSERT_NE(material, nullptr);
+  auto right_of_blurred = [&] {
+    const engine::Texture* t = material->get_blurred_texture();
+    return t ? t->get_image().get_pixel(t->get_width() - 2, t->get_height() / 2).r : -1.0f;
+  };
+  EXPECT_NEAR(right_of_blurred(), 1, 0.02f);
+  white->set_color(Color(0.5f, 0.5f, 0.5f));
+  row(50);
+  EXPECT_NEAR(right_of_blurred(), 1, 0.02f) << "read once, not every frame";
+  blur->hide();
+  blur->show();
+  row(50);
+  EXPECT_NEAR(right_of_blurred(), 0.5f, 0.02f) << "shown again, it reads again";
 }
 
 }  // namespace

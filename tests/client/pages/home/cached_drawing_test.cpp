@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "client/components/game_info_overlay.h"
+#include "client/pages/home/g_2048/g_2048_page.h"
 #include "client/pages/placeholder_page.h"
+#include "client/pages/templates/game_page.h"
 #include "engine/render/draw_cache.h"
 #include "engine/render/image.h"
+#include "engine/render/render_device.h"
 #include "engine/scene2d/canvas_drawer.h"
 #include "global/services/palettes/palette_manager.h"
 #include "home_fixture.h"
@@ -73,14 +75,6 @@ class CachedDrawingTest : public HomeTest {
   }
 };
 
-template <typename T>
-T* find_node(engine::Node* node) {
-  if (auto* t = dynamic_cast<T*>(node)) return t;
-  for (const auto& c : node->children())
-    if (T* t = find_node<T>(c.get())) return t;
-  return nullptr;
-}
-
 struct Case {
   const char* page;
   const char* palette;  // "" for the default one
@@ -106,7 +100,8 @@ TEST_P(CachedPageTest, LooksTheSameWithAndWithoutTheCaches) {
   ASSERT_TRUE(settle());
   seconds(1.0);
   // A game's first visit shows its rules over the board: close them to see the board.
-  if (auto* info = find_node<GameInfoOverlay>(root())) tap(info->_start_button);
+  if (auto* game = dynamic_cast<GamePage*>(current()); game && game->_info_overlay)
+    tap(game->_info_overlay->_start_button);
   seconds(1.5);  // builds, tweens and first spawns end
   const engine::Image on = capture(true, c.name);
   const engine::Image off = capture(false, c.name);
@@ -120,6 +115,35 @@ TEST_P(CachedPageTest, LooksTheSameWithAndWithoutTheCaches) {
   EXPECT_LT(d.mean, 2.0);
   std::printf("%s: mean %.3f, beside edges %.4f%%, elsewhere %.4f%%\n", c.name, d.mean,
               d.edges * 100, d.inside * 100);
+}
+
+// While tiles slide, the drawer copies a picture of what stood still (the page, the board)
+// and draws only the rest: every such frame is, to the bit, the frame drawn item by item.
+TEST_F(CachedDrawingTest, FramesOverAPictureOfWhatStoodStillAreTheFullFrames) {
+  Page::open_first_page(tree(), "/home/g_2048");
+  ASSERT_TRUE(settle());
+  seconds(1.0);
+  auto* page = dynamic_cast<G2048Page*>(current());
+  ASSERT_NE(page, nullptr);
+  if (page->_info_overlay) tap(page->_info_overlay->_start_button);
+  seconds(1.0);
+  static constexpr engine::Direction kDirs[4] = {engine::Direction::LEFT, engine::Direction::UP,
+                                                 engine::Direction::RIGHT, engine::Direction::DOWN};
+  int over_picture = 0;
+  for (int f = 0; f < 48; ++f) {
+    if (f % 8 == 0) page->play(kDirs[(f / 8) % 4]);
+    const uint64_t drawn = driver->drawer().get_frames_drawn();
+    frames(1);
+    if (driver->drawer().get_frames_drawn() == drawn) continue;
+    const auto& stats = driver->drawer().get_stats();
+    if (stats.items_drawn < stats.items) ++over_picture;
+    const engine::Image cached = driver->device()->screenshot();
+    driver->drawer().invalidate_all();  // no picture of the page: every item is drawn
+    const engine::Image full = driver->drawer().capture();
+    ASSERT_TRUE(cached.data() == full.data()) << "frame " << f;
+    frames(1);  // the drawer finds its pictures again
+  }
+  EXPECT_GT(over_picture, 5) << "frames drawn over a picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(
