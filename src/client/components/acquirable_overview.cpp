@@ -205,6 +205,11 @@ void AcquirableOverview::_pop(int kind) {
 
 void AcquirableOverview::apply_palette(const engine::Ref<Palette>& palette) {
   if (!palette) return;
+  // A shade off the background: dark on a dark palette, a deeper cream on a light one.
+  add_theme_stylebox_override(
+      "panel",
+      rounded(Palette::modulate_against(palette->background_color, 0.12f).with_alpha(0.75f), 36,
+              0));
   icons[TICKET]->set_self_modulate(palette->color_1);
   icons[COIN]->set_self_modulate(palette->color_2);
   icons[PULL]->set_self_modulate(palette->text_color);
