@@ -7,6 +7,7 @@
 #include "client/pages/templates/page.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "engine/i18n/translation_server.h"
 #include "engine/render/canvas.h"
 #include "global/gui/gui_style.h"
 #include "global/scene_registry.h"
@@ -161,6 +162,9 @@ void GameButton::_ready() {
   _favourite_toggle->toggled.connect(this, &GameButton::_on_favourite_toggled);
   // Square from the first layout on, and again whenever the grid changes the tile's width.
   resized.connect(this, &GameButton::_square);
+  // Another locale's title fits again (the label, which listens from before, has it by then).
+  engine::TranslationServer::get().locale_changed.connect(
+      this, [this](const std::string&) { _fit_title(); });
   _square();
 }
 

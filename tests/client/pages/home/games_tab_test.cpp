@@ -278,6 +278,21 @@ TEST_F(GamesTabTest, RowsKeepTheTabMarginsAndTheGridKeepsThreeColumns) {
   }
 }
 
+// A title fitted to the tile in one locale fits again in another.
+TEST_F(GamesTabTest, TitlesFitAgainAfterAChangeOfLocale) {
+  GamesTab* tab = open();
+  ASSERT_NE(tab, nullptr);
+  GameButton* tile = tab->get_tile("g_dots_and_boxes");
+  ASSERT_NE(tile, nullptr);
+  engine::TranslationServer::get().set_locale("zh_CN");
+  ScaleManager::set_content_scale(&tree(), 1.2);  // narrower tiles, fitted to the short title
+  frames(4);
+  engine::TranslationServer::get().set_locale("en");
+  frames(2);
+  EXPECT_LE(tile->_title_label->get_screen_rect().end().x, tile->get_screen_rect().end().x - 8);
+  ScaleManager::set_content_scale(&tree(), 1.0);
+}
+
 TEST_F(GamesTabTest, StarTakesA48DpTouchAndTilesShowTheirPress) {
   GamesTab* tab = open();
   ASSERT_NE(tab, nullptr);
