@@ -20,6 +20,7 @@
 #include "engine/testing/monkey.h"
 #include "engine/testing/scenario_runner.h"
 #include "engine/ui/demo_screen.h"
+#include "global/app_name.h"
 #include "global/services/global_services.h"
 
 namespace {
@@ -33,7 +34,28 @@ struct Options {
   uint64_t monkey_seed = 1;
   std::optional<uint64_t> seed;
   int monkey_events = 1000;
+  bool help = false;
 };
+
+// What --help prints, one option a line; an unknown option prints it too.
+constexpr const char* kOptions[] = {
+    "  -h, --help         print these options and exit",
+    "  --headless         run without a window (virtual clock, no sound device)",
+    "  --frames N         quit after N frames",
+    "  --user-dir DIR     keep the user's data (settings, records, saves) in DIR",
+    "  --seed N           fix the random seed",
+    "  --demo             open the controls demo instead of the app",
+    "  --scenario FILE    run the scenario FILE headless; the exit code tells the result",
+    "  --monkey SEED      send seeded random taps, drags, keys and back presses (headless)",
+    "  --events N         how many events the monkey sends (default 1000)",
+    "  --no-draw          headless: skip drawing",
+};
+
+void print_options(std::FILE* out) {
+  std::fprintf(out, "Usage: %s [OPTION]...\n%s, a collection of small games.\n\nOptions:\n",
+               app::APP_ID, app::APP_NAME);
+  for (const char* line : kOptions) std::fprintf(out, "%s\n", line);
+}
 
 bool parse_number(const char* text, long long& out) {
   char* end = nullptr;
@@ -57,7 +79,10 @@ bool parse(int argc, char** argv, Options& o) {
       return v;
     };
     long long n = 0;
-    if (a == "--headless") {
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+      return true;
+    } else if (a == "--headless") {
       o.app.headless = true;
     } else if (a == "--frames") {
       if (!value(&n)) return false;
@@ -147,7 +172,16 @@ engine::Task<> drive(engine::AppDriver* driver, Options* opt,
 
 int main(int argc, char** argv) {
   Options opt;
-  if (!parse(argc, argv, opt)) return 2;
+  if (!parse(argc, argv, opt)) {
+    print_options(stderr);
+    return 2;
+  }
+  if (opt.help) {
+    print_options(stdout);
+    return 0;
+  }
+  engine::set_pref_folder(app::APP_ID, app::APP_FOLDER);
+  opt.app.title = app::APP_NAME;
   if (!opt.user_dir.empty()) engine::set_user_dir(opt.user_dir);
 
   engine::AudioServer audio;

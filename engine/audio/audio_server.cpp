@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/audio/audio_effect_spectrum_analyzer.h"
 #include "engine/audio/audio_voice.h"
@@ -332,15 +335,53 @@ void AudioServer::device_callback(void* user, unsigned char* stream, int len) {
   for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
+namespace {
+
+// True when the kernel lists a sound card. Without one, ALSA's library prints a screenful of
+// its own errors on any open, and nothing stops it short of linking it ourselves.
+bool has_sound_card() {
+  std::FILE* f = std::fopen("/proc/asound/cards", "r");
+  if (!f) return false;
+  char line[256];
+  bool card = false;
+  while (!card && std::fgets(line, sizeof line, f))
+    card = std::strstr(line, "no soundcards") == nullptr;
+  std::fclose(f);
+  return card;
+}
+
+// The drivers to try, in order: the sound servers first (they fail quietly when none runs),
+// the ones that go to the hardware (ALSA, and sndio and OSS, which end up there) only when
+// there is a card for them, then whatever else SDL has. SDL_AUDIODRIVER, when set, is the
+// user's choice: SDL's own pick (an empty name) is the only candidate then.
+std::vector<std::string> audio_driver_order() {
+  const char* chosen = SDL_getenv("SDL_AUDIODRIVER");
+  if (chosen && *chosen) return {""};
+  std::vector<std::string> known;
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) known.emplace_back(SDL_GetAudioDriver(i));
+  auto has = [&](const char* n) { return std::find(known.begin(), known.end(), n) != known.end(); };
+  constexpr const char* kServers[] = {"pipewire", "pulseaudio"};
+  constexpr const char* kHardware[] = {"alsa", "sndio", "dsp"};
+  std::vector<std::string> order;
+  for (const char* n : kServers)
+    if (has(n)) order.emplace_back(n);
+  const bool card = has_sound_card();
+  for (const char* n : kHardware)
+    if (card && has(n)) order.emplace_back(n);
+  for (const std::string& n : known) {
+    // dummy and disk are not sound; the others are placed above.
+    if (n == "dummy" || n == "disk" || std::find(order.begin(), order.end(), n) != order.end())
+      continue;
+    if (std::find(std::begin(kHardware), std::end(kHardware), n) != std::end(kHardware)) continue;
+    order.push_back(n);
+  }
+  return order;
+}
+
+}  // namespace
+
 bool AudioServer::open_device() {
   if (_device) return true;
-  if (!_audio_subsystem) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      log_error("Failed to start audio: %s", SDL_GetError());
-      return false;
-    }
-    _audio_subsystem = true;
-  }
   SDL_AudioSpec want{};
   want.freq = kDefaultMixRate;
   want.format = AUDIO_F32SYS;
@@ -349,12 +390,26 @@ bool AudioServer::open_device() {
   want.callback = &AudioServer::device_callback;
   want.userdata = this;
   SDL_AudioSpec have{};
-  SDL_AudioDeviceID dev = SDL_OpenAudioDevice(
-      nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  SDL_AudioDeviceID dev = 0;
+  for (const std::string& driver : audio_driver_order()) {
+    if (_audio_subsystem) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      _audio_subsystem = false;
+    }
+    if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!started) continue;
+    _audio_subsystem = true;
+    dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                              SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    if (dev != 0) break;
+  }
   if (dev == 0) {
-    log_error("Failed to open the audio device: %s", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (_audio_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _audio_subsystem = false;
+    // One line: the drivers' own reasons would only repeat "no device" in their words.
+    log_warning("No audio device; running without sound");
     return false;
   }
   {
@@ -367,7 +422,8 @@ bool AudioServer::open_device() {
     _last_mix_counter = SDL_GetPerformanceCounter();
   }
   SDL_PauseAudioDevice(dev, 0);
-  log_info("Audio device: %d Hz, %d frames per buffer", _rate, int(have.samples));
+  log_info("Audio device: %s, %d Hz, %d frames per buffer", SDL_GetCurrentAudioDriver(), _rate,
+           int(have.samples));
   return true;
 }
 

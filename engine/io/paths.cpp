@@ -23,6 +23,9 @@ std::string g_user_dir;  // empty: not chosen yet
 std::string g_res_dir;
 std::string g_user_override;
 std::string g_res_override;
+// SDL_GetPrefPath's two folder names; the app names itself (set_pref_folder).
+std::string g_pref_org = "engine";
+std::string g_pref_app = "app";
 bool g_manifest_loaded = false;
 std::vector<std::string> g_manifest;
 
@@ -41,7 +44,7 @@ std::string absolute_dir(const std::string& dir) {
 std::string choose_user_dir() {
   if (!g_user_override.empty()) return absolute_dir(g_user_override);
   if (const char* env = std::getenv(kUserDirEnv); env && *env) return absolute_dir(env);
-  if (char* pref = SDL_GetPrefPath("zelq", "zelq_games")) {
+  if (char* pref = SDL_GetPrefPath(g_pref_org.c_str(), g_pref_app.c_str())) {
     std::string dir = pref;
     SDL_free(pref);
     return with_slash(dir);
@@ -97,6 +100,13 @@ const std::string& user_dir() {
 void set_user_dir(const std::string& dir) {
   std::lock_guard lock(g_mutex);
   g_user_override = dir;
+  g_user_dir.clear();
+}
+
+void set_pref_folder(const std::string& org, const std::string& app) {
+  std::lock_guard lock(g_mutex);
+  g_pref_org = org;
+  g_pref_app = app;
   g_user_dir.clear();
 }
 

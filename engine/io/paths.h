@@ -16,6 +16,9 @@ inline constexpr const char* kResDirEnv = "APP_RES_DIR";
 const std::string& user_dir();
 // Overrides the folder (the --user-dir option, tests). An empty text restores the default choice.
 void set_user_dir(const std::string& dir);
+// The two folder names of SDL's preference path (organisation, app), which the default user://
+// lives in; the app sets its own before the first use of user://.
+void set_pref_folder(const std::string& org, const std::string& app);
 
 // Absolute folder behind res://, with a trailing '/': set_res_dir, else $APP_RES_DIR, else the
 // data folder next to the binary, else the build's data folder.

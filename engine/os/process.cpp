@@ -96,9 +96,14 @@ std::string find_program(const std::string& name) {
   while (start <= dirs.size()) {
     size_t end = dirs.find(':', start);
     if (end == std::string::npos) end = dirs.size();
-    std::string dir = dirs.substr(start, end - start);
-    if (dir.empty()) dir = ".";
-    std::string full = dir + "/" + name;
+    // Appended in place: g++ 12 warns falsely (-Wrestrict) on `dir + "/" + name` at -O3.
+    std::string full;
+    if (end == start)
+      full = ".";
+    else
+      full.assign(dirs, start, end - start);
+    full += '/';
+    full += name;
     if (access(full.c_str(), X_OK) == 0) return full;
     start = end + 1;
   }

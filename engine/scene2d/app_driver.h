@@ -43,7 +43,8 @@ struct AppOptions {
   bool rasterize = true;
   // Headless: SDL's offscreen GL renderer instead of the software one (frame-time budgets).
   bool offscreen_renderer = false;
-  std::string title = "Games";
+  // The window title; the app sets its name.
+  std::string title = "App";
   // Builds the app once the tree, viewport, input and renderer exist.
   std::function<void(AppDriver&)> setup;
   // After every frame, with its delta (the headless audio pump).

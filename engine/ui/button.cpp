@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/i18n/translation_server.h"
 #include "engine/render/canvas.h"
 #include "engine/render/style_box.h"
 #include "engine/render/texture.h"
@@ -15,39 +14,28 @@ Button::Button(std::string name, std::string text) : BaseButton(std::move(name))
   set_text(std::move(text));
 }
 
-Button::~Button() {
-  if (_locale_conn) TranslationServer::get().locale_changed.disconnect(_locale_conn);
-}
+Button::~Button() = default;
 
 void Button::_control_entered() {
-  if (!_locale_conn)
-    _locale_conn = TranslationServer::get().locale_changed.connect(
-        this, [this](const std::string&) { _theme_changed(); });
+  _text.listen(this, [this] { _theme_changed(); });
   _update_text();
 }
 
 void Button::_control_exiting() {
   BaseButton::_control_exiting();
-  if (_locale_conn) TranslationServer::get().locale_changed.disconnect(_locale_conn);
-  _locale_conn = 0;
+  _text.stop_listening();
 }
 
 void Button::set_text(std::string text) {
-  if (text == _text) return;
-  _text = std::move(text);
-  _update_text();
+  if (_text.set_text(std::move(text))) _update_text();
 }
 
 void Button::set_auto_translate(bool on) {
-  _auto_translate = on;
-  _update_text();
+  if (_text.set_auto_translate(on)) _update_text();
 }
 
 void Button::_update_text() {
-  std::string shown = displayed_text(_text, _auto_translate);
-  if (shown == _shown && _layout.get_text() == shown) return;
-  _shown = std::move(shown);
-  _layout.set_text(_shown);
+  if (!_text.update(_layout)) return;
   update_minimum_size();
   queue_redraw();
 }
@@ -99,10 +87,10 @@ void Button::_sync_text() const {
 
 Vector2 Button::_content_minimum_size() const {
   _sync_text();
-  Vector2 text = _shown.empty() ? Vector2() : _layout.get_size();
+  Vector2 text = _text.get_shown().empty() ? Vector2() : _layout.get_size();
   if (_clip_text) text.x = 0;
   Vector2 m = text;
-  if (_shown.empty()) m.y = _layout.get_line_height();
+  if (_text.get_shown().empty()) m.y = _layout.get_line_height();
   if (_icon && !_expand_icon) {
     Vector2 is = _icon->get_size();
     int max_w = get_theme_constant("icon_max_width");
@@ -180,11 +168,11 @@ void Button::_draw_content(Canvas& canvas, const Rect2& rect) {
     if (_expand_icon && is.y > 0) is = is * (rect.size.y / is.y);
     int max_w = get_theme_constant("icon_max_width");
     if (max_w > 0 && is.x > float(max_w)) is = is * (float(max_w) / is.x);
-    const float sep = _shown.empty() ? 0 : float(get_theme_constant("h_separation"));
+    const float sep = _text.get_shown().empty() ? 0 : float(get_theme_constant("h_separation"));
     Vector2 pos{rect.position.x, rect.position.y + std::floor((rect.size.y - is.y) * 0.5f)};
-    if (_shown.empty() || _icon_align == HorizontalAlignment::kCenter) {
+    if (_text.get_shown().empty() || _icon_align == HorizontalAlignment::kCenter) {
       // An icon alone (or asked centred) sits in the middle, the text after it.
-      float total = is.x + (_shown.empty() ? 0 : sep + _layout.get_size().x);
+      float total = is.x + (_text.get_shown().empty() ? 0 : sep + _layout.get_size().x);
       pos.x = rect.position.x + std::floor((rect.size.x - total) * 0.5f);
       text_rect = Rect2(pos.x + is.x + sep, rect.position.y, rect.end().x - pos.x - is.x - sep,
                         rect.size.y);
@@ -199,9 +187,9 @@ void Button::_draw_content(Canvas& canvas, const Rect2& rect) {
         has_theme_color(_icon_color_name()) ? get_theme_color(_icon_color_name()) : colors::kWhite;
     canvas.draw_texture_rect(_icon.get(), Rect2(pos, is), false, ic);
   }
-  if (_shown.empty()) return;
+  if (_text.get_shown().empty()) return;
   HorizontalAlignment align =
-      _icon && (_shown.empty() || _icon_align == HorizontalAlignment::kCenter)
+      _icon && (_text.get_shown().empty() || _icon_align == HorizontalAlignment::kCenter)
           ? HorizontalAlignment::kLeft
           : _align;
   _layout.set_horizontal_alignment(align);

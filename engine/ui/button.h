@@ -7,6 +7,7 @@
 
 #include "engine/render/text_layout.h"
 #include "engine/ui/base_button.h"
+#include "engine/ui/translated_text.h"
 
 namespace engine {
 
@@ -20,8 +21,8 @@ class Button : public BaseButton {
   std::string_view get_theme_kind() const override { return "Button"; }
 
   void set_text(std::string text);
-  const std::string& get_text() const { return _text; }
-  const std::string& get_displayed_text() const { return _shown; }
+  const std::string& get_text() const { return _text.get_text(); }
+  const std::string& get_displayed_text() const { return _text.get_shown(); }
   void set_auto_translate(bool on);
 
   void set_icon(std::shared_ptr<Texture> icon);
@@ -53,15 +54,13 @@ class Button : public BaseButton {
   Vector2 _content_minimum_size() const;
   void _sync_text() const;
 
-  std::string _text, _shown;
-  bool _auto_translate = true;
+  TranslatedText _text;
   std::shared_ptr<Texture> _icon;
   bool _expand_icon = false;
   HorizontalAlignment _icon_align = HorizontalAlignment::kLeft;
   bool _flat = false;
   HorizontalAlignment _align = HorizontalAlignment::kCenter;
   bool _clip_text = false;
-  uint64_t _locale_conn = 0;
   mutable TextLayout _layout;
 
  private:

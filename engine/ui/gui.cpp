@@ -278,6 +278,27 @@ Control* Gui::_deliver_at(InputEvent& event, bool& consumed) {
   return nullptr;
 }
 
+bool Gui::_wheel_at(InputEvent& event) {
+  // The wheel goes to the topmost control under the pointer and up through its ancestors
+  // until one takes it: a button or a panel that stops touches does not stop the scrolling of
+  // the list it sits in.
+  _collect_hits(event.get_position(), _hits);
+  Control* top = nullptr;
+  for (const Hit& h : _hits)
+    if (h.control->is_inside_tree()) {
+      top = h.control;
+      break;
+    }
+  if (!top) return false;
+  for (Weak<Control> cur(top); Control* c = cur.get();) {
+    if (c->can_process() && _send(c, event)) return true;
+    c = cur.get();
+    if (!c) return true;  // freed by its handler
+    cur = dynamic_cast<Control*>(c->get_parent());
+  }
+  return false;
+}
+
 void Gui::_cancel_touch(Control* c, int index, Vector2 design_pos) {
   if (!c) return;
   InputEventScreenTouch release(index, design_pos, false);
@@ -356,9 +377,7 @@ bool Gui::_pointer_event(InputEvent& event) {
   if (auto* b = event.as<InputEventMouseButton>()) {
     // The left button arrives as touch 0 too; only the wheel is the GUI's here.
     if (b->button_index < kMouseButtonWheelUp) return false;
-    bool consumed = false;
-    _deliver_at(event, consumed);
-    return consumed;
+    return _wheel_at(event);
   }
   return false;
 }

@@ -93,6 +93,7 @@ class Gui : public Object {
   // Offers the event to the controls under its point. Returns the control that took it (it
   // accepted it or stops the pointer); `consumed` also covers a paused control that blocks.
   Control* _deliver_at(InputEvent& event, bool& consumed);
+  bool _wheel_at(InputEvent& event);
   // Gives the event to `c` (in its coordinates); true when accepted.
   bool _send(Control* c, InputEvent& event);
   // Sends to `c` and, while not accepted and the pointer passes, up its parent controls.

@@ -2,57 +2,39 @@
 
 #include <algorithm>
 
-#include "engine/i18n/translation_server.h"
 #include "engine/render/canvas.h"
 #include "engine/render/style_box.h"
 #include "engine/ui/label_settings.h"
 
 namespace engine {
 
-std::string displayed_text(const std::string& text, bool auto_translate) {
-  if (auto_translate && text.size() > 1 && text[0] == ':') return tr(text);
-  return text;
-}
-
 Label::Label(std::string name, std::string text) : Control(std::move(name)) {
   set_mouse_filter(kMouseFilterPass);
   set_text(std::move(text));
 }
 
-Label::~Label() {
-  if (_locale_conn) TranslationServer::get().locale_changed.disconnect(_locale_conn);
-}
+Label::~Label() = default;
 
 void Label::_control_entered() {
   // The locale picks the font too, so every label listens, key or not.
-  if (!_locale_conn)
-    _locale_conn = TranslationServer::get().locale_changed.connect(
-        this, [this](const std::string&) { _theme_changed(); });
+  _text.listen(this, [this] { _theme_changed(); });
   _update_text();
 }
 
 void Label::_control_exiting() {
-  if (_locale_conn) TranslationServer::get().locale_changed.disconnect(_locale_conn);
-  _locale_conn = 0;
+  _text.stop_listening();
 }
 
 void Label::set_text(std::string text) {
-  if (text == _text) return;
-  _text = std::move(text);
-  _update_text();
+  if (_text.set_text(std::move(text))) _update_text();
 }
 
 void Label::set_auto_translate(bool on) {
-  if (on == _auto_translate) return;
-  _auto_translate = on;
-  _update_text();
+  if (_text.set_auto_translate(on)) _update_text();
 }
 
 void Label::_update_text() {
-  std::string shown = displayed_text(_text, _auto_translate);
-  if (shown == _shown && _layout.get_text() == shown) return;
-  _shown = std::move(shown);
-  _layout.set_text(_shown);
+  if (!_text.update(_layout)) return;
   update_minimum_size();
   queue_redraw();
 }
@@ -172,7 +154,7 @@ Vector2 Label::get_minimum_size() const {
   Vector2 m = _layout.get_size();
   const bool wraps = _wrap != AutowrapMode::kOff;
   if (wraps || _clip_text || _overrun != OverrunBehavior::kNoTrimming) m.x = 0;
-  if (_shown.empty()) m.y = _layout.get_line_height();
+  if (_text.get_shown().empty()) m.y = _layout.get_line_height();
   if (wraps) _last_wrapped_height = m.y;
   if (StyleBox* s = get_theme_stylebox("normal")) m += s->get_minimum_size();
   return m;

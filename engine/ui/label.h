@@ -11,13 +11,11 @@
 
 #include "engine/render/text_layout.h"
 #include "engine/ui/control.h"
+#include "engine/ui/translated_text.h"
 
 namespace engine {
 
 class LabelSettings;
-
-// The text to show for `text`: tr(text) when it is a ":KEY" and translation is on.
-std::string displayed_text(const std::string& text, bool auto_translate = true);
 
 class Label : public Control {
  public:
@@ -30,11 +28,11 @@ class Label : public Control {
   std::string_view get_theme_kind() const override { return "Label"; }
 
   void set_text(std::string text);
-  const std::string& get_text() const { return _text; }
-  const std::string& get_displayed_text() const { return _shown; }
+  const std::string& get_text() const { return _text.get_text(); }
+  const std::string& get_displayed_text() const { return _text.get_shown(); }
   // On by default: ":KEY" texts are translated.
   void set_auto_translate(bool on);
-  bool is_auto_translating() const { return _auto_translate; }
+  bool is_auto_translating() const { return _text.is_auto_translating(); }
 
   void set_horizontal_alignment(HorizontalAlignment a);
   HorizontalAlignment get_horizontal_alignment() const { return _halign; }
@@ -79,9 +77,7 @@ class Label : public Control {
   void _sync() const;
   Rect2 _text_rect() const;
 
-  std::string _text;
-  std::string _shown;
-  bool _auto_translate = true;
+  TranslatedText _text;
   HorizontalAlignment _halign = HorizontalAlignment::kLeft;
   VerticalAlignment _valign = VerticalAlignment::kTop;
   AutowrapMode _wrap = AutowrapMode::kOff;
@@ -90,7 +86,6 @@ class Label : public Control {
   int _max_lines = -1;
   int _visible_chars = -1;
   std::shared_ptr<LabelSettings> _settings;
-  uint64_t _locale_conn = 0;
   mutable TextLayout _layout;
   mutable float _last_wrapped_height = -1;
 };

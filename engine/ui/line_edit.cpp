@@ -411,6 +411,13 @@ void LineEdit::_gui_input(InputEvent& event) {
   }
   if (!has_focus()) return;
   if (auto* k = event.as<InputEventKey>()) {
+    // Back first closes the keyboard, as on a phone: the field lets go of the focus and the
+    // press goes no further (no page or quit prompt sees it).
+    if (k->pressed && !k->echo && (k->keycode == SDLK_ESCAPE || k->keycode == SDLK_AC_BACK)) {
+      accept_event();
+      release_focus();
+      return;
+    }
     if (_handle_key(*k)) accept_event();
     return;
   }

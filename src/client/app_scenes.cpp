@@ -1,5 +1,5 @@
-// Every scene the app ships, by path. A page that is not built yet stands in as a placeholder
-// under its own path, so navigation to it already works.
+// Every scene the app ships, by path. A game tile whose page is not built yet registers a
+// stand-in page under that path itself (GameButton::open_game).
 #include <memory>
 
 #include "client/app_scenes.h"
@@ -7,20 +7,11 @@
 #include "client/pages/home/g_2048/g_2048_page.h"
 #include "client/pages/home/home_page.h"
 #include "client/pages/login/login_page.h"
-#include "client/pages/placeholder_page.h"
 #include "client/pages/templates/scene_transition_overlay.h"
 #include "global/gui/toast.h"
 #include "global/scene_registry.h"
 
 namespace app {
-
-namespace {
-void placeholder(const char* scene_path) {
-  SceneRegistry::register_scene(scene_path, [scene_path] {
-    return std::unique_ptr<engine::Node>(new PlaceholderPage(scene_path));
-  });
-}
-}  // namespace
 
 void register_app_scenes() {
   SceneRegistry::register_class<SceneTransitionOverlay>();

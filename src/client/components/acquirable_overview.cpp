@@ -99,10 +99,17 @@ AcquirableOverview::AcquirableOverview(std::string name) : PanelContainer(std::m
     count->add_theme_font_size_override("font_size", kCountFontSize);
     count->set_vertical_alignment(engine::VerticalAlignment::kCenter);
     count_labels[size_t(k)] = count;
-    auto* change = cell->add_new_child<engine::Label>("ChangeLabel", "");
+    // The change pops in to the right of the count, over the cell's free room: it takes no
+    // room of the row's own, so the strip fits a zoomed screen.
+    auto* change = count->add_new_child<engine::Label>("ChangeLabel", "");
     change->add_theme_font_size_override("font_size", kChangeFontSize);
     change->set_vertical_alignment(engine::VerticalAlignment::kCenter);
-    change->set_custom_minimum_size({64, 0});
+    change->set_anchor(engine::kSideLeft, 1.0f);
+    change->set_anchor(engine::kSideRight, 1.0f);
+    change->set_anchor(engine::kSideBottom, 1.0f);
+    change->set_offset(engine::kSideLeft, 6);
+    change->set_offset(engine::kSideRight, 70);
+    change->set_mouse_filter(kMouseFilterIgnore);
     change->set_scale({0, 1});
     change_labels[size_t(k)] = change;
   }
@@ -198,6 +205,11 @@ void AcquirableOverview::_pop(int kind) {
 
 void AcquirableOverview::apply_palette(const engine::Ref<Palette>& palette) {
   if (!palette) return;
+  // A shade off the background: dark on a dark palette, a deeper cream on a light one.
+  add_theme_stylebox_override(
+      "panel",
+      rounded(Palette::modulate_against(palette->background_color, 0.12f).with_alpha(0.75f), 36,
+              0));
   icons[TICKET]->set_self_modulate(palette->color_1);
   icons[COIN]->set_self_modulate(palette->color_2);
   icons[PULL]->set_self_modulate(palette->text_color);

@@ -1,29 +1,16 @@
 #include "client/components/solo_config_overlay.h"
 
-#include "engine/ui/center_container.h"
 #include "global/gui/gui_style.h"
+#include "global/gui/modal_panel.h"
 #include "global/services/palettes/palette.h"
 
 namespace app {
 
-using engine::LayoutPreset;
-
 SoloConfigOverlay::SoloConfigOverlay(std::string name) : ConfigOverlay(std::move(name)) {
   const Palette defaults;
-  _dim_rect = add_new_child<engine::ColorRect>(
-      "DimRect", Palette::modulate_towards(defaults.background_color, modulate_factor));
-  _dim_rect->set_anchors_and_offsets_preset(LayoutPreset::kFullRect);
-
-  auto* center = add_new_child<engine::CenterContainer>("Center");
-  center->set_anchors_and_offsets_preset(LayoutPreset::kFullRect);
-  center->set_mouse_filter(engine::Control::kMouseFilterIgnore);
-  _panel = center->add_new_child<engine::PanelContainer>("Panel");
-  _panel_style = gui_style::rounded(defaults.background_color);
-  _panel->add_theme_stylebox_override("panel", _panel_style);
-  _panel->set_custom_minimum_size({600, 0});
-
-  auto* column = _panel->add_new_child<engine::VBoxContainer>("Column");
-  column->set_separation(36);
+  auto* column =
+      build_modal_panel(this, Palette::modulate_towards(defaults.background_color, modulate_factor),
+                        36, _dim_rect, _panel, _panel_style);
   _title_label = column->add_new_child<engine::Label>("TitleLabel");
   _title_label->set_horizontal_alignment(engine::HorizontalAlignment::kCenter);
   _title_label->set_autowrap(true);

@@ -2,13 +2,11 @@
 
 #include <memory>
 
-#include "engine/ui/center_container.h"
 #include "global/gui/gui_style.h"
+#include "global/gui/modal_panel.h"
 #include "global/services/palettes/palette.h"
 
 namespace app {
-
-using engine::LayoutPreset;
 
 namespace {
 constexpr float kPanelWidth = 600;
@@ -20,25 +18,14 @@ constexpr float kButtonWidth = 220;
 Overlay::Overlay(std::string name, int layer) : CanvasLayer(std::move(name), layer) {
   set_process_mode(engine::ProcessMode::kAlways);
 
-  _dim_rect = add_new_child<engine::ColorRect>("DimRect", gui_style::DIM_COLOR);
-  _dim_rect->set_anchors_and_offsets_preset(LayoutPreset::kFullRect);
-
-  auto* center = add_new_child<engine::CenterContainer>("Center");
-  center->set_anchors_and_offsets_preset(LayoutPreset::kFullRect);
-  center->set_mouse_filter(engine::Control::kMouseFilterIgnore);
-
-  _panel = center->add_new_child<engine::PanelContainer>("Panel");
+  _column = build_modal_panel(this, gui_style::DIM_COLOR, 36, _dim_rect, _panel, _panel_style,
+                              kPanelWidth);
   const Palette defaults;
-  _panel_style = gui_style::rounded(defaults.background_color);
   _panel_style->set_border_width_all(2);
   _panel_style->set_border_color(Palette::modulate_against(defaults.background_color));
   _panel_style->set_shadow_color({0, 0, 0, 0.35f});
   _panel_style->set_shadow_size(18);
-  _panel->add_theme_stylebox_override("panel", _panel_style);
-  _panel->set_custom_minimum_size({kPanelWidth, 0});
 
-  _column = _panel->add_new_child<engine::VBoxContainer>("Column");
-  _column->set_separation(36);
   _content = _column->add_new_child<engine::VBoxContainer>("Content");
   _content->set_separation(20);
   _buttons = _column->add_new_child<engine::HBoxContainer>("Buttons");

@@ -10,13 +10,10 @@
 #include "client/pages/placeholder_page.h"
 #include "client/pages/templates/page.h"
 #include "client/pages/templates/scene_transition_overlay.h"
-#include "engine/i18n/translation_server.h"
-#include "engine/input/input_injector.h"
-#include "engine/scene2d/app_driver.h"
 #include "engine/scene2d/viewport.h"
 #include "global/scene_registry.h"
 #include "global/services/toast_manager.h"
-#include "support/temp_user_dir.h"
+#include "support/app_test.h"
 
 namespace app::page_test {
 
@@ -62,14 +59,11 @@ class ProbePage : public Page {
   }
 };
 
-class PageTest : public ::testing::Test {
+class PageTest : public testsupport::AppTest {
  protected:
-  static constexpr double kFrame = 1.0 / 60.0;
   static constexpr const char* kDeltaScene = "client/pages/alpha/delta/delta_page";
 
   void SetUp() override {
-    engine::TranslationServer::get().load_dir();
-    engine::TranslationServer::get().set_locale("en");
     for (const char* scene : {"client/pages/alpha/alpha_page", "client/pages/alpha/beta/beta_page",
                               "client/pages/alpha/gamma/gamma_page"}) {
       SceneRegistry::register_scene(
@@ -81,46 +75,12 @@ class PageTest : public ::testing::Test {
     });
     steps().clear();
     curtain_at_ready() = {};
-    engine::AppOptions options;
-    options.headless = true;
-    options.window_size = {720, 1280};
-    options.draw = draw_frames();
-    driver = std::make_unique<engine::AppDriver>(options);
-    ASSERT_TRUE(driver->init());
-    toasts = root()->add_new_child<ToastManager>();
+    AppTest::SetUp();
   }
-  void TearDown() override {
-    for (int i = root()->get_child_count(); i-- > 0;) root()->remove_child(root()->get_child(i));
-    driver.reset();
+  // Only the pages and the toast layer: no global services.
+  testsupport::HeadlessAppOptions app_options() const override {
+    return {.draw = draw_frames(), .services = false};
   }
-  virtual bool draw_frames() const { return false; }
-
-  engine::SceneTree& tree() { return driver->tree(); }
-  engine::Node* root() { return driver->tree().get_root(); }
-  engine::InputInjector& input() { return driver->injector(); }
-  Page* current() { return dynamic_cast<Page*>(tree().get_current_scene()); }
-  std::string current_path() { return current() ? current()->path : "(none)"; }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) driver->step();
-  }
-  void seconds(double s) { frames(int(s / kFrame + 0.5)); }
-  // Frames until the change of page has ended; false when it runs on past the limit.
-  bool settle(double limit = 3.0) {
-    for (int i = 0; i < int(limit / kFrame); ++i) {
-      if (!Page::is_transitioning(&tree())) return true;
-      driver->step();
-    }
-    return !Page::is_transitioning(&tree());
-  }
-  void tap(engine::Control* c) {
-    input().tap(c->get_screen_rect().get_center());
-    frames(2);
-  }
-
-  testsupport::TempUserDir dir;
-  std::unique_ptr<engine::AppDriver> driver;
-  ToastManager* toasts = nullptr;
 };
 
 }  // namespace app::page_test

@@ -43,8 +43,9 @@ TEST(DemoScreen, LaysOutWithoutOverlapAndRendersHeadless) {
   }
   // Every button's text fits inside it.
   driver.tree().for_each_node([](Node* n) {
-    if (auto* b = dynamic_cast<Button*>(n))
+    if (auto* b = dynamic_cast<Button*>(n)) {
       EXPECT_GE(b->get_size().x + 0.5f, b->get_combined_minimum_size().x) << b->get_name();
+    }
   });
 
   // A tap on the background fires the burst.

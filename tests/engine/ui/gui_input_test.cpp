@@ -1,7 +1,9 @@
-// Pointer routing: which control gets a tap, what blocks it, who keeps the touch.
+// Pointer routing: which control gets a tap, what blocks it, who keeps the touch; back and text
+// fields.
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
+#include "engine/ui/line_edit.h"
 #include "engine/ui/panel.h"
 #include "tests/engine/ui/ui_test_support.h"
 
@@ -168,6 +170,30 @@ TEST_F(GuiInputTest, PressGivesFocusAndKeysGoToTheFocusOwner) {
   inject.key_tap("A");
   frame();
   EXPECT_EQ(a->count(InputEventType::kKey), 2);
+}
+
+// Back (Escape on the desktop, the phone's back key) while a text field has the focus only
+// closes the field, as a phone's back closes its keyboard; the next back is a back request.
+TEST_F(GuiInputTest, BackWhileALineEditHasTheFocusOnlyReleasesIt) {
+  int backs = 0;
+  input.on_go_back = [&] { ++backs; };
+  auto* edit = make<LineEdit>("edit");
+  edit->set_rect({0, 0, 300, 60});
+  frame();
+  for (const char* key : {"Escape", "AC Back"}) {
+    SCOPED_TRACE(key);
+    backs = 0;
+    tap({50, 30});
+    ASSERT_TRUE(edit->has_focus());
+    inject.key_tap(key);
+    frame();
+    EXPECT_FALSE(edit->has_focus());
+    EXPECT_FALSE(input.is_text_input_active());
+    EXPECT_EQ(backs, 0);
+    inject.key_tap(key);
+    frame();
+    EXPECT_EQ(backs, 1);
+  }
 }
 
 }  // namespace

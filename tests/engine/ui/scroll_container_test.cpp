@@ -68,6 +68,30 @@ TEST_F(ScrollTest, ATouchDragScrollsAndKeepsGoingWithInertia) {
   EXPECT_EQ(presses, 0);  // the button under the finger did not fire
 }
 
+// The desktop wheel scrolls the list under the pointer, also when a button (which stops
+// touches) is what lies under it; a press of the wheel's release half changes nothing.
+TEST_F(ScrollTest, TheMouseWheelScrollsThroughTheButtonsUnderThePointer) {
+  auto wheel = [&](int button, float factor, bool pressed = true) {
+    auto e = std::make_unique<InputEventMouseButton>();
+    e->button_index = button;
+    e->pressed = pressed;
+    e->factor = factor;
+    e->position = {200, 250};  // over a button
+    input.push_event(std::move(e));
+    frame();
+  };
+  ASSERT_EQ(gui().get_control_at({200, 250}), buttons[2]);
+  wheel(kMouseButtonWheelDown, 1);
+  EXPECT_EQ(scroll->get_v_scroll(), 80);
+  wheel(kMouseButtonWheelDown, 2.5f);  // a precise wheel's larger step
+  EXPECT_EQ(scroll->get_v_scroll(), 280);
+  wheel(kMouseButtonWheelDown, 1, false);
+  EXPECT_EQ(scroll->get_v_scroll(), 280);
+  wheel(kMouseButtonWheelUp, 10);
+  EXPECT_EQ(scroll->get_v_scroll(), 0);  // clamped at the top
+  for (auto* b : buttons) EXPECT_FALSE(b->is_pressed());
+}
+
 TEST_F(ScrollTest, ASlowDragStopsWhereTheFingerStops) {
   // Move, then hold still before lifting: no inertia.
   const std::pair<double, Vector2> samples[] = {

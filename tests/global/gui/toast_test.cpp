@@ -48,7 +48,9 @@ TEST_F(ToastTest, AToastLivesGrowthDurationAndShrinkAlsoWhilePaused) {
     EXPECT_EQ(t->_label->get_displayed_text(), "Press back again to quit");
     EXPECT_EQ(t->get_scale(), Vector2(0, 0));
     frames(2 + 12);  // layout, then the growth
-    if (c.duration > 0) EXPECT_FLOAT_EQ(t->get_scale().x, 1);
+    if (c.duration > 0) {
+      EXPECT_FLOAT_EQ(t->get_scale().x, 1);
+    }
     // Two frames of layout, then 0.2 + duration + 0.2 s.
     const int want = 2 + int((Toast::TWEEN_TIME * 2 + c.duration) * 60 + 0.5);
     const int lived = 14 + frames_until_gone();

@@ -7,6 +7,7 @@
 #include "client/pages/templates/page.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "engine/i18n/translation_server.h"
 #include "engine/render/canvas.h"
 #include "global/gui/gui_style.h"
 #include "global/scene_registry.h"
@@ -18,8 +19,15 @@ namespace app {
 
 namespace {
 constexpr float kRadius = 24;
+// The star as drawn, and its touch area: 48 dp, twice the star (a design unit is half a dp
+// on a 360 dp wide phone), centred on it and free to reach past the tile's corner.
 constexpr float kStarSize = 48;
+constexpr float kStarHit = 96;
+constexpr float kStarInset = 6;  // from the tile's top and right edges to the drawn star
+constexpr float kTitlePadding = 12;
 constexpr int kTitleFontSize = 24;
+constexpr int kTitleMinFontSize = 16;
+constexpr float kPressedShade = 0.25f;
 
 std::shared_ptr<engine::StyleBoxFlat> clear_style() {
   auto s = gui_style::rounded(engine::Color(0, 0, 0, 0), kRadius, 0);
@@ -31,13 +39,13 @@ std::shared_ptr<engine::StyleBoxFlat> clear_style() {
 
 FavouriteToggle::FavouriteToggle(std::string name) : BaseButton(std::move(name)) {
   set_toggle_mode(true);
-  set_custom_minimum_size({kStarSize, kStarSize});
+  set_custom_minimum_size({kStarHit, kStarHit});
 }
 
 void FavouriteToggle::_draw(engine::Canvas& canvas) {
   const engine::Vector2 s = get_size();
   const engine::Vector2 c = s * 0.5f;
-  const float outer = std::min(s.x, s.y) * 0.42f;
+  const float outer = std::min(kStarSize, std::min(s.x, s.y)) * 0.42f;
   const float inner = outer * 0.45f;
   // A five-pointed star as a fan around its centre (the outline is not convex).
   engine::Vector2 pts[10];
@@ -66,20 +74,19 @@ GameButton::GameButton(std::string name) : Control(std::move(name)) {
   _background = _button->add_new_child<engine::Panel>("Background");
   _background->set_anchors_and_offsets_preset(engine::LayoutPreset::kFullRect);
   _background->set_mouse_filter(kMouseFilterIgnore);
-  _background->add_theme_stylebox_override(
-      "panel", gui_style::rounded(engine::Color::from_rgba8(0x17, 0x17, 0x17), kRadius, 0));
 
   _game_icon = _button->add_new_child<GameIcon>("GameIcon");
-  _game_icon->set_anchor(engine::kSideLeft, 0.12f);
-  _game_icon->set_anchor(engine::kSideRight, 0.88f);
-  _game_icon->set_anchor(engine::kSideTop, 0.06f);
-  _game_icon->set_anchor(engine::kSideBottom, 0.76f);
+  _game_icon->set_anchor_and_offset(engine::kSideLeft, 0.2f, 0);
+  _game_icon->set_anchor_and_offset(engine::kSideRight, 0.8f, 0);
+  _game_icon->set_anchor_and_offset(engine::kSideTop, 0.13f, 0);
+  _game_icon->set_anchor_and_offset(engine::kSideBottom, 0.73f, 0);
 
   _title_label = _button->add_new_child<engine::Label>("TitleLabel");
-  _title_label->set_anchor(engine::kSideLeft, 0.0f);
-  _title_label->set_anchor(engine::kSideRight, 1.0f);
-  _title_label->set_anchor(engine::kSideTop, 0.76f);
-  _title_label->set_anchor(engine::kSideBottom, 0.98f);
+  // Centred in the tile, not on the icon, with room on both sides.
+  _title_label->set_anchor_and_offset(engine::kSideLeft, 0.0f, kTitlePadding);
+  _title_label->set_anchor_and_offset(engine::kSideRight, 1.0f, -kTitlePadding);
+  _title_label->set_anchor_and_offset(engine::kSideTop, 0.76f, 0);
+  _title_label->set_anchor_and_offset(engine::kSideBottom, 0.98f, 0);
   _title_label->set_horizontal_alignment(engine::HorizontalAlignment::kCenter);
   _title_label->set_vertical_alignment(engine::VerticalAlignment::kCenter);
   _title_label->add_theme_font_size_override("font_size", kTitleFontSize);
@@ -100,12 +107,37 @@ GameButton::GameButton(std::string name) : Control(std::move(name)) {
   _new_panel->set_visible(false);
 
   _favourite_toggle = _button->add_new_child<FavouriteToggle>("FavouriteToggle");
-  _favourite_toggle->set_anchor(engine::kSideLeft, 1.0f);
-  _favourite_toggle->set_anchor(engine::kSideRight, 1.0f);
-  _favourite_toggle->set_offset(engine::kSideLeft, -kStarSize - 6);
-  _favourite_toggle->set_offset(engine::kSideRight, -6);
-  _favourite_toggle->set_offset(engine::kSideTop, 6);
-  _favourite_toggle->set_offset(engine::kSideBottom, 6 + kStarSize);
+  _favourite_toggle->set_anchor(engine::kSideLeft, 1.0f, true);
+  _favourite_toggle->set_anchor(engine::kSideRight, 1.0f, true);
+  const float star_x = -kStarInset - kStarSize * 0.5f, star_y = kStarInset + kStarSize * 0.5f;
+  _favourite_toggle->set_offset(engine::kSideLeft, star_x - kStarHit * 0.5f);
+  _favourite_toggle->set_offset(engine::kSideRight, star_x + kStarHit * 0.5f);
+  _favourite_toggle->set_offset(engine::kSideTop, star_y - kStarHit * 0.5f);
+  _favourite_toggle->set_offset(engine::kSideBottom, star_y + kStarHit * 0.5f);
+
+  // Pressed, the tile's panel turns a shade away from the background, as buttons do.
+  _background_style = gui_style::rounded(engine::Color::from_rgba8(0x17, 0x17, 0x17), kRadius, 0);
+  _pressed_style = gui_style::rounded(
+      Palette::modulate_against(engine::Color::from_rgba8(0x17, 0x17, 0x17), kPressedShade),
+      kRadius, 0);
+  _background->add_theme_stylebox_override("panel", _background_style);
+  _button->button_down.connect(this, [this] { _show_pressed(true); });
+  _button->button_up.connect(this, [this] { _show_pressed(false); });
+}
+
+void GameButton::_show_pressed(bool on) {
+  _background->add_theme_stylebox_override("panel", on ? _pressed_style : _background_style);
+}
+
+bool GameButton::is_showing_pressed() const {
+  return _background->get_theme_stylebox("panel") == _pressed_style.get();
+}
+
+void GameButton::set_tile_width(float width) {
+  if (width <= 0) return;
+  set_h_size_flags(engine::kSizeFill);
+  set_custom_minimum_size({width, width});
+  _button->set_custom_minimum_size({0, width});
 }
 
 void GameButton::_enter_tree() {
@@ -130,6 +162,9 @@ void GameButton::_ready() {
   _favourite_toggle->toggled.connect(this, &GameButton::_on_favourite_toggled);
   // Square from the first layout on, and again whenever the grid changes the tile's width.
   resized.connect(this, &GameButton::_square);
+  // Another locale's title fits again (the label, which listens from before, has it by then).
+  engine::TranslationServer::get().locale_changed.connect(
+      this, [this](const std::string&) { _fit_title(); });
   _square();
 }
 
@@ -167,12 +202,28 @@ void GameButton::_tint_favourite() {
                                                                        : non_favourite_color);
 }
 
+void GameButton::_fit_title() {
+  // A long title steps down in size until it fits between the paddings.
+  const float room = get_size().x - 2 * kTitlePadding;
+  if (room <= 0) return;
+  int size = kTitleFontSize;
+  _title_label->add_theme_font_size_override("font_size", size);
+  while (size > kTitleMinFontSize && _title_label->get_minimum_size().x > room) {
+    size -= 2;
+    _title_label->add_theme_font_size_override("font_size", size);
+  }
+}
+
 void GameButton::_square() {
   const float width = get_size().x;
   if (width <= 0) return;
+  if (std::abs(width - _fitted_width) >= 0.5f) {
+    _fitted_width = width;
+    _fit_title();
+  }
   if (std::abs(_button->get_custom_minimum_size().y - width) < 0.5f) return;
   _button->set_custom_minimum_size({0, width});
-  set_custom_minimum_size({0, width});
+  set_custom_minimum_size({get_custom_minimum_size().x, width});
 }
 
 void GameButton::apply_scale(double) {
@@ -194,8 +245,11 @@ void GameButton::apply_palette(const engine::Ref<Palette>& palette) {
   favourite_color = palette->color_2;
   non_favourite_color = Palette::modulate_against(palette->background_color);
   _tint_favourite();
-  _background->add_theme_stylebox_override(
-      "panel", gui_style::rounded(palette->background_color, kRadius, 0));
+  const bool pressed = is_showing_pressed();
+  _background_style = gui_style::rounded(palette->background_color, kRadius, 0);
+  _pressed_style = gui_style::rounded(
+      Palette::modulate_against(palette->background_color, kPressedShade), kRadius, 0);
+  _show_pressed(pressed);
   _new_panel->set_self_modulate(palette->color_1);
   _new_label->add_theme_color_override("font_color", palette->icon_color);
   _title_label->add_theme_color_override("font_color", palette->text_color);

@@ -52,11 +52,20 @@ class GameButton : public engine::Control, public PaletteReceiver, public ScaleR
 
   // What a press does (also the tile button's handler).
   void open_game();
+  // Fixes the tile's width (and so its height): the games tab keeps three columns.
+  void set_tile_width(float width);
+  // True while the tile shows its pressed look.
+  bool is_showing_pressed() const;
 
  private:
   void _on_favourite_toggled(bool on);
   void _tint_favourite();
   void _square();
+  void _show_pressed(bool on);
+  void _fit_title();
+  float _fitted_width = 0;
+  std::shared_ptr<engine::StyleBox> _background_style;
+  std::shared_ptr<engine::StyleBox> _pressed_style;
   bool _set_up = false;
   uint64_t _square_wait = 0;
 };

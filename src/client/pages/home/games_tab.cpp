@@ -6,7 +6,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "engine/i18n/translation_server.h"
 #include "engine/render/canvas.h"
+#include "engine/ui/gui.h"
 #include "global/gui/gui_style.h"
 #include "global/gui/loading_overlay.h"
 #include "global/gui/scroll_tab_container.h"
@@ -24,7 +26,9 @@ namespace {
 constexpr int kTagFontSize = 24;
 constexpr int kButtonFontSize = 24;
 constexpr float kPillRadius = 26;
+constexpr float kReleasedAlpha = 0.12f;
 constexpr float kRowHeight = 72;
+constexpr int kGridSeparation = 20;
 // Scenarios can type into the search field from the first screen.
 const bool kStepsRegistered = (register_home_scenario_steps(), true);
 }  // namespace
@@ -39,8 +43,14 @@ GameTagToggle::GameTagToggle(std::string name) : Button(std::move(name)) {
            engine::Color::from_rgba8(0x17, 0x17, 0x17));
 }
 
-void GameTagToggle::set_tint(engine::Color tint, engine::Color text_on) {
-  auto released = gui_style::rounded(engine::Color(tint.r, tint.g, tint.b, 0.12f), kPillRadius, 0);
+void GameTagToggle::set_tint(engine::Color tint, engine::Color background) {
+  // The pill takes the tint; its texts are shades of the tint (released) and of the background
+  // (pressed) that read on what lies under them.
+  const engine::Color released_fill(tint.r, tint.g, tint.b, kReleasedAlpha);
+  const engine::Color text_off =
+      Palette::readable_against(tint, background.lerp(tint, kReleasedAlpha));
+  const engine::Color text_on = Palette::readable_against(background, tint);
+  auto released = gui_style::rounded(released_fill, kPillRadius, 0);
   released->set_border_width_all(3);
   released->set_border_color(tint);
   released->set_content_margin(engine::kSideLeft, 22);
@@ -55,9 +65,9 @@ void GameTagToggle::set_tint(engine::Color tint, engine::Color text_on) {
   add_theme_stylebox_override("focus", released);
   add_theme_stylebox_override("pressed", pressed);
   add_theme_stylebox_override("hover_pressed", pressed);
-  add_theme_color_override("font_color", tint);
-  add_theme_color_override("font_hover_color", tint);
-  add_theme_color_override("font_focus_color", tint);
+  add_theme_color_override("font_color", text_off);
+  add_theme_color_override("font_hover_color", text_off);
+  add_theme_color_override("font_focus_color", text_off);
   add_theme_color_override("font_pressed_color", text_on);
   add_theme_color_override("font_hover_pressed_color", text_on);
 }
@@ -91,9 +101,11 @@ GamesTab::GamesTab(std::string name) : Tab(std::move(name)) {
 
   auto* column = add_new_child<engine::VBoxContainer>("Column");
   column->set_separation(20);
-  inner_container = nullptr;
 
-  _acquirable_overview = column->add_new_child<AcquirableOverview>();
+  // Every row but the grid sits in a margin container of its own, so that each keeps the
+  // tab's right margin; the grid's is the inner container (right and bottom margins).
+  _wallet_margin_container = column->add_new_child<engine::MarginContainer>("WalletMargin");
+  _acquirable_overview = _wallet_margin_container->add_new_child<AcquirableOverview>();
   _acquirable_overview->set_custom_minimum_size({0, kRowHeight});
 
   // Search row.
@@ -115,7 +127,8 @@ GamesTab::GamesTab(std::string name) : Tab(std::move(name)) {
   _search_edit->add_theme_stylebox_override("focus", clear);
 
   // Category toggles.
-  _tag_container = column->add_new_child<engine::HFlowContainer>("TagContainer");
+  _tag_margin_container = column->add_new_child<engine::MarginContainer>("TagMargin");
+  _tag_container = _tag_margin_container->add_new_child<engine::HFlowContainer>("TagContainer");
   _tag_container->add_theme_constant_override("h_separation", 12);
   _tag_container->add_theme_constant_override("v_separation", 12);
 
@@ -157,17 +170,15 @@ GamesTab::GamesTab(std::string name) : Tab(std::move(name)) {
   // The grid of tiles.
   _grid_margin_container = column->add_new_child<engine::MarginContainer>("GridMargin");
   _grid_margin_container->set_v_size_flags(engine::kSizeExpandFill);
-  _grid_margin_container->add_theme_constant_override("margin_right", 64);
-  _search_margin_container->add_theme_constant_override("margin_right", 64);
-  _button_margin_container->add_theme_constant_override("margin_right", 64);
+  inner_container = _grid_margin_container;
   _scroll = _grid_margin_container->add_new_child<engine::ScrollContainer>("Scroll");
   _scroll->set_v_size_flags(engine::kSizeExpandFill);
   _scroll->set_horizontal_scroll_mode(engine::ScrollContainer::ScrollMode::kDisabled);
   _grid = _scroll->add_new_child<engine::GridContainer>("Grid");
   _grid->set_h_size_flags(engine::kSizeExpandFill);
   _grid->set_columns(GRID_COLUMNS);
-  _grid->add_theme_constant_override("h_separation", 20);
-  _grid->add_theme_constant_override("v_separation", 20);
+  _grid->add_theme_constant_override("h_separation", kGridSeparation);
+  _grid->add_theme_constant_override("v_separation", kGridSeparation);
 
   _tag_group = std::make_shared<engine::ButtonGroup>();
   _tag_group->set_allow_unpress(true);
@@ -208,12 +219,12 @@ void GamesTab::_ready() {
       engine::format("x%d", chest ? chest->ticket_reward : 5));
   _daily_chest_coin_reward_label->set_text(engine::format("x%d", chest ? chest->coin_reward : 100));
   _daily_chest_button->set_disabled(!chest || !chest->can_acquire());
-  _daily_chest_button->pressed.connect(this, [this] { _claim_daily_chest_async(); });
+  _daily_chest_button->pressed.connect(this, [this] { _claim_daily_chest_async().detach(); });
   // 7. Ad pass.
   AdManager* ads = AdManager::instance();
   _ad_pass_container->set_visible(ads && ads->can_acquire_ad_pass());
   _ad_pass_button->set_disabled(!ads || ads->has_ad_pass());
-  _ad_pass_button->pressed.connect(this, [this] { _buy_ad_pass_async(); });
+  _ad_pass_button->pressed.connect(this, [this] { _buy_ad_pass_async().detach(); });
   // 8. The list.
   build_list();
 }
@@ -272,8 +283,16 @@ engine::Task<> GamesTab::build_list_async() {
     tile->favourite_toggled.connect(this, [this] { build_list(); });
     _tiles[info->get_name()] = tile;
   }
+  _size_tiles();
   if (loading) loading->hide();
   _building = false;
+}
+
+bool GamesTab::title_matches(const GameInfo& info, const std::string& text) {
+  // The stored form (a translation key, or a title such as "2048"), then the title as the tile
+  // shows it in the current locale: a user types what they read.
+  if (info.title.find(text) != std::string::npos) return true;
+  return engine::tr(info.title).find(text) != std::string::npos;
 }
 
 uint32_t GamesTab::get_filter_mask() const {
@@ -287,8 +306,7 @@ void GamesTab::apply_filter(const std::string& text) {
   for (const engine::Ref<GameInfo>& info : _games) {
     GameButton* tile = get_tile(info->get_name());
     if (!tile) continue;
-    const bool shown =
-        (info->tags & mask) != 0 && (text.empty() || info->title.find(text) != std::string::npos);
+    const bool shown = (info->tags & mask) != 0 && (text.empty() || title_matches(*info, text));
     tile->set_visible(shown);
   }
 }
@@ -317,10 +335,10 @@ engine::Task<> GamesTab::_buy_ad_pass_async() {
 
 void GamesTab::_tint_tags() {
   const size_t n = _tag_toggles.size();
-  const engine::Color on_text =
+  const engine::Color background =
       _palette ? _palette->background_color : engine::Color::from_rgba8(0x17, 0x17, 0x17);
   for (size_t i = 0; i < n; ++i)
-    _tag_toggles[i]->set_tint(tag_gradient->sample(float(i) / float(n)), on_text);
+    _tag_toggles[i]->set_tint(tag_gradient->sample(float(i) / float(n)), background);
 }
 
 void GamesTab::apply_palette(const engine::Ref<Palette>& palette) {
@@ -329,9 +347,13 @@ void GamesTab::apply_palette(const engine::Ref<Palette>& palette) {
   _search_icon->set_self_modulate(palette->icon_color);
   _search_edit_panel->add_theme_stylebox_override("panel",
                                                   gui_style::rounded(palette->color_3, 30, 6));
-  _search_edit->add_theme_color_override("font_color", palette->text_color);
-  _search_edit->add_theme_color_override("font_placeholder_color",
-                                         Palette::modulate_against(palette->text_color, 0.35f));
+  // Texts on the field's accent: the palette's text colour where it reads there, else a
+  // shade that does; the placeholder is fainter but still readable.
+  const engine::Color text = Palette::readable_against(palette->text_color, palette->color_3);
+  _search_edit->add_theme_color_override("font_color", text);
+  _search_edit->add_theme_color_override(
+      "font_placeholder_color",
+      Palette::readable_against(text.lerp(palette->color_3, 0.35f), palette->color_3));
   for (int i = 0; i < 4 && i < tag_gradient->get_point_count(); ++i)
     tag_gradient->set_color(i, palette->get_color(i));
   _tint_tags();
@@ -340,12 +362,27 @@ void GamesTab::apply_palette(const engine::Ref<Palette>& palette) {
     label->add_theme_color_override("font_color", palette->icon_color);
 }
 
+void GamesTab::_size_tiles() {
+  // A third of the grid's room, from the screen's width rather than the grid's own: the tiles'
+  // widths make up the grid's minimum, so a grid that measured them could never narrow again.
+  engine::Gui* gui = engine::Gui::find(get_tree());
+  if (!gui) return;
+  const float room = gui->get_viewport_size().x - float(get_margin(engine::kSideLeft)) -
+                     float(_grid_margin_container->get_margin(engine::kSideRight));
+  const float tile =
+      std::floor((room - float(kGridSeparation * (GRID_COLUMNS - 1))) / float(GRID_COLUMNS));
+  if (tile <= 0) return;
+  for (auto& [name, button] : _tiles) button->set_tile_width(tile);
+}
+
 void GamesTab::apply_scale(double scale) {
+  // The tab's margins (the grid's right and bottom ones among them), then the other rows'.
   Tab::apply_scale(scale);
   const int m = margin_for_scale(scale);
-  _search_margin_container->add_theme_constant_override("margin_right", m);
-  _button_margin_container->add_theme_constant_override("margin_right", m);
-  _grid_margin_container->add_theme_constant_override("margin_right", m);
+  for (engine::MarginContainer* row : {_wallet_margin_container, _search_margin_container,
+                                       _tag_margin_container, _button_margin_container})
+    row->set_margin(engine::kSideRight, m);
+  _size_tiles();
 }
 
 }  // namespace app

@@ -5,8 +5,9 @@
 //
 // The category toggles share one group in which the pressed toggle can be released again, so
 // zero or one category is selected; with none, every category counts. Search is a
-// case-sensitive substring test on the title as the description stores it. A rebuild of the
-// list (after a favourite changes) shows every tile again, whatever the filter held.
+// case-sensitive substring test on the title as the description stores it or as the tile shows
+// it in the current locale. A rebuild of the list (after a favourite changes) shows every tile
+// again, whatever the filter held. Tiles are a third of the grid's width, however many show.
 #include <map>
 #include <memory>
 #include <string>
@@ -31,14 +32,14 @@
 namespace app {
 
 // A category toggle of the games tab: a pill with the category's name, outlined in its tint
-// when released and filled when pressed.
+// when released and filled when pressed, over the palette's background.
 class GameTagToggle : public engine::Button {
  public:
   static constexpr const char* PATH = "client/pages/home/game_tag_toggle";
   explicit GameTagToggle(std::string name = "GameTagToggle");
   // The category's bit value.
   uint32_t tag_value = 0;
-  void set_tint(engine::Color tint, engine::Color text_on);
+  void set_tint(engine::Color tint, engine::Color background);
 };
 
 // The magnifier beside the search field, drawn in white and tinted.
@@ -60,10 +61,12 @@ class GamesTab : public Tab, public PaletteReceiver {
 
   // --- components ---
   AcquirableOverview* _acquirable_overview = nullptr;
+  engine::MarginContainer* _wallet_margin_container = nullptr;
   SearchIcon* _search_icon = nullptr;
   engine::MarginContainer* _search_margin_container = nullptr;
   engine::PanelContainer* _search_edit_panel = nullptr;
   engine::LineEdit* _search_edit = nullptr;
+  engine::MarginContainer* _tag_margin_container = nullptr;
   engine::HFlowContainer* _tag_container = nullptr;
   engine::MarginContainer* _button_margin_container = nullptr;
   engine::MarginContainer* _grid_margin_container = nullptr;
@@ -93,6 +96,8 @@ class GamesTab : public Tab, public PaletteReceiver {
   engine::Task<> build_list_async();
   // Shows the tiles whose games match the pressed category and the text.
   void apply_filter(const std::string& text);
+  // Case-sensitive substring test on the stored title or the title shown in the locale.
+  static bool title_matches(const GameInfo& info, const std::string& text);
   // The mask of the pressed category, or every bit when none is pressed.
   uint32_t get_filter_mask() const;
 
@@ -105,6 +110,7 @@ class GamesTab : public Tab, public PaletteReceiver {
   engine::Task<> _buy_ad_pass_async();
   void _focus_shop();
   void _tint_tags();
+  void _size_tiles();
 
   int _fixed_children = 0;
   std::vector<engine::Ref<GameInfo>> _games;

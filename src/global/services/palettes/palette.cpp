@@ -1,5 +1,7 @@
 #include "global/services/palettes/palette.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -169,6 +171,32 @@ Color Palette::modulate_towards(const Color& color, float factor) {
 
 Color Palette::modulate_against(const Color& color, float factor) {
   return channel_mean(color) > 0.5f ? color.darkened(factor) : color.lightened(factor);
+}
+
+double Palette::contrast_ratio(const Color& a, const Color& b) {
+  auto luminance = [](const Color& c) {
+    auto lin = [](double v) {
+      v = std::clamp(v, 0.0, 1.0);
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+  };
+  double la = luminance(a), lb = luminance(b);
+  if (la < lb) std::swap(la, lb);
+  return (la + 0.05) / (lb + 0.05);
+}
+
+Color Palette::readable_against(const Color& color, const Color& against, double ratio) {
+  if (contrast_ratio(color, against) >= ratio) return color;
+  const bool lighten_first = contrast_ratio(engine::colors::kWhite, against) >=
+                             contrast_ratio(engine::colors::kBlack, against);
+  for (bool lighten : {lighten_first, !lighten_first})
+    for (int step = 1; step <= 10; ++step) {
+      const float f = float(step) / 10.0f;
+      const Color c = lighten ? color.lightened(f) : color.darkened(f);
+      if (contrast_ratio(c, against) >= ratio) return c;
+    }
+  return lighten_first ? engine::colors::kWhite : engine::colors::kBlack;
 }
 
 bool Palette::to_data(Dictionary& d) const {

@@ -80,6 +80,15 @@ class Palette : public engine::Resource {
   // "#RRGGBB" (upper case) for an opaque colour, "#RRGGBBAA" otherwise.
   static std::string color_to_text(const engine::Color& color);
 
+  // The contrast ratio of two opaque colours as the web's accessibility rules define it, from
+  // 1 (the same) to 21 (black on white).
+  static double contrast_ratio(const engine::Color& a, const engine::Color& b);
+  // `color` when it reads against `against` at `ratio`; else the first shade of it, in steps of
+  // a tenth, pushed away from `against` (then the other way) that does; else black or white.
+  // Widgets that print a palette's accents as text go through it: accents are not text colours.
+  static engine::Color readable_against(const engine::Color& color, const engine::Color& against,
+                                        double ratio = 4.5);
+
   // --- data resource ---------------------------------------------------------------------------
   std::string get_resource_type() const override { return TYPE; }
   bool to_data(engine::Dictionary& data) const override;

@@ -1,6 +1,6 @@
 // The games tab: the order of the tiles, the category toggle that can be released, search on
-// the stored title, favourites kept in info.cfg, the maintenance toast, and games whose pages
-// are not built yet.
+// the stored and the shown title, margins, columns and touch areas, favourites kept in info.cfg,
+// the maintenance toast, and games whose pages are not built yet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "client/pages/placeholder_page.h"
 #include "engine/core/log.h"
 #include "global/services/game_info_manager.h"
+#include "global/services/scale_manager.h"
 #include "home_fixture.h"
 
 namespace app::home_test {
@@ -195,6 +196,131 @@ TEST_F(GamesTabTest, TypedSearchFiltersTheGrid) {
   frames(2);
   EXPECT_EQ(tab->_search_edit->get_text(), "2048");
   EXPECT_EQ(visible(tab), std::vector<std::string>{"g_2048"});
+}
+
+TEST_F(GamesTabTest, SearchAlsoMatchesTheTitleShownInTheLocale) {
+  GamesTab* tab = open();
+  ASSERT_NE(tab, nullptr);
+  struct Case {
+    const char* locale;
+    const char* text;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"en", "Sudoku", {"g_sudoku"}},
+      {"en", "Sud", {"g_sudoku"}},
+      {"en", "sudoku", {}},  // case-sensitive in every form
+      {"en", "数独", {}},    // another locale's title does not count
+      {"zh_CN", "数独", {"g_sudoku"}},
+      {"zh_HK", "數獨", {"g_sudoku"}},
+      {"zh_CN", "2048", {"g_2048"}},  // the stored form still matches
+      {"zh_CN", "SUDOKU", {"g_sudoku"}},
+  };
+  for (const Case& c : cases) {
+    engine::TranslationServer::get().set_locale(c.locale);
+    search(tab, c.text);
+    EXPECT_EQ(visible(tab), c.shown) << c.locale << " " << c.text;
+  }
+  engine::TranslationServer::get().set_locale("en");
+}
+
+// Every row keeps the tab's right margin, the grid its bottom one, and tiles stay a third of
+// the grid's width whether one or all of them show.
+TEST_F(GamesTabTest, RowsKeepTheTabMarginsAndTheGridKeepsThreeColumns) {
+  GamesTab* tab = open();
+  ASSERT_NE(tab, nullptr);
+  for (double scale : {1.0, 1.2}) {
+    SCOPED_TRACE(scale);
+    ScaleManager::set_content_scale(&tree(), scale);  // zoom: 600 units wide
+    frames(4);
+    const int m = tab->margin_for_scale(scale);
+    const engine::Rect2 box = tab->get_screen_rect();
+    EXPECT_NEAR(box.size.x, 720 / scale, 1.0f);
+    const float right = box.end().x - float(m);
+    for (engine::Control* row :
+         {static_cast<engine::Control*>(tab->_acquirable_overview),
+          static_cast<engine::Control*>(tab->_search_edit_panel),
+          static_cast<engine::Control*>(tab->_tag_container),
+          static_cast<engine::Control*>(tab->_button_margin_container->get_child(0)),
+          static_cast<engine::Control*>(tab->_scroll)}) {
+      EXPECT_NEAR(row->get_screen_rect().end().x, right, 0.5f) << row->get_name();
+      EXPECT_GE(row->get_screen_rect().position.x, box.position.x + float(m) - 0.5f);
+    }
+    // Every category toggle fits inside the row.
+    for (GameTagToggle* t : tab->get_tag_toggles())
+      EXPECT_LE(t->get_screen_rect().end().x, right + 0.5f) << t->get_text();
+    EXPECT_NEAR(tab->_scroll->get_screen_rect().end().y,
+                box.end().y - float(Tab::BOTTOM_BAR_MARGIN + m), 0.5f);
+
+    search(tab, "");
+    frames(2);
+    const float third = (tab->_scroll->get_size().x - 40) / 3;
+    GameButton* tile = tab->get_tile("g_2048");
+    EXPECT_NEAR(tile->get_size().x, third, 1.0f);
+    EXPECT_NEAR(tile->get_size().y, tile->get_size().x, 1.0f);
+    // Every title fits its tile with room on both sides, and every icon is centred in it.
+    for (auto& i : tab->get_games()) {
+      GameButton* b = tab->get_tile(i->get_name());
+      if (!b) continue;
+      const engine::Rect2 t = b->get_screen_rect(), l = b->_title_label->get_screen_rect();
+      EXPECT_GE(l.position.x, t.position.x + 8) << i->get_name();
+      EXPECT_LE(l.end().x, t.end().x - 8) << i->get_name();
+      EXPECT_NEAR(b->_game_icon->get_screen_rect().get_center().x, t.get_center().x, 0.5f)
+          << i->get_name();
+    }
+    search(tab, "2048");
+    frames(3);
+    ASSERT_EQ(visible(tab), std::vector<std::string>{"g_2048"});
+    EXPECT_NEAR(tile->get_size().x, third, 1.0f);
+    EXPECT_NEAR(tile->get_size().y, tile->get_size().x, 1.0f);
+    // Alone, the tile still has its title centred in it.
+    EXPECT_NEAR(tile->_title_label->get_screen_rect().get_center().x,
+                tile->get_screen_rect().get_center().x, 0.5f);
+  }
+}
+
+// A title fitted to the tile in one locale fits again in another.
+TEST_F(GamesTabTest, TitlesFitAgainAfterAChangeOfLocale) {
+  GamesTab* tab = open();
+  ASSERT_NE(tab, nullptr);
+  GameButton* tile = tab->get_tile("g_dots_and_boxes");
+  ASSERT_NE(tile, nullptr);
+  engine::TranslationServer::get().set_locale("zh_CN");
+  ScaleManager::set_content_scale(&tree(), 1.2);  // narrower tiles, fitted to the short title
+  frames(4);
+  engine::TranslationServer::get().set_locale("en");
+  frames(2);
+  EXPECT_LE(tile->_title_label->get_screen_rect().end().x, tile->get_screen_rect().end().x - 8);
+  ScaleManager::set_content_scale(&tree(), 1.0);
+}
+
+TEST_F(GamesTabTest, StarTakesA48DpTouchAndTilesShowTheirPress) {
+  GamesTab* tab = open();
+  ASSERT_NE(tab, nullptr);
+  search(tab, "SUDOKU");
+  GameButton* tile = tab->get_tile("g_sudoku");
+  // The drawn star keeps its place (6 units inside the top-right corner, 48 wide); its touch
+  // area is 96 units square around it.
+  const engine::Rect2 star = tile->_favourite_toggle->get_screen_rect();
+  const engine::Rect2 t = tile->get_screen_rect();
+  EXPECT_EQ(star.size, engine::Vector2(96, 96));
+  EXPECT_NEAR(star.get_center().x, t.end().x - 30, 0.5f);
+  EXPECT_NEAR(star.get_center().y, t.position.y + 30, 0.5f);
+  // A touch 40 units left of and below the star's centre, well outside the star as drawn.
+  input().tap(star.get_center() + engine::Vector2(-40, 40));
+  frames(2);
+  EXPECT_TRUE(info("g_sudoku")->favourite);
+  ASSERT_TRUE(rebuilt(tab));
+
+  tile = tab->get_tile("g_2048");
+  const engine::Vector2 at = tile->_game_icon->get_screen_rect().get_center();
+  EXPECT_FALSE(tile->is_showing_pressed());
+  input().press(at);
+  frames(1);
+  EXPECT_TRUE(tile->is_showing_pressed());
+  input().release(at + engine::Vector2(0, 400));  // released elsewhere: no opening
+  frames(1);
+  EXPECT_FALSE(tile->is_showing_pressed());
+  EXPECT_EQ(current_path(), "/tabhost");
 }
 
 TEST_F(GamesTabTest, FavouriteStarPersistsInInfoCfgAndRebuildsWithEveryTileShown) {

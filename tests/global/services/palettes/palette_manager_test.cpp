@@ -561,6 +561,7 @@ TEST_F(PaletteManagerTest, ShippedPalettesKeepTextReadableAndAreTranslated) {
     officials += p->official;
     communities += p->community;
     EXPECT_GE(contrast_ratio(p->text_color, p->background_color), 4.5);
+    EXPECT_GE(contrast_ratio(p->icon_color, p->background_color), 3.0);  // icons on the screen
     EXPECT_EQ(p->name.rfind(":PALETTE_", 0), 0u);
     for (const char* locale : {"en", "zh_CN", "zh_HK"})
       EXPECT_TRUE(ts.has_translation(locale, p->name)) << locale;

@@ -157,6 +157,36 @@ TEST(PaletteTest, ModulateLeansByTheMeanWithHalfCountingAsDark) {
   expect_color_near(Palette::modulate_against(light), light.darkened(0.2f), "default factor");
 }
 
+TEST(PaletteTest, ReadableAgainstKeepsAReadableColourElsePushesItAway) {
+  const Color white = engine::colors::kWhite, black = engine::colors::kBlack;
+  EXPECT_NEAR(Palette::contrast_ratio(black, white), 21.0, 1e-6);
+  EXPECT_NEAR(Palette::contrast_ratio(white, black), 21.0, 1e-6);
+  EXPECT_NEAR(Palette::contrast_ratio(Color(0.3f, 0.6f, 0.2f), Color(0.3f, 0.6f, 0.2f)), 1.0, 1e-9);
+  struct Case {
+    const char* what;
+    Color color, against;
+  } cases[] = {
+      {"already readable", Color::from_rgba8(0xdf, 0xdf, 0xdf),
+       Color::from_rgba8(0x17, 0x17, 0x17)},
+      {"dark blue on near black is lightened", Color::from_rgba8(0x18, 0x6e, 0xb0),
+       Color::from_rgba8(0x17, 0x17, 0x17)},
+      {"light grey on cyan goes dark", Color::from_rgba8(0xdf, 0xdf, 0xdf),
+       Color::from_rgba8(0x2c, 0xae, 0xc0)},
+      {"yellow on cream is darkened", Color::from_rgba8(0xed, 0xae, 0x49),
+       Color::from_rgba8(0xf4, 0xf1, 0xea)},
+      {"the colour itself", Color(0.5f, 0.5f, 0.5f), Color(0.5f, 0.5f, 0.5f)},
+  };
+  for (const Case& c : cases) {
+    const Color out = Palette::readable_against(c.color, c.against);
+    EXPECT_GE(Palette::contrast_ratio(out, c.against), 4.5) << c.what;
+    if (Palette::contrast_ratio(c.color, c.against) >= 4.5) {
+      EXPECT_EQ(out, c.color) << c.what;
+    }
+  }
+  // No shade of anything reaches 21:1 on mid grey: the better of black and white.
+  EXPECT_EQ(Palette::readable_against(Color(0.5f, 0.5f, 0.5f), Color(0.5f, 0.5f, 0.5f), 21), black);
+}
+
 TEST(PaletteTest, CloneKeepsOnlyNameAndColours) {
   Palette p;
   p.name = ":PALETTE_X";

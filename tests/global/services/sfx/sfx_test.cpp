@@ -190,7 +190,9 @@ TEST_F(AudioTreeTest, EveryButtonClicksAndVibratesUnlessItsFlagIsOff) {
     EXPECT_EQ(sfx->get_playing_count(), c.clicks ? 1 : 0);
     EXPECT_EQ(sfx->get_idle_count(), idle - (c.clicks ? 1 : 0));
     ASSERT_EQ(engine::os().vibrations().size(), c.vibrates ? 1u : 0u);
-    if (c.vibrates) EXPECT_EQ(engine::os().vibrations()[0].duration_ms, 50);
+    if (c.vibrates) {
+      EXPECT_EQ(engine::os().vibrations()[0].duration_ms, 50);
+    }
     advance(60);  // the click ends
   }
   // Out of the tree the services stop listening.

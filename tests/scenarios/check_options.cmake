@@ -1,0 +1,25 @@
+# The command line's help: cmake -DAPP=... -P this
+# --help and -h print the options, one a line, and exit 0; an unknown option prints the same
+# list after its error and exits 2.
+foreach(flag --help -h)
+  execute_process(COMMAND ${APP} ${flag} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${flag} exited with ${rc}: ${err}")
+  endif()
+  foreach(option --headless --frames --user-dir --seed --demo --scenario --monkey --events)
+    if(NOT out MATCHES "\n  [^\n]*${option}[^\n]*\n")
+      message(FATAL_ERROR "${flag} does not list ${option} on a line of its own:\n${out}")
+    endif()
+  endforeach()
+  set(help "${out}")
+endforeach()
+execute_process(COMMAND ${APP} --no-such-option RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "an unknown option exited with ${rc}")
+endif()
+string(FIND "${err}" "Unknown option --no-such-option" at_error)
+string(FIND "${err}" "${help}" at_list)
+if(at_error LESS 0 OR at_list LESS 0)
+  message(FATAL_ERROR "an unknown option did not print its error and the options:\n${err}")
+endif()
