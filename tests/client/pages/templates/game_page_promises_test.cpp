@@ -94,8 +94,11 @@ TEST_F(GamePagePromisesTest, UpdateInfoStoresBothFlagsOfOneGameOnly) {
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->favourite, c.favourite);
     EXPECT_EQ(info->show_instructions, c.show_instructions);
-    for (const auto& other : catalogue->get_infos())
-      if (other != info) EXPECT_TRUE(other->show_instructions && !other->favourite);
+    for (const auto& other : catalogue->get_infos()) {
+      if (other != info) {
+        EXPECT_TRUE(other->show_instructions && !other->favourite);
+      }
+    }
   }
 }
 
