@@ -49,6 +49,8 @@ constexpr const char* kOptions[] = {
     "  --monkey SEED      send seeded random taps, drags, keys and back presses (headless)",
     "  --events N         how many events the monkey sends (default 1000)",
     "  --no-draw          headless: skip drawing",
+    "  --size WxH         headless: the frame's size in pixels",
+    "  --no-raster        headless: run every draw but fill no pixel (fast monkeys and scenarios)",
 };
 
 void print_options(std::FILE* out) {
