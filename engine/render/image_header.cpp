@@ -1,6 +1,10 @@
 #include "engine/render/image_header.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+
+#include "engine/io/file_access.h"
 
 namespace engine {
 namespace {
@@ -62,6 +66,58 @@ std::optional<ImageHeader> read_image_header(const uint8_t* data, size_t size) {
   if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
     return jpeg_header(data, size);
   return std::nullopt;
+}
+
+namespace {
+
+// The value of attribute `name` inside one element's text, when it is a whole positive number
+// of pixels.
+std::optional<int> pixel_attribute(std::string_view element, std::string_view name) {
+  size_t at = 0;
+  while ((at = element.find(name, at)) != std::string_view::npos) {
+    const bool starts = at > 0 && (element[at - 1] == ' ' || element[at - 1] == '\t' ||
+                                   element[at - 1] == '\n' || element[at - 1] == '\r');
+    size_t p = at + name.size();
+    at = p;
+    if (!starts) continue;
+    while (p < element.size() && element[p] == ' ') ++p;
+    if (p >= element.size() || element[p] != '=') continue;
+    ++p;
+    while (p < element.size() && element[p] == ' ') ++p;
+    if (p >= element.size() || (element[p] != '"' && element[p] != '\'')) return std::nullopt;
+    const char quote = element[p++];
+    const size_t end = element.find(quote, p);
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string value(element.substr(p, end - p));
+    if (value.size() > 2 && value.compare(value.size() - 2, 2, "px") == 0)
+      value.resize(value.size() - 2);
+    if (value.empty() || value.size() > 6) return std::nullopt;
+    for (char c : value)
+      if (c < '0' || c > '9') return std::nullopt;
+    const int v = std::atoi(value.c_str());
+    return v > 0 ? std::optional<int>(v) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Vector2i> read_svg_size(std::string_view text) {
+  const size_t open = text.find("<svg");
+  if (open == std::string_view::npos) return std::nullopt;
+  const size_t close = text.find('>', open);
+  if (close == std::string_view::npos) return std::nullopt;
+  const std::string_view element = text.substr(open, close - open);
+  const auto w = pixel_attribute(element, "width");
+  const auto h = pixel_attribute(element, "height");
+  if (!w || !h) return std::nullopt;
+  return Vector2i{*w, *h};
+}
+
+std::optional<Vector2i> read_svg_file_size(const std::string& path) {
+  auto text = read_file(path);
+  if (!text) return std::nullopt;
+  return read_svg_size(std::string_view(*text).substr(0, 4096));
 }
 
 }  // namespace engine

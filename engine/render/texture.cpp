@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/render/image_header.h"
 #include "engine/render/render_device.h"
 
 namespace engine {
@@ -44,6 +45,26 @@ Ref<Texture> Texture::load_svg(const std::string& path, int width, int height) {
   return make_ref<Texture>(std::move(img));
 }
 
+Ref<Texture> Texture::load_svg_deferred(const std::string& path) {
+  const std::optional<Vector2i> size = read_svg_file_size(path);
+  if (!size) return load(path);
+  auto t = make_ref<Texture>();
+  t->_deferred = true;
+  t->_deferred_path = path;
+  t->_deferred_size = *size;
+  return t;
+}
+
+void Texture::_load_deferred() const {
+  if (!_deferred) return;
+  _deferred = false;
+  _image = Image::load_svg(_deferred_path, 0, 0);
+  if (_image.get_size() != _deferred_size)
+    log_error("The picture %s is %dx%d, not the %dx%d it declares", _deferred_path,
+              _image.get_width(), _image.get_height(), _deferred_size.x, _deferred_size.y);
+  const_cast<Texture*>(this)->_mark_dirty(0, 0, _image.get_width(), _image.get_height());
+}
+
 void Texture::_release() {
   if (_sdl && !_device_alive.expired()) SDL_DestroyTexture(_sdl);
   _sdl = nullptr;
@@ -72,6 +93,7 @@ uint64_t Texture::get_content_generation() {
 
 void Texture::set_image(Image image) {
   ++g_content_generation;
+  _deferred = false;
   bool same_size = image.get_size() == _image.get_size();
   _image = std::move(image);
   if (!same_size) _release();
@@ -80,6 +102,7 @@ void Texture::set_image(Image image) {
 }
 
 void Texture::update_region(const Image& src, int x, int y) {
+  _load_deferred();
   _image.blit(src, x, y);
   int x0 = std::max(0, x), y0 = std::max(0, y);
   int x1 = std::min(_image.get_width(), x + src.get_width());
@@ -94,6 +117,7 @@ void Texture::set_filter(TextureFilter filter) {
 }
 
 SDL_Texture* Texture::get_sdl_texture(RenderDevice& device) {
+  _load_deferred();
   if (_image.is_empty()) return nullptr;
   if (_sdl && (_device_id != device.id() || _device_alive.expired())) _release();
   if (!_sdl) {
@@ -142,7 +166,7 @@ Ref<Texture> TextureCache::get(const std::string& path) {
   auto& c = cache();
   auto it = c.find(path);
   if (it != c.end()) return it->second;
-  Ref<Texture> t = Texture::load(path);
+  Ref<Texture> t = ends_with_svg(path) ? Texture::load_svg_deferred(path) : Texture::load(path);
   if (t) c.emplace(path, t);
   return t;
 }

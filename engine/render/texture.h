@@ -28,11 +28,20 @@ class Texture : public RefCounted {
   // PNG and the other formats SDL_image reads; an .svg file is rasterised at its own size.
   static Ref<Texture> load(const std::string& path);
   static Ref<Texture> load_svg(const std::string& path, int width, int height);
+  // An .svg file whose size its root element declares, rasterised only when its pixels are first
+  // needed (drawn or read): a picture that is always drawn through a copy made at the size it is
+  // shown never costs its own size in memory. Loads at once when no size is declared.
+  static Ref<Texture> load_svg_deferred(const std::string& path);
 
-  int get_width() const { return _image.get_width(); }
-  int get_height() const { return _image.get_height(); }
+  int get_width() const { return _deferred ? _deferred_size.x : _image.get_width(); }
+  int get_height() const { return _deferred ? _deferred_size.y : _image.get_height(); }
   Vector2 get_size() const { return {float(get_width()), float(get_height())}; }
-  const Image& get_image() const { return _image; }
+  const Image& get_image() const {
+    _load_deferred();
+    return _image;
+  }
+  // Whether the pixels of a deferred picture are still unread.
+  bool is_deferred() const { return _deferred; }
 
   // Replaces the pixels (the size may change).
   void set_image(Image image);
@@ -52,8 +61,13 @@ class Texture : public RefCounted {
  private:
   void _release();
   void _mark_dirty(int x, int y, int w, int h);
+  void _load_deferred() const;
 
-  Image _image;
+  // Mutable: a deferred picture is read on first use, from const readers too.
+  mutable Image _image;
+  mutable bool _deferred = false;
+  std::string _deferred_path;
+  Vector2i _deferred_size;
   TextureFilter _filter = TextureFilter::kLinear;
   SDL_Texture* _sdl = nullptr;
   uint64_t _device_id = 0;

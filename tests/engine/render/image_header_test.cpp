@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/image.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 namespace {
@@ -71,6 +72,55 @@ TEST(ImageHeaderTest, SizeAndFormatWithoutDecoding) {
     EXPECT_EQ(h->height, c.height);
   }
   EXPECT_FALSE(read_image_header(nullptr, 10));
+}
+
+TEST(SvgSizeTest, TheRootElementsDeclaredPixels) {
+  struct Case {
+    const char* text;
+    int w, h;  // 0: no size
+  } cases[] = {
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="128">)", 256, 128},
+      {R"(<?xml version="1.0"?><svg width='64px' height='32px' viewBox="0 0 8 8">)", 64, 32},
+      {"<svg\n  width=\"10\"\n  height=\"20\">", 10, 20},
+      {R"(<svg viewBox="0 0 256 256">)", 0, 0},     // no declared size
+      {R"(<svg width="50%" height="100">)", 0, 0},  // another unit
+      {R"(<svg width="2.5" height="100">)", 0, 0},  // not whole pixels
+      {R"(<svg width="0" height="100">)", 0, 0},
+      {R"(<svg stroke-width="4" height="100">)", 0, 0},  // a longer name is not width
+      {R"(<rect width="4" height="4"/>)", 0, 0},         // no root element
+      {R"(<svg width="4" height="4")", 0, 0},            // never closed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto size = read_svg_size(c.text);
+    if (c.w == 0) {
+      EXPECT_FALSE(size.has_value());
+    } else {
+      ASSERT_TRUE(size.has_value());
+      EXPECT_EQ(size->x, c.w);
+      EXPECT_EQ(size->y, c.h);
+    }
+  }
+}
+
+// Every shipped picture declares the size it rasterises at, so a deferred texture knows its
+// size before reading a pixel and keeps it after.
+TEST(SvgSizeTest, ShippedPicturesDeclareTheirRasterSize) {
+  int seen = 0;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(std::string(APP_SOURCE_DIR) + "/data")) {
+    if (entry.path().extension() != ".svg") continue;
+    SCOPED_TRACE(entry.path().string());
+    ++seen;
+    Ref<Texture> t = Texture::load_svg_deferred(entry.path().string());
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->is_deferred());
+    const Vector2 declared = t->get_size();
+    EXPECT_FALSE(t->get_image().is_empty());
+    EXPECT_FALSE(t->is_deferred());
+    EXPECT_EQ(t->get_size(), declared);
+  }
+  EXPECT_GT(seen, 100);
 }
 
 }  // namespace
