@@ -11,7 +11,7 @@ namespace app {
 class MsTile : public engine::BaseButton, public PaletteReceiver {
  public:
   static constexpr float SIZE = 48;
-  static constexpr int OUTLINE_SIZE = 6;
+  static constexpr int OUTLINE_SIZE = 3;
   static constexpr int FONT_SIZE = 34;
 
   explicit MsTile(int row = 0, int col = 0, engine::Ref<engine::Gradient> gradient = nullptr);

@@ -66,6 +66,7 @@ MsConfigOverlay::MsConfigOverlay(std::string name) : SoloConfigOverlay(std::move
   _challenge_toggle->set_text(":MS_CHALLENGE");
   _challenge_toggle->add_theme_font_size_override("font_size", gui_style::TEXT_FONT_SIZE);
   _challenge_toggle->set_custom_minimum_size({0, 56});
+  _challenge_toggle->set_text_alignment(engine::HorizontalAlignment::kLeft);
   _icons.push_back(_challenge_toggle);
 
   _normal_container = _options->add_new_child<engine::VBoxContainer>("NormalContainer");
