@@ -257,15 +257,18 @@ void MsBoard::_on_cover_flagged(MsButton* cover, bool flag) {
 }
 
 Task<> MsBoard::revive_async() {
-  const int lost_cell = _field.lost_cell();
+  co_await _revive_flow(_scope, this);
+}
+
+Task<> MsBoard::_revive_flow(TaskScope&, MsBoard* self) {
+  const int lost_cell = self->_field.lost_cell();
   if (lost_cell >= 0) {
-    MsButton* cover = _covers[size_t(lost_cell)];
-    co_await cover->grow_async();
-    _field.revive();
+    co_await self->_covers[size_t(lost_cell)]->grow_async();
+    self->_field.revive();
   }
-  if (_finished && !_field.is_won()) {
-    _finished = false;
-    _set_locked(false);
+  if (self->_finished && !self->_field.is_won()) {
+    self->_finished = false;
+    self->_set_locked(false);
   }
 }
 

@@ -72,6 +72,7 @@ class MsBoard : public engine::Control, public PaletteReceiver {
   static engine::Task<> _build_flow(engine::TaskScope& scope, MsBoard* self);
   static engine::Task<> _press_flow(engine::TaskScope& scope, MsBoard* self, int cell,
                                     bool chained);
+  static engine::Task<> _revive_flow(engine::TaskScope& scope, MsBoard* self);
   static engine::Task<> _chord_flow(engine::TaskScope& scope, MsBoard* self,
                                     MsField::Neighbours cells);
   engine::Task<> _wait(double seconds);

@@ -227,6 +227,26 @@ TEST_F(GMinesweeperPageTest, AChallengeWinIsAVictoryWithoutRevive) {
   EXPECT_FALSE(page->_ms_endgame_overlay->_revive_button->is_visible());
 }
 
+// A new game while the last one's opening still walks its layers: the old walk ends with its
+// board and never touches the new covers.
+TEST_F(GMinesweeperPageTest, ANewGameEndsTheOldOpening) {
+  start_normal();
+  MsButton* centre = board()->get_cover(6, 6);
+  input().tap(centre->get_screen_rect().get_center());
+  frames(3);
+  ASSERT_TRUE(board()->is_input_locked());  // the walk is under way
+  page->pause_game(true);  // restart comes from the pause panel
+  game()->restart_async().detach();
+  ASSERT_TRUE(wait_for(State::CONFIGURING));
+  start_normal();
+  seconds(1.0);
+  for (int r = 0; r < board()->row_count(); ++r)
+    for (int c = 0; c < MsBoard::COL_COUNT; ++c)
+      ASSERT_EQ(board()->get_cover(r, c)->get_ratio(), 1.0f) << r << "," << c;
+  EXPECT_FALSE(board()->is_input_locked());
+  EXPECT_FALSE(board()->field().first_press_done());
+}
+
 // --- the flag gesture ------------------------------------------------------------------------
 
 TEST_F(GMinesweeperPageTest, AFlagIsDrawnDownPastTheEdgeOnly) {
