@@ -107,10 +107,11 @@ Task<> GMinesweeper::_do_start_async(Dictionary data) {
     difficulty = d ? d : Difficulty::EASY;
     time_limit = 0;
     set_best(record.get(difficulty->name, NO_BEST).as_float(NO_BEST));
-    const double ratios[] = {easy_mine_ratio, moderate_mine_ratio, hard_mine_ratio};
-    const int v = std::clamp(difficulty->value, 0, 2);
-    rows = v == 0 ? min_row_count : v == 1 ? (min_row_count + max_row_count) / 2 : max_row_count;
-    mines = ms_tables::mines_for(rows, ratios[v]);
+    const ms_tables::Size size =
+        ms_tables::normal_size(difficulty->value, max_row_count, min_row_count,
+                               {easy_mine_ratio, moderate_mine_ratio, hard_mine_ratio});
+    rows = size.rows;
+    mines = size.mines;
   }
   if (b) co_await b->initialize_async(rows, mines);
   set_process(true);

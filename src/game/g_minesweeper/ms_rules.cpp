@@ -209,11 +209,10 @@ int mines_for(int rows, double ratio) {
   return int(std::floor(double(rows) * MsField::COL_COUNT * ratio + kEpsilon));
 }
 
-Size normal_size(int difficulty, int max_rows, int min_rows) {
-  static constexpr double kRatios[] = {0.1, 0.15, 0.2};
+Size normal_size(int difficulty, int max_rows, int min_rows, const std::array<double, 3>& ratios) {
   const int d = std::clamp(difficulty, 0, 2);
   const int rows = d == 0 ? min_rows : d == 1 ? (min_rows + max_rows) / 2 : max_rows;
-  return {rows, mines_for(rows, kRatios[d])};
+  return {rows, mines_for(rows, ratios[size_t(d)])};
 }
 
 int max_mines(int rows, double ratio) {

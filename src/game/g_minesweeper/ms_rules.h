@@ -124,8 +124,11 @@ struct Size {
   int rows = 0;
   int mines = 0;
 };
+// Mines per cell of easy, moderate and hard.
+constexpr std::array<double, 3> MINE_RATIOS{0.1, 0.15, 0.2};
 // The board of a difficulty (0 easy, 1 moderate, 2 hard) with the row limit R.
-Size normal_size(int difficulty, int max_rows, int min_rows = MIN_ROW_COUNT);
+Size normal_size(int difficulty, int max_rows, int min_rows = MIN_ROW_COUNT,
+                 const std::array<double, 3>& ratios = MINE_RATIOS);
 // rows x 13 x ratio, cut down to a whole number.
 int mines_for(int rows, double ratio);
 // The mines slider's maximum: rows x 13 x ratio, halves rounded up.

@@ -235,7 +235,7 @@ TEST_F(GMinesweeperPageTest, ANewGameEndsTheOldOpening) {
   input().tap(centre->get_screen_rect().get_center());
   frames(3);
   ASSERT_TRUE(board()->is_input_locked());  // the walk is under way
-  page->pause_game(true);  // restart comes from the pause panel
+  page->pause_game(true);                   // restart comes from the pause panel
   game()->restart_async().detach();
   ASSERT_TRUE(wait_for(State::CONFIGURING));
   start_normal();
