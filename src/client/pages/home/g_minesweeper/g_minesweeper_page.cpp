@@ -1,0 +1,194 @@
+#include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
+
+#include <algorithm>
+
+#include "engine/core/scene_tree.h"
+#include "engine/scene2d/viewport.h"
+#include "engine/util/time_text.h"
+#include "game/g_minesweeper/ms_button.h"
+#include "game/g_minesweeper/ms_rules.h"
+#include "global/gui/gui_style.h"
+#include "global/gui/loading_overlay.h"
+#include "global/services/game_info_manager.h"
+#include "global/services/palettes/palette.h"
+#include "global/services/random_manager.h"
+
+namespace app {
+
+using engine::Dictionary;
+using engine::LayoutPreset;
+using State = Game::State;
+
+namespace {
+
+constexpr float kInfoTop = 120;
+constexpr float kInfoHeight = 56;
+constexpr float kSide = 24;
+
+engine::Ref<GameInfo> find_game_info() {
+  if (GameInfoManager* infos = GameInfoManager::instance())
+    if (engine::Ref<GameInfo> info = infos->get_info(GMinesweeperPage::GAME_NAME)) return info;
+  // Without the catalogue (a page built on its own) the page still names its game.
+  auto info = engine::make_ref<GameInfo>();
+  info->set_name(GMinesweeperPage::GAME_NAME);
+  info->title = ":G_MINESWEEPER_TITLE";
+  info->instructions = ":G_MINESWEEPER_INSTRUCTIONS";
+  return info;
+}
+
+engine::Label* label(engine::Node* parent, const char* name, const char* text, int size) {
+  auto* l = parent->add_new_child<engine::Label>(name, text);
+  l->add_theme_font_size_override("font_size", size);
+  l->set_vertical_alignment(engine::VerticalAlignment::kCenter);
+  l->set_mouse_filter(engine::Control::kMouseFilterIgnore);
+  return l;
+}
+
+}  // namespace
+
+GMinesweeperPage::GMinesweeperPage() : GamePage("GMinesweeperPage", PATH) {
+  game_info = find_game_info();
+
+  _game = add_new_child<GMinesweeper>();
+  _game->game_info = game_info;
+  game = _game;
+  move_child(_game, 0);
+
+  _info_bar = add_new_child<engine::HBoxContainer>("InfoBar");
+  _info_bar->set_anchors_and_offsets_preset(LayoutPreset::kTopWide);
+  _info_bar->set_offset(engine::kSideLeft, kSide);
+  _info_bar->set_offset(engine::kSideRight, -kSide);
+  _info_bar->set_offset(engine::kSideTop, kInfoTop);
+  _info_bar->set_offset(engine::kSideBottom, kInfoTop + kInfoHeight);
+  _info_bar->set_separation(12);
+  _info_bar->set_mouse_filter(engine::Control::kMouseFilterIgnore);
+  _flag_icon = _info_bar->add_new_child<engine::TextureRect>("FlagIcon");
+  _flag_icon->set_texture(ms_flag_texture());
+  _flag_icon->set_ignore_texture_size(true);
+  _flag_icon->set_stretch_mode(engine::StretchMode::kKeepAspectCentered);
+  _flag_icon->set_custom_minimum_size({kInfoHeight, kInfoHeight});
+  _flag_icon->set_mouse_filter(engine::Control::kMouseFilterIgnore);
+  _flags_label = label(_info_bar, "FlagsLabel", "0", gui_style::TITLE_FONT_SIZE);
+  auto* spacer = _info_bar->add_new_child<engine::Control>("Spacer");
+  spacer->set_h_size_flags(engine::kSizeExpandFill);
+  spacer->set_mouse_filter(engine::Control::kMouseFilterIgnore);
+  _time_label = label(_info_bar, "TimeLabel", "00:00.000", gui_style::TITLE_FONT_SIZE);
+  _best_container = _info_bar->add_new_child<engine::HBoxContainer>("BestContainer");
+  _best_container->set_separation(8);
+  _best_container->set_mouse_filter(engine::Control::kMouseFilterIgnore);
+  _best_caption = label(_best_container, "BestCaption", ":MS_BEST", gui_style::CAPTION_FONT_SIZE);
+  _best_label = label(_best_container, "BestLabel", "-", gui_style::TEXT_FONT_SIZE);
+  _time_bar = _info_bar->add_new_child<TimeBar>();
+  _time_bar->set_custom_minimum_size({200, 20});
+  _time_bar->set_v_size_flags(engine::kSizeShrinkCenter);
+  _time_bar->set_mouse_filter(engine::Control::kMouseFilterIgnore);
+  _time_bar->hide();
+
+  // The board is the game's content: pausable like the game.
+  _board = add_new_child<MsBoard>();
+  _board->set_position({kSide, kInfoTop + kInfoHeight});
+  _game->board = _board;
+  if (RandomManager* random = RandomManager::instance())
+    _board->set_random(&random->stream(GAME_NAME));
+
+  _ms_config_overlay = add_new_child<MsConfigOverlay>();
+  _config_overlay = _ms_config_overlay;
+  _ms_endgame_overlay = add_new_child<MsEndGameOverlay>();
+  _endgame_overlay = _ms_endgame_overlay;
+}
+
+GMinesweeperPage::~GMinesweeperPage() {
+  cancel_tasks();
+}
+
+void GMinesweeperPage::_ready() {
+  GamePage::_ready();
+  set_process(false);
+  if (!is_set_up()) return;
+  _game->flagged.connect(this, [this] { _show_flags(); });
+  _game->best_updated.connect(this,
+                              [this](double best) { _best_label->set_text(ms_best_text(best)); });
+  _measure_async().detach();
+}
+
+float GMinesweeperPage::_play_top() const {
+  const engine::Rect2 r = _flag_icon->get_global_rect();
+  return r.position.y + r.size.y;
+}
+
+engine::Task<> GMinesweeperPage::_measure_async() {
+  engine::SceneTree* tree = get_tree();
+  if (!tree) co_return;
+  co_await tree->process_frame;
+  const engine::Viewport* vp = engine::Viewport::of(tree);
+  const float height = vp ? vp->get_visible_rect().size.y : 1280.0f;
+  _row_limit = ms_tables::row_limit(height - _play_top());
+  _game->max_row_count = _row_limit;
+  _ms_config_overlay->set_max_row_count(_row_limit);
+  _place_board();
+}
+
+void GMinesweeperPage::_place_board() {
+  const engine::Viewport* vp = engine::Viewport::of(get_tree());
+  const float height = vp ? vp->get_visible_rect().size.y : 1280.0f;
+  const float top = _play_top();
+  const float usable = height - top;
+  _game->set_board_position(top + std::max(0.0f, (usable - _board->board_height()) / 2));
+}
+
+void GMinesweeperPage::_show_flags() {
+  _flags_label->set_text(std::to_string(_game->remaining_flag_count()));
+}
+
+void GMinesweeperPage::_show_clock() {
+  if (_game->mode == Mode::CHALLENGE) {
+    const double left = std::max(_game->time_remaining(), 0.0);
+    _time_label->set_text(engine::format_time_mm_ss_sss(left));
+    _time_bar->set_max(_game->time_limit);
+    _time_bar->set_value(left);
+  } else {
+    _time_label->set_text(engine::format_time_mm_ss_sss(_game->time));
+  }
+}
+
+void GMinesweeperPage::_process(double) {
+  if (_game && _game->state() == State::STARTED) _show_clock();
+}
+
+engine::Task<> GMinesweeperPage::_on_starting(Dictionary data) {
+  co_await GamePage::_on_starting(data);
+  const bool challenge = data.get("mode").as_object<Mode>() == Mode::CHALLENGE;
+  _best_container->set_visible(!challenge);
+  _time_bar->set_visible(challenge);
+}
+
+void GMinesweeperPage::_on_game_state_changed(State from, State to) {
+  GamePage::_on_game_state_changed(from, to);
+  if (LoadingOverlay* loading = LoadingOverlay::instance()) {
+    if (to == State::STARTING)
+      loading->show();
+    else if (from == State::STARTING)
+      loading->hide();
+  }
+  if (to == State::STARTED) {
+    if (from == State::STARTING) _place_board();
+    _show_flags();
+    _show_clock();
+    set_process(true);
+  } else {
+    set_process(false);
+  }
+}
+
+void GMinesweeperPage::apply_palette(const engine::Ref<Palette>& palette) {
+  GamePage::apply_palette(palette);
+  if (!palette) return;
+  _game->apply_palette(palette);
+  _flag_icon->set_self_modulate(palette->text_color);
+  for (engine::Label* l : {_flags_label, _time_label, _best_label})
+    l->add_theme_color_override("font_color", palette->text_color);
+  _best_caption->add_theme_color_override("font_color",
+                                          Palette::modulate_against(palette->text_color, 0.35f));
+}
+
+}  // namespace app

@@ -1,0 +1,159 @@
+#include "game/g_minesweeper/g_minesweeper.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "game/g_minesweeper/ms_rules.h"
+#include "global/services/palettes/palette.h"
+#include "global/services/ribbon/ribbon_manager.h"
+#include "global/services/sfx/sfx_manager.h"
+#include "global/services/vibration/vibration_manager.h"
+
+namespace app {
+
+using engine::Dictionary;
+using engine::Task;
+
+GMinesweeper::GMinesweeper() {
+  set_name("GMinesweeper");
+  const Palette defaults;
+  gradient = engine::make_ref<engine::Gradient>(
+      std::vector<float>{0.0f, 0.5f, 1.0f},
+      std::vector<engine::Color>{defaults.color_4, defaults.color_2, defaults.color_1});
+}
+
+GMinesweeper::~GMinesweeper() {
+  cancel_tasks();
+}
+
+void GMinesweeper::_ready() {
+  Game::_ready();
+  set_process(false);
+  MsBoard* b = board.get();
+  if (!b) {
+    engine::log_error("GMinesweeper is not set up.");
+    return;
+  }
+  b->gradient = gradient;
+  b->flagged.connect(this, [this] { flagged.emit(); });
+  b->won.connect(this, [this] { _end(true); });
+  b->lost.connect(this, [this] { _end(false); });
+}
+
+void GMinesweeper::set_best(double best) {
+  _best = best;
+  best_updated.emit(best);
+}
+
+int GMinesweeper::remaining_flag_count() const {
+  MsBoard* b = board.get();
+  return b ? b->remaining_flag_count() : 0;
+}
+
+void GMinesweeper::set_board_position(float y) {
+  if (MsBoard* b = board.get()) b->set_position({b->get_position().x, y});
+}
+
+Dictionary GMinesweeper::_get_default_record() {
+  return Dictionary{{Difficulty::EASY->name, NO_BEST},
+                    {Difficulty::MODERATE->name, NO_BEST},
+                    {Difficulty::HARD->name, NO_BEST}};
+}
+
+Dictionary GMinesweeper::_get_reward(const Dictionary& data) {
+  MsBoard* b = board.get();
+  if (!data.get("success", false).as_bool(false) || !b) return Dictionary{{"coin", 0}, {"tcg", 0}};
+  const double coins = ms_tables::reward_coins(b->row_count(), b->mine_count());
+  return Dictionary{{"coin", coins}, {"tcg", ms_tables::reward_pulls(coins)}};
+}
+
+Dictionary GMinesweeper::_result(bool success, bool by_time) const {
+  Dictionary d{{"success", success}, {"mode", engine::Variant(mode)}, {"time", time}};
+  if (!by_time) d["best"] = _best;
+  return d;
+}
+
+void GMinesweeper::_end(bool success) {
+  if (state() != State::STARTED) return;
+  stop_async(_result(success, false)).detach();
+}
+
+void GMinesweeper::_process(double delta) {
+  if (state() != State::STARTED) return;
+  time += delta;
+  if (mode == Mode::CHALLENGE && time_remaining() < 0) {
+    if (MsBoard* b = board.get()) b->end_game();
+    stop_async(_result(false, true)).detach();
+  }
+}
+
+Task<> GMinesweeper::_do_start_async(Dictionary data) {
+  set_process(false);
+  time = 0;
+  engine::Ref<Mode> m = data.get("mode").as_object<Mode>();
+  mode = m ? m : Mode::NORMAL;
+  MsBoard* b = board.get();
+  int rows = 0, mines = 0;
+  if (mode == Mode::CHALLENGE) {
+    time_limit = data.get("time_limit", 0).as_float(0);
+    set_best(NO_BEST);
+    rows = int(data.get("row_count", min_row_count).as_int(min_row_count));
+    mines = int(data.get("mine_count", 0).as_int(0));
+    // The overlay holds mines to three tenths of the cells; a caller that does not is cut back.
+    rows = std::max(rows, 1);
+    mines = std::clamp(mines, 0, ms_tables::max_mines(rows, MAX_MINE_RATIO));
+  } else {
+    engine::Ref<Difficulty> d = data.get("difficulty").as_object<Difficulty>();
+    difficulty = d ? d : Difficulty::EASY;
+    time_limit = 0;
+    set_best(record.get(difficulty->name, NO_BEST).as_float(NO_BEST));
+    const ms_tables::Size size =
+        ms_tables::normal_size(difficulty->value, max_row_count, min_row_count,
+                               {easy_mine_ratio, moderate_mine_ratio, hard_mine_ratio});
+    rows = size.rows;
+    mines = size.mines;
+  }
+  if (b) co_await b->initialize_async(rows, mines);
+  set_process(true);
+}
+
+Task<> GMinesweeper::_do_stop_async(Dictionary data) {
+  set_process(false);
+  if (MsBoard* b = board.get()) b->end_game();
+  const bool success = data.get("success", false).as_bool(false);
+  if (success) {
+    if (mode == Mode::NORMAL && time < _best) {
+      record[difficulty->name] = time;
+      _save_record();
+      set_best(time);
+    }
+    if (SfxManager* sfx = SfxManager::instance()) sfx->play("won");
+    if (RibbonManager* r = RibbonManager::instance()) r->emit_center();
+  } else if (SfxManager* sfx = SfxManager::instance()) {
+    sfx->play("lost");
+  }
+  if (VibrationManager* v = VibrationManager::instance()) v->vibrate(VibrationStrength::MEDIUM);
+  co_return;
+}
+
+Task<> GMinesweeper::_do_revive_async(Dictionary) {
+  time_limit *= 1.5;
+  if (MsBoard* b = board.get()) co_await b->revive_async();
+  set_process(true);
+}
+
+Task<> GMinesweeper::_do_restart_async(Dictionary) {
+  set_process(false);
+  time = 0;
+  co_return;
+}
+
+void GMinesweeper::apply_palette(const engine::Ref<Palette>& palette) {
+  if (!palette || !gradient || gradient->get_point_count() < 3) return;
+  gradient->set_color(0, palette->color_4);
+  gradient->set_color(1, palette->color_2);
+  gradient->set_color(2, palette->color_1);
+  if (MsBoard* b = board.get()) b->apply_palette(palette);
+}
+
+}  // namespace app
