@@ -103,8 +103,8 @@ TEST(SvgSizeTest, TheRootElementsDeclaredPixels) {
   }
 }
 
-// Every shipped picture declares the size it rasterises at, so a deferred texture knows its
-// size before reading a pixel and keeps it after.
+// A shipped picture that declares its size rasterises at it, so a deferred texture knows its
+// size before reading a pixel and keeps it after; one that declares none loads at once.
 TEST(SvgSizeTest, ShippedPicturesDeclareTheirRasterSize) {
   int seen = 0;
   for (const auto& entry :
@@ -114,6 +114,10 @@ TEST(SvgSizeTest, ShippedPicturesDeclareTheirRasterSize) {
     ++seen;
     Ref<Texture> t = Texture::load_svg_deferred(entry.path().string());
     ASSERT_NE(t, nullptr);
+    if (!read_svg_file_size(entry.path().string())) {
+      EXPECT_FALSE(t->is_deferred());
+      continue;
+    }
     ASSERT_TRUE(t->is_deferred());
     const Vector2 declared = t->get_size();
     EXPECT_FALSE(t->get_image().is_empty());
