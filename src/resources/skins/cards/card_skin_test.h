@@ -1,0 +1,34 @@
+#pragma once
+// A developer scene that lays out every card of one card skin: per suit a back, then ace to the
+// red joker, in a grid filled column by column and centred on the scene. No page opens it; the
+// start option --card-skins does. It stores the skin as the selection, like a player's choice.
+#include <vector>
+
+#include "engine/ui/control.h"
+#include "global/services/skins/a_skin.h"
+
+namespace app {
+
+class Card;
+
+class CardSkinTest : public engine::Control {
+ public:
+  static constexpr const char* PATH = "resources/skins/cards/card_skin_test";
+
+  CardSkinTest();
+
+  bool large = false;
+  int row_count = 4;
+  float separation = 20;
+  engine::Ref<ASkin> skin;
+
+  engine::Control* get_cards() const { return _cards; }
+  int get_column_count() const;
+
+  void _ready() override;
+
+ private:
+  engine::Control* _cards = nullptr;
+};
+
+}  // namespace app
