@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/task.h"
+#include "engine/i18n/translation_server.h"
 #include "engine/io/json_file.h"
 #include "engine/os/os.h"
 #include "engine/render/texture.h"
@@ -403,6 +404,60 @@ TEST_F(CardNode, PreviewLaysOutEveryCardColumnByColumn) {
   EXPECT_FLOAT_EQ(pos(0).y + pos(63).y + 300, 0);
   EXPECT_EQ(engine::os().get_window_maximize_requests(), 1);
   EXPECT_DOUBLE_EQ(engine::os().get_content_scale(), 0.8);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the shipped skins ---------------------------------------------------------------------
+
+class ShippedCardSkins : public testsupport::AppTest {};
+
+TEST_F(ShippedCardSkins, TwoCompleteSkinsOneFreeAndSelected) {
+  const auto skins = app::SkinManager::instance()->get_skins_by_type(":CARD");
+  ASSERT_EQ(skins.size(), 2u);
+  int free_count = 0;
+  for (const auto& skin : skins) {
+    SCOPED_TRACE(skin->name);
+    for (const char* locale : {"en", "zh_CN", "zh_HK"})
+      EXPECT_TRUE(engine::TranslationServer::get().has_translation(locale, skin->name)) << locale;
+    if (!skin->need_unlock)
+      ++free_count;
+    else
+      EXPECT_EQ(skin->unlock_cost, 100);
+    const auto* p = dynamic_cast<const CardSkinPreset*>(skin->resource.get());
+    ASSERT_NE(p, nullptr);
+    auto check_group = [](const Ref<TextureGroup>& g, int suit_tag) {
+      ASSERT_TRUE(g);
+      ASSERT_FALSE(g->layers.empty());
+      bool tagged = suit_tag < 0;
+      for (const auto& l : g->layers) {
+        ASSERT_TRUE(l->get_texture()) << l->texture_path;
+        EXPECT_EQ(l->get_texture()->get_size(), Card::DEFAULT_SIZE) << l->texture_path;
+        if (l->color == suit_tag) tagged = true;
+      }
+      EXPECT_TRUE(tagged) << suit_tag;
+    };
+    for (int s = 0; s < 4; ++s) {
+      for (int r = 0; r < 13; ++r) check_group(p->faces[s][r], s);
+      check_group(p->large_general[s], s);
+      for (int c = 0; c < 3; ++c) check_group(p->large_court[s][c], s);
+    }
+    for (const auto& g : {p->back, p->joker_black, p->joker_red}) check_group(g, -1);
+    for (int r = 0; r < 13; ++r) {
+      ASSERT_TRUE(p->texts[r] && p->texts[r]->get_texture());
+      ASSERT_TRUE(p->large_texts[r] && p->large_texts[r]->get_texture());
+    }
+  }
+  EXPECT_EQ(free_count, 1);
+  const auto selected = app::SkinSelectionManager::instance()->get_skin(":CARD", "");
+  ASSERT_TRUE(selected);
+  EXPECT_FALSE(selected->need_unlock);
+  Card* card = root()->add_child(Card::from_value(40));
+  frames(1);
+  EXPECT_FALSE(card->get_front()->get_layers().empty());
+  EXPECT_FALSE(card->get_back()->get_layers().empty());
 }
 
 }  // namespace

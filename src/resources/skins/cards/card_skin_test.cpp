@@ -1,7 +1,11 @@
 #include "resources/skins/cards/card_skin_test.h"
 
+#include "engine/core/log.h"
+#include "engine/io/paths.h"
 #include "engine/os/os.h"
 #include "game/card/card.h"
+#include "global/services/scale_manager.h"
+#include "global/services/skins/skin_manager.h"
 #include "global/services/skins/skin_selection_manager.h"
 
 namespace app {
@@ -15,6 +19,22 @@ CardSkinTest::CardSkinTest() : Control("CardSkinTest") {
   _cards = add_new_child<engine::Control>("Cards");
   _cards->set_anchors_and_offsets_preset(engine::LayoutPreset::kCenter);
   _cards->set_mouse_filter(kMouseFilterIgnore);
+}
+
+std::unique_ptr<CardSkinTest> CardSkinTest::make(const std::string& name) {
+  auto scene = std::make_unique<CardSkinTest>();
+  SkinManager* skins = SkinManager::instance();
+  const SkinManager::SkinList list =
+      skins ? skins->get_skins_by_type(":CARD") : SkinManager::SkinList{};
+  for (const auto& s : list) {
+    const std::string file = engine::path_get_file(s->get_path());
+    if (s->name == name || file == name + ".json") scene->skin = s;
+  }
+  if (!scene->skin) {
+    engine::log_error("No card skin %s; showing the first one", name);
+    if (!list.empty()) scene->skin = list.front();
+  }
+  return scene;
 }
 
 int CardSkinTest::get_column_count() const {
@@ -53,7 +73,7 @@ void CardSkinTest::_ready() {
   }
 
   engine::os().maximize_window();
-  engine::os().set_content_scale(0.8);
+  ScaleManager::set_content_scale(get_tree(), 0.8);
 }
 
 }  // namespace app
