@@ -154,7 +154,8 @@ std::vector<std::pair<int, double>> pips(int rank) {
 
 // A court figure: line art of a crowned (king), tiara'd (queen) or capped (jack) bust above the
 // centre line, mirrored below it, inside a box from (x0, y0) to (x1, y1).
-std::string court_figure(int court, double x0, double y0, double x1, double y1, double stroke) {
+std::string court_figure(int court, double x0, double y0, double x1, double y1, double stroke,
+                         bool mirror = true) {
   const double w = x1 - x0, h = y1 - y0;
   std::ostringstream half;
   // In a 100 x 100 box (the upper half); the centre line is y = 100.
@@ -176,8 +177,8 @@ std::string court_figure(int court, double x0, double y0, double x1, double y1, 
   else
     half << "<path d='M86 100 V30 M80 38 L86 30 L92 38'/>";
   std::ostringstream s;
-  const double kx = w / 100, ky = h / 200;
-  for (int flip = 0; flip < 2; ++flip) {
+  const double kx = w / 100, ky = h / (mirror ? 200 : 100);
+  for (int flip = 0; flip < (mirror ? 2 : 1); ++flip) {
     s << "<g fill='none' stroke='#fff' stroke-width='" << num(stroke / kx)
       << "' stroke-linecap='round' stroke-linejoin='round' transform='translate(" << num(x0) << " "
       << num(y0) << ") scale(" << num(kx) << " " << num(ky) << ")"
@@ -232,7 +233,7 @@ class Skin {
       put(std::string("large_") + kSuitNames[s] + "_general", {{&general, s}});
       for (int c = 0; c < 3; ++c) {
         Svg figure;
-        figure.raw(court_figure(c, 40, 92, 160, 332, 4));  // the upper bust only shows
+        figure.raw(court_figure(c, 30, 150, 170, 290, 4, false));  // one bust, under the rank
         figure.suit(s, 166, 36, 36);
         put(std::string("large_") + kSuitNames[s] + "_" + kRankNames[10 + c], {{&figure, s}});
       }
