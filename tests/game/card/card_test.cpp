@@ -285,6 +285,19 @@ TEST_F(CardNode, ADrawnCardKeepsItsFacesWhenTheSkinChanges) {
   EXPECT_TRUE(after->get_front()->get_layers().empty());
 }
 
+TEST_F(CardNode, APaletteChangeReachesTheBodyButNotTheLayers) {
+  Card* card = add(1);
+  const auto layers_before = tints(card->get_front());
+  const engine::Color pink = palette->color_1;
+  const engine::Color background = engine::Color::from_rgba8(0xf0, 0xf0, 0xe0);
+  app::PaletteManager::instance()->set_color_2(engine::Color::from_rgba8(0x10, 0x80, 0x10));
+  app::PaletteManager::instance()->set_background_color(background);
+  frames(1);
+  EXPECT_EQ(tints(card->get_front()), layers_before);
+  EXPECT_EQ(card->get_front()->get_body_color(), app::Palette::modulate_against(background, 0.12f));
+  EXPECT_EQ(card->get_highlight_mark()->get_modulate(), pink);
+}
+
 TEST_F(CardNode, BlankFacesWithoutAPreset) {
   select(nullptr);
   Card* card = add(-1);
