@@ -4,6 +4,7 @@
 //   1  a stored palette (Palette::from_data, palettes/*.json)
 //   2  ResourceLoader::load of a typed resource, with every type the app registers
 //   3  the app configuration's checks (AppConfig::load)
+//   4  a card skin preset (CardSkinPreset::from_data)
 // Besides "no crash, no sanitizer report": a palette or resource that loads writes back to one
 // that loads the same, and the configuration's checked members have the kind their readers take.
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include "engine/io/json_file.h"
 #include "engine/io/resource_loader.h"
 #include "fuzz/fuzz_support.h"
+#include "game/card/card_skin_preset.h"
 #include "game/game_info.h"
 #include "global/gui/texture_group.h"
 #include "global/gui/texture_layer.h"
@@ -92,6 +94,24 @@ void fuzz_config(std::string_view text) {
   check(engine::AppConfig::channels().size() == channels);
 }
 
+// Whatever the preset keeps writes back to the same preset.
+void fuzz_card_preset(std::string_view text) {
+  const Dictionary data = engine::parse_json_object_logged(text, "fuzz card preset");
+  Ref<app::CardSkinPreset> preset = app::CardSkinPreset::from_data(data, "res://fuzz.json");
+  check(preset != nullptr);
+  Dictionary written;
+  check(preset->to_data(written));
+  Ref<app::CardSkinPreset> again = app::CardSkinPreset::from_data(written, "res://fuzz.json");
+  Dictionary rewritten;
+  check(again && again->to_data(rewritten));
+  check(rewritten == written);
+  for (int s = 0; s <= 4; ++s)
+    for (int r = 0; r <= 15; ++r) {
+      (void)preset->get_texture_group(app::card::Suit(s), app::card::Rank(r), r % 2 == 0);
+      (void)preset->get_text_layer(app::card::Rank(r), s % 2 == 0);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -102,10 +122,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   app::GameInfo::register_type();
   app::MusicInfo::register_type();
   app::TextureGroup::register_type();
+  app::CardSkinPreset::register_type();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::run_picked(data, size, {fuzz_pasted, fuzz_stored, fuzz_resource, fuzz_config});
+  fuzz::run_picked(data, size,
+                   {fuzz_pasted, fuzz_stored, fuzz_resource, fuzz_config, fuzz_card_preset});
   return 0;
 }

@@ -22,6 +22,7 @@
 #include "engine/ui/demo_screen.h"
 #include "global/app_name.h"
 #include "global/services/global_services.h"
+#include "resources/skins/cards/card_skin_test.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ struct Options {
   std::string scenario;
   bool monkey = false;
   bool demo = false;
+  std::optional<std::string> card_skins;
   uint64_t monkey_seed = 1;
   std::optional<uint64_t> seed;
   int monkey_events = 1000;
@@ -45,6 +47,7 @@ constexpr const char* kOptions[] = {
     "  --user-dir DIR     keep the user's data (settings, records, saves) in DIR",
     "  --seed N           fix the random seed",
     "  --demo             open the controls demo instead of the app",
+    "  --card-skins NAME  show every card of the card skin NAME (classic, bold) and select it",
     "  --scenario FILE    run the scenario FILE headless; the exit code tells the result",
     "  --monkey SEED      send seeded random taps, drags, keys and back presses (headless)",
     "  --events N         how many events the monkey sends (default 1000)",
@@ -109,6 +112,10 @@ bool parse(int argc, char** argv, Options& o) {
     } else if (a == "--events") {
       if (!value(&n)) return false;
       o.monkey_events = int(n);
+    } else if (a == "--card-skins") {
+      const char* v = value(nullptr);
+      if (!v) return false;
+      o.card_skins = v;
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--size") {
@@ -201,6 +208,8 @@ int main(int argc, char** argv) {
     app::register_page_scenario_steps();
     if (opt.demo)
       driver.tree().add_scene(engine::make_demo_screen());  // the controls on their own
+    else if (opt.card_skins)
+      driver.tree().add_scene(app::CardSkinTest::make(*opt.card_skins));
     else
       app::Page::open_first_page(driver.tree(), app::FIRST_PAGE);
     if (!opt.scenario.empty() || opt.monkey) {

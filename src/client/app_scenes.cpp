@@ -9,8 +9,10 @@
 #include "client/pages/home/home_page.h"
 #include "client/pages/login/login_page.h"
 #include "client/pages/templates/scene_transition_overlay.h"
+#include "game/card/card.h"
 #include "global/gui/toast.h"
 #include "global/scene_registry.h"
+#include "resources/skins/cards/card_skin_test.h"
 
 namespace app {
 
@@ -22,6 +24,8 @@ void register_app_scenes() {
   SceneRegistry::register_class<G2048Page>();
   SceneRegistry::register_class<GMinesweeperPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
+  SceneRegistry::register_class<Card>();
+  SceneRegistry::register_class<CardSkinTest>();
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/app_config.h"
+#include "game/card/card_skin_preset.h"
 #include "global/gui/loading_overlay.h"
 #include "global/services/acquirables/coin_manager.h"
 #include "global/services/acquirables/daily_chest_manager.h"
@@ -97,6 +98,8 @@ void create_global_services(engine::SceneTree& tree, std::optional<uint64_t> see
   add<TicketManager>(tree);
   add<TcgManager>(tree);
   add<DailyChestManager>(tree);
+  // Skin resource kinds before the skins are read.
+  if (!engine::ResourceLoader::has_type(CardSkinPreset::TYPE)) CardSkinPreset::register_type();
   add<SkinManager>(tree);
   add<SkinSelectionManager>(tree);
 }
