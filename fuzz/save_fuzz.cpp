@@ -1,8 +1,8 @@
-// Saved games: the 2048 serializer, SaveReader's checked reads on their own, and the line and CSV
-// readers of FileAccess. The first byte picks the reader, the rest is the file. Besides "no
-// crash, no sanitizer report": a saved game that loads writes back to a file that loads the same,
-// SaveReader keeps its promises (values in range, defaults after the first failure), the line
-// reader splits exactly at line ends, and CSV records written back read the same.
+// Saved games: the 2048 and Liquid Sort serializers, SaveReader's checked reads on their own, and
+// the line and CSV readers of FileAccess. The first byte picks the reader, the rest is the file.
+// Besides "no crash, no sanitizer report": a saved game that loads writes back to a file that loads
+// the same, SaveReader keeps its promises (values in range, defaults after the first failure), the
+// line reader splits exactly at line ends, and CSV records written back read the same.
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -16,6 +16,8 @@
 #include "fuzz/fuzz_support.h"
 #include "game/g_2048/g_2048_serializer.h"
 #include "game/g_2048/g_2048_snapshot.h"
+#include "game/g_liquid_sort/liquid_serializer.h"
+#include "game/g_liquid_sort/liquid_snapshot.h"
 #include "global/services/save_game_serializer.h"
 
 namespace {
@@ -49,6 +51,46 @@ void fuzz_2048(std::string_view bytes) {
   const std::string written = app::G2048Serializer::to_text(*snapshot);
   auto again = read_2048(written);
   check(again && again->same_as(*snapshot));
+}
+
+engine::Ref<app::LiquidSnapshot> read_liquid(std::string_view bytes) {
+  auto file = reopen(bytes);
+  app::LiquidSerializer serializer;
+  auto snapshot = std::dynamic_pointer_cast<app::LiquidSnapshot>(serializer.deserialize(*file));
+  check((snapshot != nullptr) == serializer.last_error().empty());
+  return snapshot;
+}
+
+// Whatever loads is a board the game can play: the difficulty's capacity, 1 to 15 tubes none
+// overfull, colours a deal can hold, and an undo history of the same tube count.
+void check_playable(const app::LiquidModel& model, const app::LiquidSnapshot& snapshot,
+                    size_t tubes) {
+  check(model.difficulty == snapshot.difficulty);
+  check(model.capacity == app::LiquidModel::table_capacity(snapshot.difficulty));
+  check(model.tubes.size() == tubes);
+  for (const auto& tube : model.tubes) {
+    check(int(tube.size()) <= model.capacity);
+    for (int color : tube)
+      check(color >= app::LiquidModel::EMPTY && color < app::LiquidModel::MAX_COLORS);
+  }
+}
+
+void fuzz_liquid(std::string_view bytes) {
+  auto snapshot = read_liquid(bytes);
+  if (!snapshot) return;
+  check(snapshot->difficulty == app::Difficulty::EASY ||
+        snapshot->difficulty == app::Difficulty::MODERATE ||
+        snapshot->difficulty == app::Difficulty::HARD);
+  check(snapshot->moves >= 0 && snapshot->model);
+  const size_t tubes = snapshot->model->tubes.size();
+  check(tubes >= 1 && int(tubes) <= app::LiquidModel::MAX_TUBES);
+  check_playable(*snapshot->model, *snapshot, tubes);
+  for (const auto& state : snapshot->previous_states) check_playable(state, *snapshot, tubes);
+  // Written back, it reads the same, and writes the same text again.
+  const std::string written = app::LiquidSerializer::to_text(*snapshot);
+  auto again = read_liquid(written);
+  check(again && again->same_as(*snapshot));
+  check(app::LiquidSerializer::to_text(*again) == written);
 }
 
 std::string join(const std::vector<int64_t>& values) {
@@ -162,6 +204,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::run_picked(data, size, {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv});
+  fuzz::run_picked(data, size, {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid});
   return 0;
 }

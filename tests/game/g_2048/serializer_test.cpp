@@ -3,47 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/log.h"
-#include "engine/testing/headless_tree.h"
 #include "game/g_2048/g_2048_snapshot.h"
-#include "global/services/save_game_manager.h"
-#include "support/temp_user_dir.h"
+#include "support/save_game_fixture.h"
 
 namespace app {
 namespace {
 
 using engine::Ref;
-
-std::string read_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using testsupport::read_file;
 
 std::string fixture(const std::string& name) {
-  return read_file(std::string(APP_SOURCE_DIR) + "/tests/fixtures/g_2048/" + name);
+  return testsupport::fixture_file("g_2048/" + name);
 }
 
-struct Fixture {
-  testsupport::TempUserDir dir;
-  engine::testing::HeadlessTree ht;
-  SaveGameManager* saves;
-  Ref<GameInfo> info = engine::make_ref<GameInfo>();
-  G2048Serializer serializer;
-
-  Fixture() {
-    saves = ht.root()->add_new_child<SaveGameManager>();
-    info->set_name("g_2048");
-  }
-  std::string path() const { return dir.file("saves/g_2048.sav"); }
-  void write(const std::string& text) { std::ofstream(path(), std::ios::binary) << text; }
-  Ref<G2048Snapshot> load() {
-    return std::dynamic_pointer_cast<G2048Snapshot>(saves->load(*info, serializer));
-  }
+struct Fixture : testsupport::SaveGameFixture<G2048Serializer, G2048Snapshot> {
+  Fixture() : SaveGameFixture("g_2048") {}
 };
 
 TEST(G2048SerializerTest, FixtureReadsAndWritesBackByteForByte) {
@@ -121,15 +97,7 @@ TEST(G2048SerializerTest, DamagedSavesReadAsNoSavedGameWithOneError) {
   };
   for (const auto& [name, text] : cases) {
     SCOPED_TRACE(name);
-    Fixture f;
-    f.write(text);
-    engine::LogCapture cap;
-    EXPECT_FALSE(f.load());
-    const auto errors = cap.errors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Failed to load game at"), std::string::npos) << errors[0];
-    // Reading never destroys what the user had.
-    EXPECT_EQ(read_file(f.path()), text);
+    Fixture().expect_damaged(text);
   }
 }
 
