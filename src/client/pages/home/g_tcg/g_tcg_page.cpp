@@ -118,20 +118,21 @@ GTcgPage::GTcgPage() : GamePage("GTcgPage", PATH) {
   _panels.push_back(_buy_panel->get_panel());
   auto* offers = _buy_panel->add_content(std::make_unique<engine::VBoxContainer>("Column"));
   offers->set_separation(20);
+  // Every row in the same three columns: what it is, how many pulls, the button.
   auto offer = [&](const std::string& name, const char* caption_text, engine::Label** amount,
                    Badge** badge) {
     auto* r = offers->add_new_child<engine::HBoxContainer>(name + "Row");
     r->set_separation(20);
-    if (caption_text) {
-      auto* c = r->add_new_child<engine::Label>(name + "Caption", caption_text);
-      c->set_custom_minimum_size({200, 0});
-      c->add_theme_font_size_override("font_size", gui_style::TEXT_FONT_SIZE);
-      _icon_labels.push_back(c);
-    }
+    auto* c = r->add_new_child<engine::Label>(name + "Caption", caption_text);
+    c->set_custom_minimum_size({200, 0});
+    c->add_theme_font_size_override("font_size", gui_style::TEXT_FONT_SIZE);
+    _icon_labels.push_back(c);
     *amount = r->add_new_child<engine::Label>(name + "AmountLabel");
-    (*amount)->set_custom_minimum_size({caption_text ? 100.f : 300.f, 0});
+    (*amount)->set_custom_minimum_size({100, 0});
     (*amount)->add_theme_font_size_override("font_size", gui_style::TITLE_FONT_SIZE);
     _icon_labels.push_back(*amount);
+    for (engine::Label* l : {c, *amount})
+      l->set_vertical_alignment(engine::VerticalAlignment::kCenter);
     engine::Button* b = make_button(r, (name + "Button").c_str(), ":ACQUIRE", 240);
     if (badge) {
       *badge = b->add_new_child<Badge>(name + "Badge");
@@ -142,8 +143,8 @@ GTcgPage::GTcgPage() : GamePage("GTcgPage", PATH) {
   _free_button = offer("Free", ":TCG_FREE", &_free_amount_label, &_free_badge);
   _video_button = offer("Video", ":TCG_VIDEO", &_video_amount_label, &_video_badge);
   for (int i = 0; i < 3; ++i)
-    _buy_buttons[i] =
-        offer("Buy" + std::to_string(i + 1), nullptr, &_buy_amount_labels[i], nullptr);
+    _buy_buttons[i] = offer("Buy" + std::to_string(i + 1), i == 0 ? ":TCG_BUY" : "",
+                            &_buy_amount_labels[i], nullptr);
 
   // The album.
   _collection_panel = add_new_child<engine::PopupPanel>("CollectionPanel");

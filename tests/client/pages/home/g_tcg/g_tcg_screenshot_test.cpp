@@ -27,7 +27,15 @@ class GTcgShotTest : public GTcgTest, public ::testing::WithParamInterface<const
 };
 
 TEST_P(GTcgShotTest, TenCardsAndTheAlbum) {
+  coins->count = 600;
   set_pulls(10);
+  seconds(0.3);
+  save("g_tcg");
+  tap(page->_buy_button);
+  seconds(0.3);
+  save("g_tcg_buy");
+  page->_buy_panel->hide();
+  frames(2);
   tap(page->_draw_l_button);
   for (int i = 0; i < 10; ++i) {
     frames(3);
