@@ -40,6 +40,9 @@ TcgDisplay::TcgDisplay(engine::Ref<Tcg> card) : TextureRect("TcgDisplay"), _tcg(
     l->set_horizontal_alignment(align);
     l->add_theme_font_size_override("font_size", gui_style::CAPTION_FONT_SIZE);
     l->add_theme_color_override("font_color", engine::Color(1, 1, 1));
+    // Outlined: the texts sit on the card's own picture, whatever its colours.
+    l->add_theme_constant_override("outline_size", 6);
+    l->add_theme_color_override("font_outline_color", engine::Color(0, 0, 0, 0.85f));
     l->set_mouse_filter(kMouseFilterIgnore);
     return l;
   };
