@@ -15,6 +15,7 @@
 #include "bench_app.h"
 #include "client/app_scenes.h"
 #include "client/pages/home/g_2048/g_2048_page.h"
+#include "client/pages/home/g_tcg/g_tcg_page.h"
 #include "client/pages/home/games_tab.h"
 #include "client/pages/home/home_page.h"
 #include "client/pages/templates/page.h"
@@ -24,6 +25,7 @@
 #include "engine/scene2d/canvas_drawer.h"
 #include "engine/ui/scroll_container.h"
 #include "game/g_2048/g_2048.h"
+#include "global/services/tcg/tcg_manager.h"
 
 namespace app {
 namespace {
@@ -186,6 +188,45 @@ void BM_G2048Moves(benchmark::State& state) {
   samples.report(state, app);
 }
 
+// The card-pull page while the tenth card of a draw pops over the nine already in the grid.
+void BM_GTcgPopOverGrid(benchmark::State& state) {
+  bench::use_fresh_user_dir("zelq-bench-frames");
+  App app(state.range(0) != 0);
+  if (!app.open("/home/g_tcg")) {
+    state.SkipWithError("card-pull page did not open");
+    return;
+  }
+  auto* page = dynamic_cast<GTcgPage*>(app.page());
+  auto* tcg = TcgManager::instance();
+  if (!page || !tcg) {
+    state.SkipWithError("not the card-pull page");
+    return;
+  }
+  page->_info_overlay->hide();
+  auto tap_mask = [&] {
+    app.driver->injector().tap(page->_draw_mask->get_screen_rect().get_center());
+    app.driver->step();
+  };
+  auto to_tenth_pop = [&] {
+    while (page->is_drawing()) tap_mask();
+    tcg->count = 10;
+    page->draw(1);
+    for (int i = 0; i < 9; ++i) {
+      app.driver->step();
+      tap_mask();
+    }
+  };
+  Samples samples;
+  int in_pop = 0;
+  for (auto _ : state) {
+    // The whole pop, then the next draw.
+    if (in_pop == 0) to_tenth_pop();
+    samples.add(app);
+    if (++in_pop == 60) in_pop = 0;
+  }
+  samples.report(state, app);
+}
+
 // Argument: 0 software, 1 offscreen GL.
 #define PAGE_FRAME_BENCH(fn, n) \
   BENCHMARK(fn)->ArgName("gl")->Arg(0)->Arg(1)->Iterations(n)->Unit(benchmark::kMillisecond)
@@ -194,6 +235,7 @@ PAGE_FRAME_BENCH(BM_HomeFullRedraw, 300);
 PAGE_FRAME_BENCH(BM_HomeScroll, 360);
 PAGE_FRAME_BENCH(BM_CurtainFrames, 480);
 PAGE_FRAME_BENCH(BM_G2048Moves, 480);
+PAGE_FRAME_BENCH(BM_GTcgPopOverGrid, 480);
 
 }  // namespace
 }  // namespace app
