@@ -57,8 +57,10 @@ int null_fd() {
   return fd;
 }
 
+// Steps that wait on frames or time, or draw: the empty tree below runs no frames.
 bool needs_screen(const std::string& step) {
-  return step == "wait" || step == "screenshot";
+  return step == "wait" || step == "screenshot" || step == "hold" || step == "monkey" ||
+         step == "expect-quit";
 }
 
 void fuzz_scenario(std::string_view text) {
