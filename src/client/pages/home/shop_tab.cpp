@@ -429,7 +429,6 @@ void ShopTab::_render_pull() {
 }
 
 void ShopTab::_process(double delta) {
-  Tab::_process(delta);
   if (_countdown.tick(delta)) render();
 }
 
