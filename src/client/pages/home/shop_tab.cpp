@@ -125,8 +125,11 @@ ShopTab::ShopTab(std::string name) : Tab(std::move(name)) {
 ShopTab::Section ShopTab::_make_section(engine::HBoxContainer* sections, const char* node,
                                         AcquirableIcon::Kind kind) {
   Section s;
-  s.box = sections->add_new_child<engine::VBoxContainer>(node);
-  s.box->set_h_size_flags(engine::kSizeExpandFill);
+  // A thin inset keeps a fraction of the neighbouring section out of view.
+  auto* frame = sections->add_new_child<engine::MarginContainer>(node);
+  frame->set_h_size_flags(engine::kSizeExpandFill);
+  for (engine::Side side : {engine::kSideLeft, engine::kSideRight}) frame->set_margin(side, 2);
+  s.box = frame->add_new_child<engine::VBoxContainer>("Box");
   s.box->set_separation(16);
   auto* count_row = s.box->add_new_child<engine::HBoxContainer>("CountRow");
   count_row->set_alignment(engine::BoxAlignment::kCenter);
@@ -168,11 +171,13 @@ ShopTab::Offer ShopTab::_make_offer(engine::VBoxContainer* section, const char* 
   o.amount_label = h->add_new_child<engine::Label>("AmountLabel");
   o.amount_label->add_theme_font_size_override("font_size", kFontSize);
   o.amount_label->set_custom_minimum_size({80, 0});
+  o.amount_label->set_vertical_alignment(engine::VerticalAlignment::kCenter);
   _labels.push_back(o.amount_label);
   auto* caption_label = h->add_new_child<engine::Label>("CaptionLabel", caption);
   caption_label->add_theme_font_size_override("font_size", gui_style::CAPTION_FONT_SIZE);
   caption_label->set_h_size_flags(engine::kSizeExpandFill);
   caption_label->set_autowrap(true);
+  caption_label->set_vertical_alignment(engine::VerticalAlignment::kCenter);
   _labels.push_back(caption_label);
   o.button = h->add_new_child<engine::Button>("Button");
   o.button->set_custom_minimum_size({kButtonWidth, kRowHeight - 24});
@@ -205,6 +210,11 @@ void ShopTab::_ready() {
       if (on) _tab_container->set_current_tab(int(i));
     });
   _ticket_toggle->set_pressed_no_signal(true);
+  // And the toggles follow the pager, whoever moved it.
+  _tab_container->tab_changed.connect(this, [this](int index) {
+    if (index >= 0 && index < int(_toggles.size()))
+      _toggles[size_t(index)]->set_pressed_no_signal(true);
+  });
 
   // 2. Fixed labels.
   if (tickets) {
