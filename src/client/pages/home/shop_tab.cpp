@@ -10,7 +10,9 @@
 #include "global/services/acquirables/coin_manager.h"
 #include "global/services/acquirables/ticket_manager.h"
 #include "global/services/app_settings_manager.h"
+#include "global/services/game_info_manager.h"
 #include "global/services/palettes/palette.h"
+#include "global/services/skins/skin_manager.h"
 #include "global/services/tcg/tcg_manager.h"
 #include "global/services/toast_manager.h"
 
@@ -120,6 +122,40 @@ ShopTab::ShopTab(std::string name) : Tab(std::move(name)) {
   _card_pull_button->set_custom_minimum_size({0, kRowHeight});
   _card_pull_button->add_theme_font_size_override("font_size", kFontSize);
   _card_pull_badge = add_badge(_card_pull_button);
+
+  // Skin sections: the card skins, then each game with skins (the card game's own excepted).
+  _skin_unlock_overlay = add_new_child<SkinUnlockOverlay>();
+  SkinManager* skins = SkinManager::instance();
+  if (!skins) return;
+  if (!skins->get_skins_by_type(":CARD").empty())
+    _card_skin_tab = _add_skin_section(sections, ":CARD", ":CARD");
+  TcgManager* pulls = TcgManager::instance();
+  if (GameInfoManager* games = GameInfoManager::instance())
+    for (const engine::Ref<GameInfo>& info : games->get_infos()) {
+      if (!info || (pulls && pulls->game_info && pulls->game_info->get_name() == info->get_name()))
+        continue;
+      if (skins->get_skins_by_game(*info).empty()) continue;
+      _skin_tabs.push_back(_add_skin_section(sections, info->get_name(), info->title));
+    }
+}
+
+SkinTab* ShopTab::_add_skin_section(engine::HBoxContainer* sections, const std::string& key,
+                                    const std::string& title) {
+  // A plain toggle like the first one, in the same group.
+  auto* toggle = _tab_controller->add_new_child<engine::Button>("SkinToggle_" + key, title);
+  toggle->set_toggle_mode(true);
+  toggle->set_button_group(_toggle_group);
+  toggle->set_custom_minimum_size({0, 72});
+  toggle->set_h_size_flags(engine::kSizeExpandFill);
+  toggle->add_theme_font_size_override("font_size", gui_style::CAPTION_FONT_SIZE);
+  _toggles.push_back(toggle);
+  auto* tab = sections->add_new_child<SkinTab>("SkinTab_" + key);
+  tab->set_h_size_flags(engine::kSizeExpandFill);
+  tab->set_title(title);
+  tab->skin_unlock_overlay = _skin_unlock_overlay;
+  SkinManager* skins = SkinManager::instance();
+  tab->load_skins(key, skins ? skins->get_skins_by_type(key) : SkinManager::SkinList{});
+  return tab;
 }
 
 ShopTab::Section ShopTab::_make_section(engine::HBoxContainer* sections, const char* node,

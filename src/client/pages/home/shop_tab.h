@@ -16,6 +16,7 @@
 #include "client/components/acquirable_overview.h"
 #include "client/components/badge.h"
 #include "client/components/claim_countdown.h"
+#include "client/components/skin_picker.h"
 #include "engine/core/task.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
@@ -82,6 +83,10 @@ class ShopTab : public Tab, public PaletteReceiver {
   Offer _coin_expand;
   std::array<Offer, 3> _pull_buys;
   engine::Button* _card_pull_button = nullptr;
+  // The card-skin section (null while no card skins ship) and one per game with skins.
+  SkinTab* _card_skin_tab = nullptr;
+  std::vector<SkinTab*> _skin_tabs;
+  SkinUnlockOverlay* _skin_unlock_overlay = nullptr;
   Badge* _card_pull_badge = nullptr;
 
   // --- palette ---
@@ -115,6 +120,9 @@ class ShopTab : public Tab, public PaletteReceiver {
   static void _render_price(Offer& offer, int64_t price, int64_t held);
   // An exchange: ":FULL" without its icon while the receiving store is full, else its price.
   static void _render_exchange(Offer& offer, bool full, int64_t price, int64_t held);
+  // A toggle and a section for a key's skins, at the same position.
+  SkinTab* _add_skin_section(engine::HBoxContainer* sections, const std::string& key,
+                             const std::string& title);
   void _render_ticket();
   void _render_coin();
   void _render_pull();

@@ -3,6 +3,7 @@
 // folder of the pictures (docs/ for the README's shots).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "client/pages/home/home_page.h"
@@ -44,8 +45,17 @@ TEST_P(ShopShotTest, EveryRowFitsTheScreenAndNoCaptionTouchesItsButton) {
   seconds(1.0);
   ShopTab* tab = home->_shop_tab;
   const ShopTab::Section* sections[] = {&tab->_ticket, &tab->_coin, &tab->_pull};
-  const ShopTab::Section& section = *sections[shot.section];
+  if (shot.section >= 3) {
+    // The Klotski section: every tile within the screen.
+    ASSERT_FALSE(tab->_skin_tabs.empty());
+    for (SkinToggle* t : tab->_skin_tabs[0]->get_sections().at(0)->get_toggles()) {
+      EXPECT_GE(t->get_screen_rect().position.x, 0.0f);
+      EXPECT_LE(t->get_screen_rect().end().x, 720.5f);
+    }
+  }
+  const ShopTab::Section& section = *sections[std::min(shot.section, 2)];
   for (const ShopTab::Offer* offer : {&section.free_claim, &section.video_claim}) {
+    if (shot.section >= 3) break;
     const engine::Rect2 row = offer->row->get_screen_rect();
     EXPECT_GE(row.position.x, 0.0f);
     EXPECT_LE(row.end().x, 720.5f);
@@ -67,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Shots, ShopShotTest,
                          ::testing::Values(ShopShot{"en", 0, "shop.png"},
                                            ShopShot{"zh_CN", 0, "shop_zh_CN.png"},
                                            ShopShot{"zh_HK", 0, "shop_zh_HK.png"},
-                                           ShopShot{"en", 2, "shop_pulls.png"}),
+                                           ShopShot{"en", 2, "shop_pulls.png"},
+                                           ShopShot{"en", 3, "shop_skins.png"}),
                          [](const ::testing::TestParamInfo<ShopShot>& info) {
                            std::string name = info.param.file;
                            return name.substr(0, name.find('.'));
