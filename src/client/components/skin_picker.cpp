@@ -338,7 +338,9 @@ engine::Ref<ASkin> SkinSection::get_selected_skin() const {
 }
 
 void SkinSection::_on_pressed(SkinToggle* toggle) {
-  if (toggle == _current) return;
+  // The chosen tile does nothing, unless it is a locked first tile shown as chosen: it can
+  // still be bought.
+  if (toggle == _current && !toggle->is_locked()) return;
   if (!toggle->is_locked()) {
     _choose(toggle);
     return;
