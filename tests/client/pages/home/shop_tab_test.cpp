@@ -11,10 +11,12 @@
 #include "engine/io/settings_manager.h"
 #include "engine/os/clock.h"
 #include "engine/os/os.h"
+#include "engine/render/style_box.h"
 #include "global/gui/toast.h"
 #include "global/services/acquirables/coin_manager.h"
 #include "global/services/acquirables/ticket_manager.h"
 #include "global/services/app_settings_manager.h"
+#include "global/services/palettes/palette_manager.h"
 #include "global/services/tcg/tcg_manager.h"
 #include "home_fixture.h"
 
@@ -344,6 +346,30 @@ TEST_F(ShopTabTest, LeavingTheTreeDropsTheConnections) {
   coins->acquire(5);
   frames(2);
   EXPECT_EQ(coins->count, 5);
+}
+
+TEST_F(ShopTabTest, PaletteTintsTogglesContainersAndIcons) {
+  ShopTab* tab = open();
+  ASSERT_NE(tab, nullptr);
+  PaletteManager* pm = PaletteManager::instance();
+  engine::Ref<Palette> palette = pm->find_palette(":PALETTE_PAPER");
+  ASSERT_TRUE(palette);
+  pm->apply_palette(palette);
+  frames(2);
+  auto fill_of = [](engine::Control* c, const char* style) {
+    auto* box = dynamic_cast<engine::StyleBoxFlat*>(c->get_theme_stylebox(style));
+    return box ? box->get_bg_color() : engine::Color(0, 0, 0, 0);
+  };
+  for (engine::Button* t : tab->get_toggles()) {
+    EXPECT_EQ(fill_of(t, "normal"), palette->color_3) << t->get_name();
+    EXPECT_EQ(fill_of(t, "pressed"), palette->color_4) << t->get_name();
+  }
+  EXPECT_EQ(fill_of(tab->_ticket.free_claim.row, "panel"), palette->color_4);
+  EXPECT_EQ(tab->_ticket_exchange.button_icon->get_self_modulate(), palette->color_2);  // coins
+  EXPECT_EQ(tab->_coin_exchange.button_icon->get_self_modulate(),
+            palette->color_1);  // pays a ticket
+  EXPECT_EQ(tab->_ticket_expand.button_icon->get_self_modulate(), palette->color_2);
+  EXPECT_EQ(tab->_reminder_label->get_theme_color("font_color"), palette->icon_color);
 }
 
 }  // namespace
