@@ -265,7 +265,7 @@ void SkinUnlockOverlay::_confirm() {
     _unlock();
     return;
   }
-  _video = _unlock_for_video_async();
+  _unlock_for_video_async().detach();
 }
 
 engine::Task<> SkinUnlockOverlay::_unlock_for_video_async() {
@@ -349,7 +349,7 @@ void SkinSection::_on_pressed(SkinToggle* toggle) {
   if (_current) _current->set_pressed_no_signal(true);
   const engine::Ref<ASkin>& skin = toggle->get_skin();
   if (!skin->can_unlock || !skin_unlock_overlay) return;
-  _asking = _ask_unlock_async(toggle);
+  _ask_unlock_async(toggle).detach();
 }
 
 engine::Task<> SkinSection::_ask_unlock_async(SkinToggle* toggle) {

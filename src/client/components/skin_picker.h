@@ -116,7 +116,6 @@ class SkinUnlockOverlay : public ConfirmOverlay {
   engine::Task<> _unlock_for_video_async();
   void _unlock();
   engine::Ref<ASkin> _skin;
-  engine::Task<> _video;
 };
 
 // A skin's credits; frees itself once closed.
@@ -159,7 +158,6 @@ class SkinSection : public engine::VBoxContainer {
   SkinToggle* _current = nullptr;
   std::string _key;
   std::string _category;
-  engine::Task<> _asking;
 };
 
 class SkinTab : public engine::ScrollContainer {

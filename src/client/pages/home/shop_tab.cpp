@@ -277,11 +277,11 @@ void ShopTab::_ready() {
   _coin.free_claim.button->pressed.connect(this, [this, coins] { _claim_free(coins); });
   _pull.free_claim.button->pressed.connect(this, [this, pulls] { _claim_free(pulls); });
   _ticket.video_claim.button->pressed.connect(
-      this, [this, tickets] { _video = _claim_video_async(tickets); });
+      this, [this, tickets] { _claim_video_async(tickets).detach(); });
   _coin.video_claim.button->pressed.connect(this,
-                                            [this, coins] { _video = _claim_video_async(coins); });
+                                            [this, coins] { _claim_video_async(coins).detach(); });
   _pull.video_claim.button->pressed.connect(this,
-                                            [this, pulls] { _video = _claim_video_async(pulls); });
+                                            [this, pulls] { _claim_video_async(pulls).detach(); });
   _ticket_exchange.button->pressed.connect(this, [this, tickets, coins] {
     if (tickets)
       _exchange(coins, tickets->ticket_price, tickets, exchange_ticket_amount,

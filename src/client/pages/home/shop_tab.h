@@ -146,7 +146,6 @@ class ShopTab : public Tab, public PaletteReceiver {
   std::array<uint64_t, 3> _store_connections{};
   engine::Setting* _locale_setting = nullptr;
   uint64_t _locale_connection = 0;
-  engine::Task<> _video;
 };
 
 }  // namespace app
