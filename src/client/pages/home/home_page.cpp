@@ -63,16 +63,19 @@ void HomePage::apply_palette(const engine::Ref<Palette>& palette) {
   if (!palette) return;
   auto released = gui_style::rounded(palette->background_color, 0, 8);
   auto pressed = gui_style::rounded(palette->color_4, 0, 8);
-  const engine::Color text = Palette::readable_against(palette->text_color, palette->color_4);
+  const engine::Color text_off =
+      Palette::readable_against(palette->text_color, palette->background_color);
+  const engine::Color text_on = Palette::readable_against(palette->text_color, palette->color_4);
   for (engine::Button* b : _tab_buttons) {
     b->add_theme_stylebox_override("normal", released);
     b->add_theme_stylebox_override("hover", released);
     b->add_theme_stylebox_override("focus", released);
     b->add_theme_stylebox_override("pressed", pressed);
     b->add_theme_stylebox_override("hover_pressed", pressed);
-    for (const char* key : {"font_color", "font_hover_color", "font_focus_color",
-                            "font_pressed_color", "font_hover_pressed_color"})
-      b->add_theme_color_override(key, text);
+    for (const char* key : {"font_color", "font_hover_color", "font_focus_color"})
+      b->add_theme_color_override(key, text_off);
+    for (const char* key : {"font_pressed_color", "font_hover_pressed_color"})
+      b->add_theme_color_override(key, text_on);
   }
 }
 

@@ -208,13 +208,13 @@ ShopTab::Offer ShopTab::_make_offer(engine::VBoxContainer* section, const char* 
   o.amount_label->add_theme_font_size_override("font_size", kFontSize);
   o.amount_label->set_custom_minimum_size({80, 0});
   o.amount_label->set_vertical_alignment(engine::VerticalAlignment::kCenter);
-  _labels.push_back(o.amount_label);
+  _container_labels.push_back(o.amount_label);
   auto* caption_label = h->add_new_child<engine::Label>("CaptionLabel", caption);
   caption_label->add_theme_font_size_override("font_size", gui_style::CAPTION_FONT_SIZE);
   caption_label->set_h_size_flags(engine::kSizeExpandFill);
   caption_label->set_autowrap(true);
   caption_label->set_vertical_alignment(engine::VerticalAlignment::kCenter);
-  _labels.push_back(caption_label);
+  _container_labels.push_back(caption_label);
   o.button = h->add_new_child<engine::Button>("Button");
   o.button->set_custom_minimum_size({kButtonWidth, kRowHeight - 24});
   o.button->add_theme_font_size_override("font_size", kFontSize);
@@ -546,6 +546,10 @@ void ShopTab::apply_palette(const engine::Ref<Palette>& palette) {
   auto container = gui_style::rounded(palette->color_4, 20, 12);
   for (engine::PanelContainer* c : _containers) c->add_theme_stylebox_override("panel", container);
   for (engine::Label* l : _labels) l->add_theme_color_override("font_color", palette->icon_color);
+  const engine::Color on_container =
+      Palette::readable_against(palette->icon_color, palette->color_4);
+  for (engine::Label* l : _container_labels)
+    l->add_theme_color_override("font_color", on_container);
   for (engine::CanvasItem* i : _icons) i->set_self_modulate(palette->icon_color);
   for (engine::CanvasItem* i : _ticket_icons) i->set_self_modulate(palette->color_1);
   for (engine::CanvasItem* i : _coin_icons) i->set_self_modulate(palette->color_2);

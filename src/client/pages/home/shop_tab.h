@@ -92,6 +92,8 @@ class ShopTab : public Tab, public PaletteReceiver {
   // --- palette ---
   std::vector<engine::PanelContainer*> _containers;
   std::vector<engine::Label*> _labels;
+  // Labels on the containers: the icon colour where it reads on color_4, else a shade that does.
+  std::vector<engine::Label*> _container_labels;
   std::vector<engine::CanvasItem*> _icons;
   std::vector<engine::CanvasItem*> _ticket_icons;
   std::vector<engine::CanvasItem*> _coin_icons;

@@ -11,6 +11,7 @@
 #include "engine/render/render_device.h"
 #include "global/services/acquirables/coin_manager.h"
 #include "global/services/acquirables/ticket_manager.h"
+#include "global/services/palettes/palette_manager.h"
 #include "home_fixture.h"
 
 namespace app::home_test {
@@ -20,6 +21,7 @@ struct ShopShot {
   const char* locale;
   int section;
   const char* file;
+  const char* palette = ":PALETTE_DEFAULT";
 };
 
 class ShopShotTest : public HomeTest, public ::testing::WithParamInterface<ShopShot> {
@@ -34,6 +36,11 @@ class ShopShotTest : public HomeTest, public ::testing::WithParamInterface<ShopS
 TEST_P(ShopShotTest, EveryRowFitsTheScreenAndNoCaptionTouchesItsButton) {
   const ShopShot& shot = GetParam();
   engine::TranslationServer::get().set_locale(shot.locale);
+  PaletteManager* pm = PaletteManager::instance();
+  ASSERT_NE(pm, nullptr);
+  engine::Ref<Palette> palette = pm->find_palette(shot.palette);
+  ASSERT_TRUE(palette);
+  pm->apply_palette(palette);
   CoinManager::instance()->acquire(320);
   TicketManager::instance()->acquire(2);
   Page::open_first_page(tree(), "/home");
@@ -78,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Shots, ShopShotTest,
                                            ShopShot{"zh_CN", 0, "shop_zh_CN.png"},
                                            ShopShot{"zh_HK", 0, "shop_zh_HK.png"},
                                            ShopShot{"en", 2, "shop_pulls.png"},
-                                           ShopShot{"en", 3, "shop_skins.png"}),
+                                           ShopShot{"en", 3, "shop_skins.png"},
+                                           ShopShot{"en", 0, "shop_paper.png", ":PALETTE_PAPER"}),
                          [](const ::testing::TestParamInfo<ShopShot>& info) {
                            std::string name = info.param.file;
                            return name.substr(0, name.find('.'));
