@@ -4,7 +4,9 @@
 
 #include "bench_app.h"
 #include "client/app_scenes.h"
+#include "client/pages/home/home_page.h"
 #include "client/pages/templates/page.h"
+#include "global/services/acquirables/coin_manager.h"
 
 namespace app {
 namespace {
@@ -21,6 +23,47 @@ void BM_StartupToHome(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartupToHome)->Unit(benchmark::kMillisecond);
+
+HomePage* open_home(App& a) {
+  Page::open_first_page(a.app.tree(), "/home");
+  if (!a.app.settle_on("/home")) return nullptr;
+  a.app.seconds(1.0);  // the games tab's loading layer has gone
+  return dynamic_cast<HomePage*>(a.page());
+}
+
+// One drawn frame of the home page while its pager scrolls between the games and the shop.
+void BM_HomeFrameWhilePagerScrollsToShop(benchmark::State& state) {
+  bench::use_fresh_user_dir("zelq-bench-user");
+  App a(true, true);
+  HomePage* home = open_home(a);
+  if (!home) {
+    state.SkipWithError("never reached /home");
+    return;
+  }
+  int tab = 0;
+  for (auto _ : state) {
+    if (!home->_tab_container->is_changing_tab()) {
+      tab = 1 - tab;
+      home->_tab_container->set_current_tab(tab);
+    }
+    a.app.frames(1);
+  }
+}
+BENCHMARK(BM_HomeFrameWhilePagerScrollsToShop)->Unit(benchmark::kMillisecond);
+
+// The shop's whole render after a store's `updated`, without a frame.
+void BM_ShopRenderAfterUpdated(benchmark::State& state) {
+  bench::use_fresh_user_dir("zelq-bench-user");
+  App a(false, false);
+  HomePage* home = open_home(a);
+  CoinManager* coins = CoinManager::instance();
+  if (!home || !coins) {
+    state.SkipWithError("no shop");
+    return;
+  }
+  for (auto _ : state) coins->updated.emit();
+}
+BENCHMARK(BM_ShopRenderAfterUpdated)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace app

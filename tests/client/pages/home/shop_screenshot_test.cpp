@@ -1,0 +1,96 @@
+// The shop's ticket section drawn headless in every locale, with some coins and tickets held:
+// every row within the screen, captions clear of their buttons. HOME_SCREENSHOT_DIR names the
+// folder of the pictures (docs/ for the README's shots).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "client/pages/home/home_page.h"
+#include "engine/i18n/translation_server.h"
+#include "engine/render/render_device.h"
+#include "global/services/acquirables/coin_manager.h"
+#include "global/services/acquirables/ticket_manager.h"
+#include "global/services/palettes/palette_manager.h"
+#include "home_fixture.h"
+
+namespace app::home_test {
+namespace {
+
+struct ShopShot {
+  const char* locale;
+  int section;
+  const char* file;
+  const char* palette = ":PALETTE_DEFAULT";
+};
+
+class ShopShotTest : public HomeTest, public ::testing::WithParamInterface<ShopShot> {
+ protected:
+  bool draw_frames() const override { return true; }
+  void TearDown() override {
+    HomeTest::TearDown();
+    engine::TranslationServer::get().set_locale("en");
+  }
+};
+
+TEST_P(ShopShotTest, EveryRowFitsTheScreenAndNoCaptionTouchesItsButton) {
+  const ShopShot& shot = GetParam();
+  engine::TranslationServer::get().set_locale(shot.locale);
+  PaletteManager* pm = PaletteManager::instance();
+  ASSERT_NE(pm, nullptr);
+  engine::Ref<Palette> palette = pm->find_palette(shot.palette);
+  ASSERT_TRUE(palette);
+  pm->apply_palette(palette);
+  CoinManager::instance()->acquire(320);
+  TicketManager::instance()->acquire(2);
+  Page::open_first_page(tree(), "/home");
+  auto* home = dynamic_cast<HomePage*>(current());
+  ASSERT_NE(home, nullptr);
+  seconds(1.0);
+  home->_tab_container->set_current_tab(1);
+  home->_shop_tab->_tab_container->set_current_tab(shot.section);
+  seconds(1.0);
+  ShopTab* tab = home->_shop_tab;
+  const ShopTab::Section* sections[] = {&tab->_ticket, &tab->_coin, &tab->_pull};
+  if (shot.section >= 3) {
+    // The Klotski section: every tile within the screen.
+    ASSERT_FALSE(tab->_skin_tabs.empty());
+    for (SkinToggle* t : tab->_skin_tabs[0]->get_sections().at(0)->get_toggles()) {
+      EXPECT_GE(t->get_screen_rect().position.x, 0.0f);
+      EXPECT_LE(t->get_screen_rect().end().x, 720.5f);
+    }
+  }
+  const ShopTab::Section& section = *sections[std::min(shot.section, 2)];
+  for (const ShopTab::Offer* offer : {&section.free_claim, &section.video_claim}) {
+    if (shot.section >= 3) break;
+    const engine::Rect2 row = offer->row->get_screen_rect();
+    EXPECT_GE(row.position.x, 0.0f);
+    EXPECT_LE(row.end().x, 720.5f);
+    const engine::Rect2 button = offer->button->get_screen_rect();
+    EXPECT_LE(button.end().x, row.end().x + 0.5f);
+    auto* caption =
+        dynamic_cast<engine::Control*>(offer->row->get_node_or_null("Row/CaptionLabel"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_LE(caption->get_screen_rect().end().x, button.position.x + 0.5f);
+  }
+  EXPECT_LE(tab->_reminder_label->get_screen_rect().end().x, 720.5f);
+  engine::Image image = driver->device()->screenshot();
+  const char* out = std::getenv("HOME_SCREENSHOT_DIR");
+  const std::string path = std::string(out ? out : ".") + "/" + shot.file;
+  EXPECT_TRUE(image.save_png(path)) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, ShopShotTest,
+                         ::testing::Values(ShopShot{"en", 0, "shop.png"},
+                                           ShopShot{"zh_CN", 0, "shop_zh_CN.png"},
+                                           ShopShot{"zh_HK", 0, "shop_zh_HK.png"},
+                                           ShopShot{"en", 2, "shop_pulls.png"},
+                                           ShopShot{"en", 3, "shop_skins.png"},
+                                           ShopShot{"en", 0, "shop_paper.png", ":PALETTE_PAPER"}),
+                         [](const ::testing::TestParamInfo<ShopShot>& info) {
+                           std::string name = info.param.file;
+                           return name.substr(0, name.find('.'));
+                         });
+
+}  // namespace
+}  // namespace app::home_test
