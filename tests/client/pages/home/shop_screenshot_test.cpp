@@ -17,6 +17,9 @@
 namespace app::home_test {
 namespace {
 
+// The Klotski section, whose place follows the card skins' section when card skins ship.
+constexpr int kKlotskiSection = -1;
+
 struct ShopShot {
   const char* locale;
   int section;
@@ -48,11 +51,13 @@ TEST_P(ShopShotTest, EveryRowFitsTheScreenAndNoCaptionTouchesItsButton) {
   ASSERT_NE(home, nullptr);
   seconds(1.0);
   home->_tab_container->set_current_tab(1);
-  home->_shop_tab->_tab_container->set_current_tab(shot.section);
-  seconds(1.0);
   ShopTab* tab = home->_shop_tab;
+  const int section = shot.section == kKlotskiSection ? 3 + (tab->_card_skin_tab ? 1 : 0)
+                                                       : shot.section;
+  tab->_tab_container->set_current_tab(section);
+  seconds(1.0);
   const ShopTab::Section* sections[] = {&tab->_ticket, &tab->_coin, &tab->_pull};
-  if (shot.section >= 3) {
+  if (section >= 3) {
     // The Klotski section: every tile within the screen.
     ASSERT_FALSE(tab->_skin_tabs.empty());
     for (SkinToggle* t : tab->_skin_tabs[0]->get_sections().at(0)->get_toggles()) {
@@ -60,9 +65,9 @@ TEST_P(ShopShotTest, EveryRowFitsTheScreenAndNoCaptionTouchesItsButton) {
       EXPECT_LE(t->get_screen_rect().end().x, 720.5f);
     }
   }
-  const ShopTab::Section& section = *sections[std::min(shot.section, 2)];
-  for (const ShopTab::Offer* offer : {&section.free_claim, &section.video_claim}) {
-    if (shot.section >= 3) break;
+  const ShopTab::Section& shown = *sections[std::min(section, 2)];
+  for (const ShopTab::Offer* offer : {&shown.free_claim, &shown.video_claim}) {
+    if (section >= 3) break;
     const engine::Rect2 row = offer->row->get_screen_rect();
     EXPECT_GE(row.position.x, 0.0f);
     EXPECT_LE(row.end().x, 720.5f);
@@ -85,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Shots, ShopShotTest,
                                            ShopShot{"zh_CN", 0, "shop_zh_CN.png"},
                                            ShopShot{"zh_HK", 0, "shop_zh_HK.png"},
                                            ShopShot{"en", 2, "shop_pulls.png"},
-                                           ShopShot{"en", 3, "shop_skins.png"},
+                                           ShopShot{"en", kKlotskiSection, "shop_skins.png"},
                                            ShopShot{"en", 0, "shop_paper.png", ":PALETTE_PAPER"}),
                          [](const ::testing::TestParamInfo<ShopShot>& info) {
                            std::string name = info.param.file;
