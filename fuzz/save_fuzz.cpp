@@ -1,8 +1,11 @@
-// Saved games: the 2048 and Liquid Sort serializers, SaveReader's checked reads on their own, and
-// the line and CSV readers of FileAccess. The first byte picks the reader, the rest is the file.
-// Besides "no crash, no sanitizer report": a saved game that loads writes back to a file that loads
-// the same, SaveReader keeps its promises (values in range, defaults after the first failure), the
-// line reader splits exactly at line ends, and CSV records written back read the same.
+// Saved games: the 2048 and Liquid Sort serializers, SaveReader's checked reads on their own
+// (integers, then decimals), and the line and CSV readers of FileAccess. The first byte picks the
+// reader, the rest is the file. Besides "no crash, no sanitizer report": a saved game that loads
+// writes back to a file that loads the same, SaveReader keeps its promises (values finite and in
+// range, taken from whole lines that hold no NUL byte, defaults after the first failure), the line
+// reader splits exactly at line ends, and CSV records written back read the same.
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -93,10 +96,36 @@ void fuzz_liquid(std::string_view bytes) {
   check(app::LiquidSerializer::to_text(*again) == written);
 }
 
-std::string join(const std::vector<int64_t>& values) {
+// The values comma-separated, each in its shortest exact form.
+template <typename T>
+std::string join(const std::vector<T>& values) {
   std::string text;
-  for (size_t i = 0; i < values.size(); ++i) text += (i ? "," : "") + std::to_string(values[i]);
+  char buf[64];
+  for (size_t i = 0; i < values.size(); ++i) {
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, values[i]);
+    check(ec == std::errc());
+    text += (i ? "," : "") + std::string(buf, end);
+  }
   return text;
+}
+
+// The file's lines as the line reader cuts them.
+std::vector<std::string_view> lines_of(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  while (!bytes.empty()) {
+    const size_t end = bytes.find('\n');
+    lines.push_back(bytes.substr(0, end));
+    if (end == std::string_view::npos) break;
+    bytes.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+// A number read from line `index` (0 the first) came from a line with no NUL byte in it.
+void check_clean_line(std::string_view bytes, size_t index) {
+  const auto lines = lines_of(bytes);
+  check(index < lines.size());
+  check(lines[index].find('\0') == std::string_view::npos);
 }
 
 // The reads a game's reader makes: a free line, a bounded number, a list of any length and a
@@ -134,6 +163,7 @@ Reads read_mix(std::string_view bytes) {
 void fuzz_reader(std::string_view bytes) {
   Reads r = read_mix(bytes);
   if (!r.ok) return;
+  for (size_t i = 1; i <= 3; ++i) check_clean_line(bytes, i);
   check(r.number >= -1000 && r.number <= 1000);
   check(r.four.size() == 4);
   for (int64_t v : r.four) check(v >= 0 && v <= 9);
@@ -146,6 +176,48 @@ void fuzz_reader(std::string_view bytes) {
   check(again.ok && again.end);
   check(again.line == r.line && again.number == r.number && again.any == r.any &&
         again.four == r.four);
+}
+
+// The decimal reads: one bounded number, a list of any length over every finite value and a list
+// of exactly three fractions.
+struct Decimals {
+  double number = 0;
+  std::vector<double> any, three;
+  bool end = false;
+  bool ok = false;
+};
+
+Decimals read_decimals(std::string_view bytes) {
+  auto file = reopen(bytes);
+  app::SaveReader reader(*file);
+  Decimals d;
+  d.number = reader.decimal_line(-1e6, 1e6);
+  d.any = reader.decimal_csv(-1, -std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::max());
+  d.three = reader.decimal_csv(3, 0, 1);
+  d.end = reader.at_end();
+  d.ok = reader.ok();
+  check(d.ok == reader.error().empty());
+  if (!d.ok) {
+    check(reader.decimal_line(2, 3) == 2);
+    check(reader.decimal_csv(1, 0, 1).empty());
+  }
+  return d;
+}
+
+void fuzz_decimals(std::string_view bytes) {
+  Decimals d = read_decimals(bytes);
+  if (!d.ok) return;
+  for (size_t i = 0; i < 3; ++i) check_clean_line(bytes, i);
+  check(std::isfinite(d.number) && d.number >= -1e6 && d.number <= 1e6);
+  for (double v : d.any) check(std::isfinite(v));
+  check(d.three.size() == 3);
+  for (double v : d.three) check(v >= 0 && v <= 1);
+  const std::string written =
+      join(std::vector<double>{d.number}) + "\n" + join(d.any) + "\n" + join(d.three) + "\n";
+  Decimals again = read_decimals(written);
+  check(again.ok && again.end);
+  check(again.number == d.number && again.any == d.any && again.three == d.three);
 }
 
 void fuzz_lines(std::string_view bytes) {
@@ -204,6 +276,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::run_picked(data, size, {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid});
+  fuzz::run_picked(data, size,
+                   {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals});
   return 0;
 }

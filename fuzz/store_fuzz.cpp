@@ -8,12 +8,21 @@
 //   8  skins.cfg (SkinManager's unlocks)        10 palettes/features.cfg (PaletteManager)
 //   9  skin_selection.cfg (the choices)         11 palettes/current_palette.json
 // Builds are debug builds, so the files are plain (the encrypted container is config_fuzz's).
-// Besides "no crash, no sanitizer report": whatever a service makes of a file, a second start
-// makes the same (nothing it wrote back reads differently), and the Klotski carry-over changes
-// nothing when it runs again.
+// Besides "no crash, no sanitizer report":
+// - the one rule for damaged user files: after a start the file either loaded (no NAME.bad, no
+//   "moved to" line) or it is NAME.bad byte for byte, one error line names it by its user:// name
+//   and its new one, the service is in the state a start over a surely unusable file gives, and
+//   the rest of the user folder is what that start leaves (a file the service does not own is
+//   never touched). A record keeps its fitting members when it refuses the others; the economy
+//   mends impossible values in place (never a negative count, never a grant after now);
+// - whatever a service makes of a file, a second start makes the same (nothing it wrote back reads
+//   differently), and the Klotski carry-over changes nothing when it runs again.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,23 +73,92 @@ void stop(engine::Node* node) {
   tree().root()->remove_child(node);
 }
 
-// A fresh user folder holding just the file.
+// A file no service owns: nothing may change it.
+constexpr const char* kOther = "fuzz_other.txt";
+constexpr const char* kOtherText = "not read by anyone\n";
+
+// Files no reader can use: the reference for "started from defaults after setting it aside".
+constexpr const char* kBrokenConfig = "[broken";
+constexpr const char* kBrokenJson = "{";
+
+// A fresh user folder holding just the file (and the one nobody owns).
 void only_file(const std::string& name, std::string_view text) {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(fuzz::scratch_user_dir(), ec))
     std::filesystem::remove_all(entry.path(), ec);
+  fuzz::put_user_file(kOther, kOtherText);
   fuzz::put_user_file(name, text);
 }
 
-// Starts the service twice on the file; the two states must agree.
+// Every file of the user folder by its name below it, with its bytes.
+using Folder = std::map<std::string, std::string>;
+Folder folder() {
+  namespace fs = std::filesystem;
+  Folder files;
+  const fs::path root = fuzz::scratch_user_dir();
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    files[fs::relative(it->path(), root, ec).generic_string()] =
+        std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+// The rule for a damaged user file, checked on the folder a start over `text` left (`after`) and
+// the one a start over a surely unusable file left (`ref`). True when the file was set aside.
+bool check_rule(const std::string& file, std::string_view text, const engine::LogCapture& log,
+                Folder after, Folder ref) {
+  const std::string bad = file + ".bad";
+  std::vector<std::string> moved;
+  for (const std::string& line : log.errors())
+    if (line.find("; moved to ") != std::string::npos) moved.push_back(line);
+  check(after[kOther] == kOtherText);
+  auto kept = after.find(bad);
+  if (kept == after.end()) {
+    check(moved.empty());
+    for (const auto& [name, bytes] : after) check(name.find(".bad") == std::string::npos);
+    return false;
+  }
+  check(kept->second == text);
+  check(moved.size() == 1);
+  const std::string tail = "; moved to user://" + bad;
+  const std::string& line = moved[0];
+  check(line.size() > tail.size() &&
+        line.compare(line.size() - tail.size(), tail.size(), tail) == 0);
+  check(line.substr(0, line.size() - tail.size()).find("user://" + file) != std::string::npos);
+  // Apart from the kept bytes, the folder is what a start from defaults leaves.
+  after.erase(bad);
+  check(ref.erase(bad) == 1);
+  check(after == ref);
+  return true;
+}
+
+// Starts the service on the file: the rule for damaged files holds (set aside, the state is the
+// one a surely unusable file gives), and a second start agrees with the first.
 template <typename T, typename State>
 void twice(
-    const std::string& file, std::string_view text, State (*state)(T&),
-    std::unique_ptr<T> (*make)() = [] { return std::make_unique<T>(); }) {
+    const std::string& file, std::string_view text, std::function<State(T&)> state,
+    std::unique_ptr<T> (*make)() = [] { return std::make_unique<T>(); },
+    const char* broken = kBrokenConfig) {
+  only_file(file, broken);
+  T* node = start(make());
+  const State defaults = state(*node);
+  stop(node);
+  const Folder ref = folder();
+
   only_file(file, text);
-  T* first = start(make());
-  const State before = state(*first);
-  stop(first);
+  State before;
+  bool set_aside = false;
+  {
+    engine::LogCapture log;
+    T* first = start(make());
+    before = state(*first);
+    stop(first);
+    set_aside = check_rule(file, text, log, folder(), ref);
+  }
+  if (set_aside) check(before == defaults);
   T* second = start(make());
   const State after = state(*second);
   stop(second);
@@ -90,23 +168,63 @@ void twice(
 using Values = std::vector<Variant>;
 
 void fuzz_records(std::string_view text) {
-  only_file("records/g_2048.json", text);
+  static const char* kFile = "records/g_2048.json";
+  // One default of each kind a game's bests use.
+  static const engine::Dictionary kDefaults{{"best_score", int64_t(0)},
+                                            {"best_moves", int64_t(-1)},
+                                            {"best_time", 0.0},
+                                            {"player", std::string()},
+                                            {"won", false}};
   auto info = engine::make_ref<app::GameInfo>();
   info->set_name("g_2048");
+  only_file(kFile, kBrokenJson);
   auto* records = start<app::RecordManager>();
-  const engine::Dictionary record = records->load(*info);
+  check(records->load(*info, kDefaults).empty());
+  const Folder ref = folder();
+
+  only_file(kFile, text);
+  engine::Dictionary record;
+  bool set_aside = false;
+  {
+    engine::LogCapture log;
+    record = records->load(*info, kDefaults);
+    set_aside = check_rule(kFile, text, log, folder(), ref);
+  }
+  const engine::Dictionary parsed = engine::parse_json_object(text);
+  if (!set_aside) {
+    check(record == parsed);
+  } else {
+    // Set aside whole (empty) or for a refused member: what it keeps is what the file held, and
+    // at least one member the defaults name is left out.
+    check(record.size() < parsed.size() || record.empty());
+    for (const auto& [key, value] : record) {
+      const Variant* held = parsed.find(key);
+      check(held && *held == value);
+    }
+  }
+  for (const auto& [key, fallback] : kDefaults)
+    if (const Variant* kept = record.find(key))
+      check(fallback.is_number() ? kept->is_number() : kept->type() == fallback.type());
   records->save(*info, record);
-  check(records->load(*info) == record);
+  check(records->load(*info, kDefaults) == record);
   stop(records);
 }
 
 void fuzz_data_store(std::string_view text) {
   const engine::Dictionary parsed = engine::parse_json_object(text);
-  Values before;
+  auto keys = [&parsed](app::DataStore& store) {
+    Values v;
+    for (const auto& [key, value] : parsed)
+      if (key.is_string()) v.push_back(store.get_data(key.as_string()));
+    return v;
+  };
+  twice<app::DataStore, Values>(
+      "data_store.json", text, keys, [] { return std::make_unique<app::DataStore>(); },
+      kBrokenJson);
   // A change is written whole: every key the file held reads the same after it.
+  only_file("data_store.json", text);
   auto* store = start<app::DataStore>();
-  for (const auto& [key, value] : parsed)
-    if (key.is_string()) before.push_back(store->get_data(key.as_string()));
+  const Values before = keys(*store);
   store->set_data("fuzz_added", int64_t(7));
   stop(store);
   store = start<app::DataStore>();
@@ -118,6 +236,9 @@ void fuzz_data_store(std::string_view text) {
 }
 
 Values wallet(app::AcquirableManager& m) {
+  // Impossible values are mended as they are read.
+  const int64_t now = engine::OS::get().clock().unix_seconds();
+  check(m.count >= 0 && m.capacity >= 0 && m.last_free <= now && m.last_ad <= now);
   // Not is_loaded(): an unreadable file is kept aside, so the second start finds none.
   return {m.count, m.capacity, m.last_free, m.last_ad, m.available_ad_count};
 }
@@ -179,7 +300,8 @@ void fuzz_skins(std::string_view text) {
   twice<app::SkinManager, Values>("skins.cfg", text, &skin_state);
 }
 
-void fuzz_selection(std::string_view text) {
+// The choices two starts of the selection over the file make, one SkinManager under both.
+std::pair<Values, Values> selection_session(std::string_view text) {
   only_file("skin_selection.cfg", text);
   auto* skins = start<app::SkinManager>();
   Values before, after;
@@ -192,6 +314,15 @@ void fuzz_selection(std::string_view text) {
     stop(selection);
   }
   stop(skins);
+  return {before, after};
+}
+
+void fuzz_selection(std::string_view text) {
+  const Values defaults = selection_session(kBrokenConfig).first;
+  const Folder ref = folder();
+  engine::LogCapture log;
+  const auto [before, after] = selection_session(text);
+  if (check_rule("skin_selection.cfg", text, log, folder(), ref)) check(before == defaults);
   check(before == after);
 }
 
@@ -207,7 +338,9 @@ void fuzz_palette_features(std::string_view text) {
 }
 
 void fuzz_current_palette(std::string_view text) {
-  twice<app::PaletteManager, Values>("palettes/current_palette.json", text, &palette_state);
+  twice<app::PaletteManager, Values>(
+      "palettes/current_palette.json", text, &palette_state,
+      [] { return std::make_unique<app::PaletteManager>(); }, kBrokenJson);
 }
 
 void fuzz_klotski(std::string_view text) {
