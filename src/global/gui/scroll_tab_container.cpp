@@ -19,6 +19,14 @@ int ScrollTabContainer::get_tab_count() const {
 }
 
 Vector2 ScrollTabContainer::get_tab_offset(int index) const {
+  // Where the box laid the tab out: its separation and a tab wider than the pager shift the
+  // tabs after it. Before the first layout, as if every tab were as wide as the pager.
+  if (_box && index >= 0 && index < _box->get_child_count())
+    if (auto* tab = dynamic_cast<const engine::Control*>(_box->get_child(index));
+        tab && _box->get_size() != Vector2()) {
+      const Vector2 at = tab->get_position();
+      return _vertical() ? Vector2(0, at.y) : Vector2(at.x, 0);
+    }
   const Vector2 size = get_size();
   return _vertical() ? Vector2(0, size.y * float(index)) : Vector2(size.x * float(index), 0);
 }
@@ -46,6 +54,9 @@ void ScrollTabContainer::_ready() {
   set_vertical_scroll_mode(_vertical() ? ScrollMode::kShowNever : ScrollMode::kDisabled);
   set_mouse_filter(kMouseFilterIgnore);
   _listen_to_resizes();
+  // A pager laid out after it was ready (a tab of another pager, sized a frame later) sizes its
+  // tabs again once its own size is known.
+  resized.connect(this, [this] { _size_content_async().detach(); });
   _current_tab = init_tab;
   _target_tab = init_tab;
   _jump_to_current_tab();

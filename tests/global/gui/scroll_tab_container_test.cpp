@@ -171,5 +171,26 @@ TEST_F(ScrollTabContainerTest, AScaleBroadcastWidensTheTabsOnlyWhenAsked) {
   EXPECT_FLOAT_EQ(tab->get_custom_minimum_size().x, 600);  // 720 / 1.2
 }
 
+TEST_F(ScrollTabContainerTest, EachTabIsShownWhereTheBoxLaidItOut) {
+  // A separation and a tab wider than the pager shift every tab after them.
+  ScrollTabContainer* p = build(4);
+  box->set_separation(10);
+  static_cast<engine::Control*>(box->get_child(1))->set_custom_minimum_size({1000, 0});
+  frame(4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    p->set_current_tab(i);
+    frame(40);
+    const auto* tab = static_cast<engine::Control*>(box->get_child(i));
+    EXPECT_FLOAT_EQ(offsets(p).x,
+                    std::min(tab->get_position().x, box->get_size().x - p->get_size().x));
+  }
+  // Not where four equal pages would put it.
+  const auto* wide = static_cast<engine::Control*>(box->get_child(1));
+  EXPECT_FLOAT_EQ(static_cast<engine::Control*>(box->get_child(2))->get_position().x,
+                  wide->get_position().x + 1000 + 10);
+  EXPECT_NE(static_cast<engine::Control*>(box->get_child(2))->get_position().x, 2 * 720.0f);
+}
+
 }  // namespace
 }  // namespace app::testing
