@@ -52,8 +52,8 @@ TEST_P(ShopShotTest, EveryRowFitsTheScreenAndNoCaptionTouchesItsButton) {
   seconds(1.0);
   home->_tab_container->set_current_tab(1);
   ShopTab* tab = home->_shop_tab;
-  const int section = shot.section == kKlotskiSection ? 3 + (tab->_card_skin_tab ? 1 : 0)
-                                                       : shot.section;
+  const int section =
+      shot.section == kKlotskiSection ? 3 + (tab->_card_skin_tab ? 1 : 0) : shot.section;
   tab->_tab_container->set_current_tab(section);
   seconds(1.0);
   const ShopTab::Section* sections[] = {&tab->_ticket, &tab->_coin, &tab->_pull};
