@@ -71,12 +71,7 @@ ShopTab::ShopTab(std::string name) : Tab(std::move(name)) {
     icon->set_offset(engine::kSideRight, kIconSize / 2);
     icon->set_offset(engine::kSideTop, -kIconSize / 2);
     icon->set_offset(engine::kSideBottom, kIconSize / 2);
-    if (kind == AcquirableIcon::Kind::kTicket)
-      _ticket_icons.push_back(icon);
-    else if (kind == AcquirableIcon::Kind::kCoin)
-      _coin_icons.push_back(icon);
-    else
-      _icons.push_back(icon);
+    _track_icon(icon, kind);
     *badge = add_badge(t);
     _toggles.push_back(t);
     return t;
@@ -172,18 +167,23 @@ ShopTab::Section ShopTab::_make_section(engine::HBoxContainer* sections, const c
   count_row->set_separation(16);
   auto* icon = count_row->add_new_child<AcquirableIcon>(kind);
   icon->set_custom_minimum_size({64, 64});
-  if (kind == AcquirableIcon::Kind::kTicket)
-    _ticket_icons.push_back(icon);
-  else if (kind == AcquirableIcon::Kind::kCoin)
-    _coin_icons.push_back(icon);
-  else
-    _icons.push_back(icon);
+  _track_icon(icon, kind);
   s.count_label = count_row->add_new_child<engine::Label>("CountLabel");
   s.count_label->add_theme_font_size_override("font_size", kCountFontSize);
   _labels.push_back(s.count_label);
   s.free_claim = _make_offer(s.box, "FreeRow", kind, ":SHOP_FREE", true, false, false);
   s.video_claim = _make_offer(s.box, "VideoRow", kind, ":SHOP_VIDEO", true, false, false);
   return s;
+}
+
+void ShopTab::_track_icon(AcquirableIcon* icon, AcquirableIcon::Kind kind) {
+  // Tickets and coins take their own accent; pulls the icon colour.
+  if (kind == AcquirableIcon::Kind::kTicket)
+    _ticket_icons.push_back(icon);
+  else if (kind == AcquirableIcon::Kind::kCoin)
+    _coin_icons.push_back(icon);
+  else
+    _icons.push_back(icon);
 }
 
 ShopTab::Offer ShopTab::_make_offer(engine::VBoxContainer* section, const char* node,
@@ -198,12 +198,7 @@ ShopTab::Offer ShopTab::_make_offer(engine::VBoxContainer* section, const char* 
   auto* icon = h->add_new_child<AcquirableIcon>(kind);
   icon->set_custom_minimum_size({kIconSize, kIconSize});
   icon->set_v_size_flags(engine::kSizeShrinkCenter);
-  if (kind == AcquirableIcon::Kind::kTicket)
-    _ticket_icons.push_back(icon);
-  else if (kind == AcquirableIcon::Kind::kCoin)
-    _coin_icons.push_back(icon);
-  else
-    _icons.push_back(icon);
+  _track_icon(icon, kind);
   o.amount_label = h->add_new_child<engine::Label>("AmountLabel");
   o.amount_label->add_theme_font_size_override("font_size", kFontSize);
   o.amount_label->set_custom_minimum_size({80, 0});

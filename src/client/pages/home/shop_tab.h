@@ -116,6 +116,8 @@ class ShopTab : public Tab, public PaletteReceiver {
  private:
   Section _make_section(engine::HBoxContainer* sections, const char* node,
                         AcquirableIcon::Kind kind);
+  // Keeps the icon for the palette of its kind.
+  void _track_icon(AcquirableIcon* icon, AcquirableIcon::Kind kind);
   Offer _make_offer(engine::VBoxContainer* section, const char* node, AcquirableIcon::Kind kind,
                     const char* caption, bool claim, bool priced_in_coins, bool ticket_price);
   // A price button: the price, disabled while `held` is below it.
