@@ -4,6 +4,7 @@
 
 #include "client/app_scenes.h"
 #include "client/components/out_of_ticket_overlay.h"
+#include "client/components/skin_picker.h"
 #include "client/pages/home/g_2048/g_2048_page.h"
 #include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
 #include "client/pages/home/g_tcg/g_tcg_page.h"
@@ -26,6 +27,11 @@ void register_app_scenes() {
   SceneRegistry::register_class<GMinesweeperPage>();
   SceneRegistry::register_class<GTcgPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
+  SceneRegistry::register_class<SkinToggle>();
+  SceneRegistry::register_class<SkinUnlockOverlay>();
+  SceneRegistry::register_class<SkinSourcePopupPanel>();
+  SceneRegistry::register_class<SkinSection>();
+  SceneRegistry::register_class<SkinTab>();
   SceneRegistry::register_class<Card>();
   SceneRegistry::register_class<CardSkinTest>();
 }
