@@ -1,5 +1,6 @@
 #include "client/pages/templates/game_page.h"
 
+#include <cctype>
 #include <cmath>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "global/services/acquirables/ticket_manager.h"
 #include "global/services/ad/ad_manager.h"
 #include "global/services/app_settings_manager.h"
+#include "global/services/game_info_manager.h"
 #include "global/services/music/bgm_player.h"
 #include "global/services/scale_manager.h"
 #include "global/services/share_manager.h"
@@ -264,8 +266,19 @@ engine::Task<> GamePage::_on_restarting(Dictionary) {
   }
 }
 
-void GamePage::revive_by_ticket() {
-  if (!game) return;
+engine::Ref<GameInfo> GamePage::find_game_info(const std::string& name) {
+  if (GameInfoManager* infos = GameInfoManager::instance())
+    if (engine::Ref<GameInfo> info = infos->get_info(name)) return info;
+  auto info = engine::make_ref<GameInfo>();
+  info->set_name(name);
+  std::string key = ":" + name;
+  for (char& c : key) c = char(std::toupper(static_cast<unsigned char>(c)));
+  info->title = key + "_TITLE";
+  info->instructions = key + "_INSTRUCTIONS";
+  return info;
+}
+
+bool GamePage::spend_ticket() {
   TicketManager* tickets = TicketManager::instance();
   if (!tickets || !tickets->consume_or_unlimited(1)) {
     std::unique_ptr<OutOfTicketOverlay> offer =
@@ -273,12 +286,16 @@ void GamePage::revive_by_ticket() {
             ? SceneRegistry::instantiate_as<OutOfTicketOverlay>(OutOfTicketOverlay::PATH)
             : std::make_unique<OutOfTicketOverlay>();
     if (offer) add_child(std::move(offer));
-    return;
+    return false;
   }
   if (auto* toasts = ToastManager::instance())
     toasts->make_toast(
         engine::format("%s: %d", engine::tr(":REMAINING_TICKETS").c_str(), int(tickets->count)));
-  game->revive_async().detach();
+  return true;
+}
+
+void GamePage::revive_by_ticket() {
+  if (game && spend_ticket()) game->revive_async().detach();
 }
 
 void GamePage::_on_banner_shown() {

@@ -59,8 +59,16 @@ class GamePage : public Page {
   ConfigOverlay* _config_overlay = nullptr;
   EndGameOverlay* _endgame_overlay = nullptr;
 
+  // The catalogue's description of the game, or (a page built without the catalogue) one that
+  // still names it, with the title and instructions keys ":<NAME>_TITLE" and
+  // ":<NAME>_INSTRUCTIONS".
+  static engine::Ref<GameInfo> find_game_info(const std::string& name);
+
   // The pause toggle's handler; games may call it too.
   void pause_game(bool paused);
+  // One ticket (none while unlimited), with the tickets left in a toast; without one the
+  // out-of-ticket offer is added to the page and the answer is false.
+  bool spend_ticket();
   // The end-game panel's revive: one ticket (none while unlimited), or the out-of-ticket offer.
   void revive_by_ticket();
   void share();

@@ -30,17 +30,10 @@ namespace {
 constexpr float kColumnWidth = 600;
 constexpr float kButtonHeight = 104;
 
-engine::Ref<GameInfo> find_game_info() {
+engine::Ref<GameInfo> tcg_game_info() {
   if (TcgManager* tcg = TcgManager::instance())
     if (tcg->game_info) return tcg->game_info;
-  if (GameInfoManager* infos = GameInfoManager::instance())
-    if (engine::Ref<GameInfo> info = infos->get_info(GTcgPage::GAME_NAME)) return info;
-  // Without the catalogue (a page built on its own) the page still names its game.
-  auto info = engine::make_ref<GameInfo>();
-  info->set_name(GTcgPage::GAME_NAME);
-  info->title = ":G_TCG_TITLE";
-  info->instructions = ":G_TCG_INSTRUCTIONS";
-  return info;
+  return GamePage::find_game_info(GTcgPage::GAME_NAME);
 }
 
 engine::Button* make_button(engine::Node* parent, const char* name, const char* text, float width) {
@@ -53,7 +46,7 @@ engine::Button* make_button(engine::Node* parent, const char* name, const char* 
 }  // namespace
 
 GTcgPage::GTcgPage() : GamePage("GTcgPage", PATH) {
-  game_info = find_game_info();
+  game_info = tcg_game_info();
   _game = add_new_child<GTcg>();
   _game->game_info = game_info;
   game = _game;
