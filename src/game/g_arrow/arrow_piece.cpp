@@ -1,6 +1,7 @@
 #include "game/g_arrow/arrow_piece.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/input/input_event.h"
@@ -197,13 +198,20 @@ void ArrowPiece::_draw(engine::Canvas& canvas) {
   const float disc = DISC_RATIO * cell_size;
   const float line = LINE_RATIO * cell_size;
   // Each shape is laid once plain under its anti-aliased self: the software rasteriser leaves
-  // hairline gaps between the thin triangles of a wide shape, and the plain copy fills them.
+  // hairline gaps between the thin triangles of a wide shape, and the plain copy (a disc turned
+  // half a segment, so its own gaps fall elsewhere) fills them.
+  constexpr int kUnderlay = 40;
+  std::array<Vector2, kUnderlay> ring;
   for (size_t i = n; i-- > 0;) {
     const Vector2 c = _centre(cell(i));
-    for (bool smooth : {false, true}) {
-      if (i + 1 < n) canvas.draw_line(c, _centre(cell(i + 1)), body, line, smooth);
-      canvas.draw_circle(c, smooth ? disc : disc - 1, body, true, -1, smooth);
+    for (int k = 0; k < kUnderlay; ++k) {
+      const float a = float(engine::kTau) * (float(k) + 0.5f) / kUnderlay;
+      ring[size_t(k)] = c + Vector2(std::cos(a), std::sin(a)) * (disc - 0.5f);
     }
+    if (i + 1 < n) canvas.draw_line(c, _centre(cell(i + 1)), body, line, false);
+    canvas.draw_colored_polygon(ring, body);
+    if (i + 1 < n) canvas.draw_line(c, _centre(cell(i + 1)), body, line, true);
+    canvas.draw_circle(c, disc, body, true, -1, true);
   }
   const Vector2 centre = _centre(cell(0));
   const Vector2 forward(piece_data->direction);
