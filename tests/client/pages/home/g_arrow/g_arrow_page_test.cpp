@@ -167,6 +167,8 @@ TEST_F(GArrowPageTest, TapsBumpSlideAndSolveAndEveryTakenTapIsAMoveAndASave) {
   seconds(1.5);
   EXPECT_FALSE(control(1)->is_visible());
   EXPECT_TRUE(page->_hint_button->is_disabled());
+  page->request_hint();  // stopped: nothing
+  EXPECT_FALSE(page->is_hint_pending());
 
   // A first best: the same number twice, and in the record.
   ArrowEndGameOverlay* end = page->_arrow_endgame_overlay;
@@ -336,6 +338,14 @@ class GArrowScreenshotTest : public GArrowPageTest,
     GArrowPageTest::TearDown();
     engine::TranslationServer::get().set_locale("en");
   }
+  void save(const std::string& name) {
+    frames(2);
+    engine::Image image = driver->device()->screenshot();
+    const char* out = std::getenv("GARROW_SCREENSHOT_DIR");
+    const std::string suffix = std::string(GetParam()) == "en" ? "" : std::string("_") + GetParam();
+    const std::string path = std::string(out ? out : ".") + "/" + name + suffix + ".png";
+    EXPECT_TRUE(image.save_png(path)) << path;
+  }
 };
 
 TEST_P(GArrowScreenshotTest, AHardPuzzleMidGameWithTheHintShown) {
@@ -351,12 +361,22 @@ TEST_P(GArrowScreenshotTest, AHardPuzzleMidGameWithTheHintShown) {
   seconds(2.5);
   board()->highlight_hint();
   ASSERT_NE(board()->highlighted(), nullptr);
-  frames(2);
-  engine::Image image = driver->device()->screenshot();
-  const char* out = std::getenv("GARROW_SCREENSHOT_DIR");
-  const std::string suffix = std::string(GetParam()) == "en" ? "" : std::string("_") + GetParam();
-  const std::string path = std::string(out ? out : ".") + "/g_arrow" + suffix + ".png";
-  EXPECT_TRUE(image.save_png(path)) << path;
+  save("g_arrow");
+}
+
+TEST_P(GArrowScreenshotTest, TheConfigurationPanelWithASavedGameAndTheEndPanel) {
+  std::filesystem::create_directories(dir.file("saves"));
+  std::ofstream(save_path()) << "1\n42.5\n9\n1\n1\n0,0\n0,-1,1\n";
+  open();
+  seconds(0.5);
+  EXPECT_FALSE(page->_arrow_config_overlay->_load_button->is_disabled());
+  save("g_arrow_config");
+  start(Difficulty::EASY);
+  use(8, 14, {piece({{3, 6}, {3, 7}, {4, 7}}, kUp)});
+  tap_piece(0);
+  ASSERT_TRUE(wait_for(State::STOPPED));
+  seconds(1.5);
+  save("g_arrow_end");
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, GArrowScreenshotTest, ::testing::Values("en", "zh_CN", "zh_HK"));
