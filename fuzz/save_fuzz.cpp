@@ -1,4 +1,4 @@
-// Saved games: the 2048 and Liquid Sort serializers, SaveReader's checked reads on their own
+// Saved games: the 2048, Liquid Sort and Arrow serializers, SaveReader's checked reads on their own
 // (integers, then decimals), and the line and CSV readers of FileAccess. The first byte picks the
 // reader, the rest is the file. Besides "no crash, no sanitizer report": a saved game that loads
 // writes back to a file that loads the same, SaveReader keeps its promises (values finite and in
@@ -19,6 +19,8 @@
 #include "fuzz/fuzz_support.h"
 #include "game/g_2048/g_2048_serializer.h"
 #include "game/g_2048/g_2048_snapshot.h"
+#include "game/g_arrow/arrow_serializer.h"
+#include "game/g_arrow/arrow_snapshot.h"
 #include "game/g_liquid_sort/liquid_serializer.h"
 #include "game/g_liquid_sort/liquid_snapshot.h"
 #include "game/g_sudoku/sudoku_serializer.h"
@@ -96,6 +98,41 @@ void fuzz_liquid(std::string_view bytes) {
   auto again = read_liquid(written);
   check(again && again->same_as(*snapshot));
   check(app::LiquidSerializer::to_text(*again) == written);
+}
+
+engine::Ref<app::ArrowSnapshot> read_arrow(std::string_view bytes) {
+  auto file = reopen(bytes);
+  app::ArrowSerializer serializer;
+  auto snapshot = std::dynamic_pointer_cast<app::ArrowSnapshot>(serializer.deserialize(*file));
+  check((snapshot != nullptr) == serializer.last_error().empty());
+  return snapshot;
+}
+
+// Whatever loads is a puzzle the board can hold: the difficulty's grid, pieces of at least one
+// cell, no cell outside it or in two pieces, unit-step directions, nothing negative.
+void fuzz_arrow(std::string_view bytes) {
+  auto snapshot = read_arrow(bytes);
+  if (!snapshot) return;
+  check(snapshot->difficulty == app::Difficulty::EASY ||
+        snapshot->difficulty == app::Difficulty::MODERATE ||
+        snapshot->difficulty == app::Difficulty::HARD);
+  check(std::isfinite(snapshot->time) && snapshot->time >= 0 && snapshot->moves >= 0);
+  const app::ArrowSnapshot::Cell size = app::ArrowSnapshot::dimensions_for(snapshot->difficulty);
+  std::vector<bool> taken(size_t(size.x * size.y), false);
+  for (const auto& piece : snapshot->pieces) {
+    check(!piece.path.empty());
+    check(std::abs(piece.direction.x) + std::abs(piece.direction.y) == 1);
+    for (const auto& c : piece.path) {
+      check(c.x >= 0 && c.y >= 0 && c.x < size.x && c.y < size.y);
+      check(!taken[size_t(c.y * size.x + c.x)]);
+      taken[size_t(c.y * size.x + c.x)] = true;
+    }
+  }
+  // Written back, it reads the same, and writes the same text again.
+  const std::string written = app::ArrowSerializer::to_text(*snapshot);
+  auto again = read_arrow(written);
+  check(again && again->same_as(*snapshot));
+  check(app::ArrowSerializer::to_text(*again) == written);
 }
 
 // The values comma-separated, each in its shortest exact form.
@@ -309,6 +346,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::run_picked(
       data, size,
-      {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals, fuzz_sudoku});
+      {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals, fuzz_sudoku,
+       fuzz_arrow});
   return 0;
 }

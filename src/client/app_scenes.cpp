@@ -6,6 +6,7 @@
 #include "client/components/out_of_ticket_overlay.h"
 #include "client/components/skin_picker.h"
 #include "client/pages/home/g_2048/g_2048_page.h"
+#include "client/pages/home/g_arrow/g_arrow_page.h"
 #include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
 #include "client/pages/home/g_sudoku/g_sudoku_page.h"
 #include "client/pages/home/g_tcg/g_tcg_page.h"
@@ -25,6 +26,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<LoginPage>();
   SceneRegistry::register_class<HomePage>();
   SceneRegistry::register_class<G2048Page>();
+  SceneRegistry::register_class<GArrowPage>();
   SceneRegistry::register_class<GMinesweeperPage>();
   SceneRegistry::register_class<GSudokuPage>();
   SceneRegistry::register_class<GTcgPage>();

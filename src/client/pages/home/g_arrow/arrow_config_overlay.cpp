@@ -1,0 +1,34 @@
+#include "client/pages/home/g_arrow/arrow_config_overlay.h"
+
+#include "global/gui/gui_style.h"
+
+namespace app {
+
+ArrowConfigOverlay::ArrowConfigOverlay(std::string name) : SoloConfigOverlay(std::move(name)) {
+  title = ":G_ARROW_TITLE";
+  _difficulty_slider = _options->add_new_child<DifficultySlider>();
+  _difficulty_slider->set_difficulty(Difficulty::EASY);
+  _load_button = _options->add_new_child<engine::Button>("LoadButton", ":G_ARROW_LOAD");
+  _load_button->set_custom_minimum_size({0, 96});
+  _load_button->set_disabled(true);
+}
+
+void ArrowConfigOverlay::set_snapshot(engine::Ref<ArrowSnapshot> snapshot) {
+  _snapshot = std::move(snapshot);
+  if (_load_button) _load_button->set_disabled(!_snapshot);
+}
+
+void ArrowConfigOverlay::_ready() {
+  SoloConfigOverlay::_ready();
+  _load_button->set_disabled(!_snapshot);
+  _load_button->pressed.connect(this, [this] {
+    if (_snapshot)
+      start_requested.emit(engine::Dictionary{{"snapshot", engine::Variant(_snapshot)}});
+  });
+}
+
+engine::Dictionary ArrowConfigOverlay::_build_start_data() {
+  return {{"difficulty", engine::Variant(_difficulty_slider->get_difficulty())}};
+}
+
+}  // namespace app
