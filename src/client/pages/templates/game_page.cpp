@@ -46,11 +46,7 @@ constexpr const char* kPlaySvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#fff" d="M7 4v16l13-8z"/></svg>)";
 
 engine::Ref<engine::Texture> icon(const char* svg) {
-  const std::string text(svg);
-  engine::Image img = engine::Image::load_svg_from_buffer(
-      reinterpret_cast<const uint8_t*>(text.data()), text.size(), 96, 96);
-  if (img.is_empty()) return nullptr;
-  return engine::Texture::create(std::move(img));
+  return svg_texture(svg, 96, 96);
 }
 
 engine::Button* icon_button(engine::Node* parent, const char* name, const char* svg) {
@@ -63,6 +59,14 @@ engine::Button* icon_button(engine::Node* parent, const char* name, const char* 
 }
 
 }  // namespace
+
+engine::Ref<engine::Texture> svg_texture(const char* svg, int width, int height) {
+  const std::string text(svg);
+  engine::Image img = engine::Image::load_svg_from_buffer(
+      reinterpret_cast<const uint8_t*>(text.data()), text.size(), width, height);
+  if (img.is_empty()) return nullptr;
+  return engine::Texture::create(std::move(img));
+}
 
 GamePage::GamePage(std::string name, std::string scene_path)
     : Page(std::move(name), std::move(scene_path)) {
@@ -278,14 +282,18 @@ engine::Ref<GameInfo> GamePage::find_game_info(const std::string& name) {
   return info;
 }
 
+void GamePage::offer_tickets() {
+  std::unique_ptr<OutOfTicketOverlay> offer =
+      SceneRegistry::has_scene(OutOfTicketOverlay::PATH)
+          ? SceneRegistry::instantiate_as<OutOfTicketOverlay>(OutOfTicketOverlay::PATH)
+          : std::make_unique<OutOfTicketOverlay>();
+  if (offer) add_child(std::move(offer));
+}
+
 bool GamePage::spend_ticket() {
   TicketManager* tickets = TicketManager::instance();
   if (!tickets || !tickets->consume_or_unlimited(1)) {
-    std::unique_ptr<OutOfTicketOverlay> offer =
-        SceneRegistry::has_scene(OutOfTicketOverlay::PATH)
-            ? SceneRegistry::instantiate_as<OutOfTicketOverlay>(OutOfTicketOverlay::PATH)
-            : std::make_unique<OutOfTicketOverlay>();
-    if (offer) add_child(std::move(offer));
+    offer_tickets();
     return false;
   }
   if (auto* toasts = ToastManager::instance())
