@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/io/file_access.h"
 #include "fuzz/fuzz_support.h"
+#include "game/card/solitaire_save_header.h"
 #include "game/g_2048/g_2048_serializer.h"
 #include "game/g_2048/g_2048_snapshot.h"
 #include "game/g_arrow/arrow_serializer.h"
@@ -335,6 +336,22 @@ void fuzz_csv(std::string_view bytes) {
   check(read_records(*text, delim) == records);
 }
 
+// The solitaires' header: what reads is in range and writes back to the same three lines.
+void fuzz_solitaire(std::string_view bytes) {
+  auto file = reopen(bytes);
+  app::SaveReader reader(*file);
+  const app::SolitaireSaveHeader header = app::SolitaireSaveHeader::read(reader);
+  if (!reader.ok()) {
+    check(header == app::SolitaireSaveHeader{});
+    return;
+  }
+  check(std::abs(header.score) <= app::SolitaireSaveHeader::MAX_SCORE);
+  check(std::isfinite(header.time) && header.time >= 0);
+  auto again = reopen(header.to_text());
+  app::SaveReader second(*again);
+  check(app::SolitaireSaveHeader::read(second) == header && second.ok() && second.at_end());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -347,6 +364,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::run_picked(
       data, size,
       {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals, fuzz_sudoku,
-       fuzz_arrow});
+       fuzz_arrow, fuzz_solitaire});
   return 0;
 }
