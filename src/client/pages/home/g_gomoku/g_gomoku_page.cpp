@@ -18,21 +18,10 @@ constexpr float kSpinnerSize = 56;
 constexpr const char* kSpinnerSvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="none" stroke="#fff" stroke-width="3" stroke-linecap="round" d="M12 3a9 9 0 1 1-9 9"/></svg>)";
 
-engine::Ref<GameInfo> find_game_info() {
-  if (GameInfoManager* infos = GameInfoManager::instance())
-    if (engine::Ref<GameInfo> info = infos->get_info(GGomokuPage::GAME_NAME)) return info;
-  // Without the catalogue (a page built on its own) the page still names its game.
-  auto info = engine::make_ref<GameInfo>();
-  info->set_name(GGomokuPage::GAME_NAME);
-  info->title = ":G_GOMOKU_TITLE";
-  info->instructions = ":G_GOMOKU_INSTRUCTIONS";
-  return info;
-}
-
 }  // namespace
 
 GGomokuPage::GGomokuPage() : DuoGamePage("GGomokuPage", PATH, GomokuBoard::HEIGHT) {
-  game_info = find_game_info();
+  game_info = find_game_info(GAME_NAME);
 
   _game = add_new_child<GGomoku>();
   _game->game_info = game_info;
