@@ -30,9 +30,6 @@ struct Op {
   std::string failure_text;
 
   Queued kind() const { return removal ? Queued::kRemoval : Queued::kWrite; }
-  bool same_result(const Op& o) const {
-    return removal == o.removal && (removal || content == o.content);
-  }
 };
 
 std::string parent_of(const std::string& real) {
@@ -64,8 +61,6 @@ class Writer {
       if (it != _queued.end()) {
         // The last one wins, in the place the path already holds.
         it->second = std::move(op);
-      } else if (_running && _running->real == op.real && _running->same_result(op)) {
-        return;  // the write under way already leaves these bytes
       } else {
         _order.push_back(op.real);
         std::string key = op.real;

@@ -89,6 +89,7 @@ void CanvasDrawer::invalidate_all() {
   _prefix_sigs.clear();
   _last_sigs.clear();
   _recent_same = SIZE_MAX;
+  _same_count = 0;
   mark_canvas_dirty();
 }
 
@@ -246,12 +247,26 @@ void CanvasDrawer::_render() {
     size_t same = 0;
     while (same < n && same < _last_sigs.size() && _sigs[same] == _last_sigs[same]) ++same;
     // The shortest such run over the last frames: items past it changed lately and are
-    // likely to change again (tiles of a game, a scrolled list).
-    if (!_last_sigs.empty() && (_frames_drawn % 64 == 0 || same < _recent_same))
-      _recent_same = same;
+    // likely to change again (tiles of a game, a scrolled list). A frame with nothing as it was
+    // (a new page) says nothing of what changes on the new screen; a run that held for the
+    // last few frames is trusted again (a curtain moving over a page that just came).
+    if (!_last_sigs.empty()) {
+      if (same == 0) {
+        _recent_same = SIZE_MAX;
+        _same_count = 0;
+      } else {
+        _recent_runs[_same_count++ % _recent_runs.size()] = same;
+        if (_frames_drawn % 64 == 0 || same < _recent_same) _recent_same = same;
+        if (_same_count >= _recent_runs.size())
+          _recent_same =
+              std::max(_recent_same, *std::min_element(_recent_runs.begin(), _recent_runs.end()));
+      }
+    }
     const size_t keep = std::min(same, _recent_same);
-    if (_prefix.valid && !(_prefix_sigs.size() <= n && _prefix_sigs.size() > base &&
-                           std::equal(_prefix_sigs.begin(), _prefix_sigs.end(), _sigs.begin())))
+    // A picture of fewer items than have lately stayed the same is drawn again, longer.
+    if (_prefix.valid &&
+        !(_prefix_sigs.size() <= n && _prefix_sigs.size() > base && _prefix_sigs.size() >= keep &&
+          std::equal(_prefix_sigs.begin(), _prefix_sigs.end(), _sigs.begin())))
       _prefix.valid = false;
     if (!_prefix.valid && keep > base && keep < n && _draw_picture(_prefix, under, base, keep)) {
       _prefix.valid = true;
@@ -326,6 +341,7 @@ void CanvasDrawer::_release(Picture& p) {
 
 void CanvasDrawer::_drop_pictures() {
   _recent_same = SIZE_MAX;
+  _same_count = 0;
   _layer.valid = false;
   _prefix.valid = false;
   _prefix_sigs.clear();

@@ -9,6 +9,7 @@
 // One drawer per tree; destroy it before its tree.
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -149,6 +150,9 @@ class CanvasDrawer : public Object {
   Picture _prefix;
   std::vector<uint64_t> _prefix_sigs;
   size_t _recent_same = SIZE_MAX;
+  // The runs of the last frames drawn (a ring), and how many frames since they were reset.
+  std::array<size_t, 4> _recent_runs{};
+  size_t _same_count = 0;
   uint64_t _prefix_frame = 0;
   static constexpr uint64_t kPrefixMaxFrames = 60;
   uint64_t _reset_generation = 0;

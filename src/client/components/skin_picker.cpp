@@ -24,9 +24,11 @@ void toast(const std::string& text) {
   if (ToastManager* t = ToastManager::instance()) t->make_toast(text);
 }
 
+// Shared by every picker and kept: the shop is built again with home on each visit, and
+// rasterising the pictures anew made that visit's first frame long.
 engine::Ref<engine::Texture> thumbnail_of(const engine::Ref<ASkin>& skin) {
   if (!skin || skin->get_thumbnail().empty()) return nullptr;
-  return engine::Texture::load(engine::globalize_path(skin->get_thumbnail()));
+  return engine::TextureCache::get(engine::globalize_path(skin->get_thumbnail()));
 }
 
 void fill(engine::Control* c) {

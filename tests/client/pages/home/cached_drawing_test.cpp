@@ -115,6 +115,44 @@ TEST_F(CachedDrawingTest, FramesOverAPictureOfWhatStoodStillAreTheFullFrames) {
   EXPECT_GT(over_picture, 5) << "frames drawn over a picture";
 }
 
+// The curtain slides over home, then off the page it brought: the page under it stands still,
+// so the drawer soon copies a picture of it and draws only the curtain, even though every item
+// of the new page was new a moment before. Such a frame is, to the bit, the frame drawn item by
+// item.
+TEST_F(CachedDrawingTest, CurtainFramesAreDrawnOverAPictureOfThePageUnderThem) {
+  Page::open_first_page(tree(), "/home");
+  ASSERT_TRUE(settle());
+  seconds(1.0);
+  current()->navigate_absolute("/home/g_2048");
+  int home_frames = 0, home_over_picture = 0, page_frames = 0;
+  bool page_over_picture = false;
+  for (int f = 0; f < 600 && Page::is_transitioning(&tree()) && !page_over_picture; ++f) {
+    const uint64_t drawn = driver->drawer().get_frames_drawn();
+    frames(1);
+    if (driver->drawer().get_frames_drawn() == drawn) continue;
+    const auto& stats = driver->drawer().get_stats();
+    // The curtain and a few items drawn; the page's own items come from the picture.
+    const bool over_picture = stats.items_drawn * 4 < stats.items;
+    if (current_path() == "/home") {
+      ++home_frames;
+      home_over_picture += over_picture;
+    } else {
+      ++page_frames;
+      page_over_picture = over_picture;
+    }
+  }
+  EXPECT_GT(home_frames, 10);
+  EXPECT_GE(home_over_picture, home_frames * 3 / 4) << home_frames << " frames drawn";
+  ASSERT_TRUE(page_over_picture) << "after " << page_frames << " frames of the new page";
+  // The page's own start (first tiles popping in, its toggle fading in) changes it at first.
+  EXPECT_LE(page_frames, 20);
+  EXPECT_TRUE(Page::is_transitioning(&tree()));  // the curtain still moves off
+  const engine::Image cached = driver->device()->screenshot();
+  driver->drawer().invalidate_all();
+  const engine::Image full = driver->drawer().capture();
+  EXPECT_TRUE(cached.data() == full.data());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Pages, CachedPageTest,
     ::testing::Values(Case{"/home", "", "home"}, Case{"/home/g_2048", "", "g_2048"},
