@@ -40,10 +40,11 @@ void BM_HomeFrameWhilePagerScrollsToShop(benchmark::State& state) {
     state.SkipWithError("never reached /home");
     return;
   }
+  const int shop = home->_shop_tab->get_index();
   int tab = 0;
   for (auto _ : state) {
     if (!home->_tab_container->is_changing_tab()) {
-      tab = 1 - tab;
+      tab = tab == 0 ? shop : 0;
       home->_tab_container->set_current_tab(tab);
     }
     a.app.frames(1);
