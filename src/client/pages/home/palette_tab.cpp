@@ -248,13 +248,8 @@ void PaletteTab::copy() {
 
 void PaletteTab::paste() {
   if (!_editor_or_offer()) return;
-  const std::string text = engine::os().get_clipboard();
   // Outside input: an oversized text is refused unread, and a pasted palette is plain data.
-  engine::Ref<Palette> pasted;
-  if (text.size() <= MAX_PASTE_BYTES)
-    pasted = Palette::from_json(text);
-  else
-    engine::log_error("Pasted palette refused: %d bytes", int(text.size()));
+  const engine::Ref<Palette> pasted = Palette::from_pasted_text(engine::os().get_clipboard());
   if (!pasted) {
     toast(":PALETTE_PARSE_FAILED");
     return;

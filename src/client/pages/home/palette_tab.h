@@ -38,8 +38,6 @@ class PaletteLockIcon : public engine::Control {
 class PaletteTab : public Tab, public PaletteReceiver {
  public:
   static constexpr const char* PATH = "client/pages/home/palette_tab";
-  // Pasted text longer than this is refused unread.
-  static constexpr size_t MAX_PASTE_BYTES = 64 * 1024;
   static constexpr int GRID_COLUMNS = 2;
 
   explicit PaletteTab(std::string name = "PaletteTab");

@@ -151,7 +151,7 @@ TEST_F(PaletteTabTest, PasteTakesOnlyAWholePaletteAndNeverListsIt) {
   std::string bad_colour = good.to_json();
   bad_colour.replace(bad_colour.find("#010203"), 7, "#01020Z");
   std::string oversized = good.to_json();
-  oversized.insert(oversized.size() - 1, std::string(PaletteTab::MAX_PASTE_BYTES, ' '));
+  oversized.insert(oversized.size() - 1, std::string(Palette::MAX_PASTED_BYTES, ' '));
   const std::string before = palettes->get_current_palette()->to_json();
   const size_t listed = palettes->get_palettes().size();
   for (const std::string& text : {no_background, bad_colour, oversized, std::string("[]")}) {
