@@ -275,11 +275,13 @@ void PaletteTab::press_palette(const engine::Ref<Palette>& palette) {
 }
 
 engine::Task<> PaletteTab::_apply_async(engine::Ref<Palette> palette) {
-  LoadingOverlay* loading = LoadingOverlay::instance();
-  if (loading) co_await loading->show_async();
+  // The cover goes whatever happens, the tab freed during the wait included.
+  engine::ScopeGuard hide([] {
+    if (LoadingOverlay* loading = LoadingOverlay::instance()) loading->hide();
+  });
+  if (LoadingOverlay* loading = LoadingOverlay::instance()) co_await loading->show_async();
   if (PaletteManager* palettes = PaletteManager::instance()) palettes->apply_palette(palette);
   toast(engine::format("%s: %s", engine::tr(":PALETTE_APPLIED"), engine::tr(palette->name)));
-  if (loading) loading->hide();
 }
 
 void PaletteTab::delete_palette(const engine::Ref<Palette>& palette) {

@@ -159,15 +159,14 @@ engine::Task<> PaletteUnlockOverlay::_buy_async() {
   palettes->unlock_feature(PaletteManager::Feature::PALETTE, engine::Variant(bought->name));
   const std::string name = engine::tr(bought->name);
   if (_apply_toggle->is_pressed()) {
-    LoadingOverlay* loading = LoadingOverlay::instance();
-    if (loading) co_await loading->show_async();
-    if (!self.get()) {
-      if (loading) loading->hide();
-      co_return;
-    }
+    // The cover goes whatever happens, the panel freed during the wait included.
+    engine::ScopeGuard hide([] {
+      if (LoadingOverlay* loading = LoadingOverlay::instance()) loading->hide();
+    });
+    if (LoadingOverlay* loading = LoadingOverlay::instance()) co_await loading->show_async();
+    if (!self.get()) co_return;
     if (PaletteManager* p = PaletteManager::instance()) p->apply_palette(bought);
     toast(engine::format("%s: %s", engine::tr(":PALETTE_APPLIED"), name));
-    if (loading) loading->hide();
   } else {
     // The try-out stays in force over the unchanged current palette.
     toast(engine::format("%s: %s", engine::tr(":PALETTE_UNLOCKED"), name));
