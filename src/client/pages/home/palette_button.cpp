@@ -12,6 +12,23 @@ namespace {
 constexpr int kFontSize = 24;
 }  // namespace
 
+// --- lock icon ------------------------------------------------------------------------------
+
+PaletteLockIcon::PaletteLockIcon(std::string name) : Control(std::move(name)) {
+  set_mouse_filter(kMouseFilterIgnore);
+  set_custom_minimum_size({48, 48});
+}
+
+void PaletteLockIcon::_draw(engine::Canvas& canvas) {
+  const engine::Vector2 s = get_size();
+  const float w = std::min(s.x, s.y);
+  const engine::Vector2 o{(s.x - w) / 2, (s.y - w) / 2};
+  // The shackle, then the body.
+  canvas.draw_arc(o + engine::Vector2(w * 0.5f, w * 0.42f), w * 0.22f, float(M_PI), float(2 * M_PI),
+                  16, engine::colors::kWhite, w * 0.09f, true);
+  canvas.draw_rect({o.x + w * 0.2f, o.y + w * 0.42f, w * 0.6f, w * 0.46f}, engine::colors::kWhite);
+}
+
 // --- grid -----------------------------------------------------------------------------------
 
 PaletteGrid::PaletteGrid(std::string name) : Control(std::move(name)) {
@@ -121,6 +138,9 @@ PaletteButton::PaletteButton(std::string name) : VBoxContainer(std::move(name)) 
   auto* price_row = _locked_panel->add_new_child<engine::HBoxContainer>("PriceRow");
   price_row->set_separation(8);
   price_row->set_mouse_filter(kMouseFilterIgnore);
+  _lock_icon = price_row->add_new_child<PaletteLockIcon>();
+  _lock_icon->set_custom_minimum_size({28, 32});
+  _icons.push_back(_lock_icon);
   _coin_icon = price_row->add_new_child<AcquirableIcon>(AcquirableIcon::Kind::kCoin, "CoinIcon");
   _coin_icon->set_custom_minimum_size({32, 32});
   _coin_icon->set_mouse_filter(kMouseFilterIgnore);
@@ -163,6 +183,7 @@ void PaletteButton::apply_palette(const engine::Ref<Palette>& p) {
   _price_label->add_theme_color_override("font_color", p->text_color);
   _name_label->add_theme_color_override("font_color", p->text_color);
   _coin_icon->set_self_modulate(p->color_2);
+  for (engine::CanvasItem* icon : _icons) icon->set_self_modulate(p->text_color);
 }
 
 void PaletteButton::apply_scale(double) {

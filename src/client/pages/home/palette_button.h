@@ -18,6 +18,13 @@
 
 namespace app {
 
+// A padlock drawn in white, for tinting.
+class PaletteLockIcon : public engine::Control {
+ public:
+  explicit PaletteLockIcon(std::string name = "LockIcon");
+  void _draw(engine::Canvas& canvas) override;
+};
+
 class PaletteGrid : public engine::Control, public ScaleReceiver {
  public:
   explicit PaletteGrid(std::string name = "PaletteGrid");
@@ -57,6 +64,7 @@ class PaletteButton : public engine::VBoxContainer, public PaletteReceiver, publ
   engine::Label* _price_label = nullptr;
   engine::Label* _name_label = nullptr;
   AcquirableIcon* _coin_icon = nullptr;
+  PaletteLockIcon* _lock_icon = nullptr;
   std::vector<engine::CanvasItem*> _icons;
 
   engine::Signal<> pressed;

@@ -31,23 +31,6 @@ void toast(const std::string& text) {
 }
 }  // namespace
 
-// --- lock icon ------------------------------------------------------------------------------
-
-PaletteLockIcon::PaletteLockIcon(std::string name) : Control(std::move(name)) {
-  set_mouse_filter(kMouseFilterIgnore);
-  set_custom_minimum_size({48, 48});
-}
-
-void PaletteLockIcon::_draw(engine::Canvas& canvas) {
-  const engine::Vector2 s = get_size();
-  const float w = std::min(s.x, s.y);
-  const engine::Vector2 o{(s.x - w) / 2, (s.y - w) / 2};
-  // The shackle, then the body.
-  canvas.draw_arc(o + engine::Vector2(w * 0.5f, w * 0.42f), w * 0.22f, float(M_PI), float(2 * M_PI),
-                  16, engine::colors::kWhite, w * 0.09f, true);
-  canvas.draw_rect({o.x + w * 0.2f, o.y + w * 0.42f, w * 0.6f, w * 0.46f}, engine::colors::kWhite);
-}
-
 // --- tab ------------------------------------------------------------------------------------
 
 const std::array<const char*, Palette::COLOR_COUNT>& PaletteTab::color_titles() {

@@ -28,13 +28,6 @@
 
 namespace app {
 
-// A padlock drawn in white, for tinting.
-class PaletteLockIcon : public engine::Control {
- public:
-  explicit PaletteLockIcon(std::string name = "LockIcon");
-  void _draw(engine::Canvas& canvas) override;
-};
-
 class PaletteTab : public Tab, public PaletteReceiver {
  public:
   static constexpr const char* PATH = "client/pages/home/palette_tab";
