@@ -1,12 +1,17 @@
-// The whole app headless: start-up to "/home" ready for input (frames are in
-// page_frame_bench).
+// The whole app headless: start-up to "/home" ready for input, the home pager and the shop,
+// and a colour picker change on the palette tab (other frames are in page_frame_bench).
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include "bench_app.h"
 #include "client/app_scenes.h"
 #include "client/pages/home/home_page.h"
 #include "client/pages/templates/page.h"
+#include "engine/ui/slider.h"
 #include "global/services/acquirables/coin_manager.h"
+#include "global/services/palettes/palette_manager.h"
 
 namespace app {
 namespace {
@@ -40,10 +45,11 @@ void BM_HomeFrameWhilePagerScrollsToShop(benchmark::State& state) {
     state.SkipWithError("never reached /home");
     return;
   }
+  const int shop = home->_shop_tab->get_index();
   int tab = 0;
   for (auto _ : state) {
     if (!home->_tab_container->is_changing_tab()) {
-      tab = 1 - tab;
+      tab = tab == 0 ? shop : 0;
       home->_tab_container->set_current_tab(tab);
     }
     a.app.frames(1);
@@ -64,6 +70,41 @@ void BM_ShopRenderAfterUpdated(benchmark::State& state) {
   for (auto _ : state) coins->updated.emit();
 }
 BENCHMARK(BM_ShopRenderAfterUpdated)->Unit(benchmark::kMicrosecond);
+
+// One change of the colour picker as a drag sends it: the palette service stores and broadcasts
+// the colour, then the next frame is drawn (offscreen GL), with the home page on its palette tab.
+void BM_PaletteColorChangeFrame(benchmark::State& state) {
+  bench::use_fresh_user_dir("zelq-bench-user");
+  App a(true, true);
+  HomePage* home = open_home(a);
+  PaletteManager* palettes = PaletteManager::instance();
+  if (!home || !palettes) {
+    state.SkipWithError("never reached /home");
+    return;
+  }
+  home->_tab_container->set_current_tab(home->_palette_tab->get_index());
+  a.app.seconds(1.0);
+  palettes->unlock_feature(PaletteManager::Feature::EDITOR);
+  home->_palette_tab->edit_color(Palette::COLOR_3);
+  a.app.frames(2);
+  engine::HSlider* red = home->_palette_tab->_color_picker_overlay->_picker->get_sliders()[0];
+  int value = 0;
+  double change_s = 0, frame_s = 0;
+  for (auto _ : state) {
+    value = (value + 7) % 256;
+    const auto t0 = std::chrono::steady_clock::now();
+    red->set_value(value);
+    const auto t1 = std::chrono::steady_clock::now();
+    a.app.frames(1);
+    change_s += std::chrono::duration<double>(t1 - t0).count();
+    frame_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+  }
+  // Where the time goes: the change itself (store, theme, broadcast) and the frame after it.
+  const double n = double(std::max<int64_t>(1, state.iterations()));
+  state.counters["change_ms"] = 1000 * change_s / n;
+  state.counters["frame_ms"] = 1000 * frame_s / n;
+}
+BENCHMARK(BM_PaletteColorChangeFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace app

@@ -1,6 +1,6 @@
 // JSON readers of data resources and the app configuration. The first byte picks the reader, the
 // rest is the file:
-//   0  a pasted palette (Palette::from_json, the text the palette tab copies and pastes)
+//   0  a pasted palette (Palette::from_pasted_text, the text the palette tab copies and pastes)
 //   1  a stored palette (Palette::from_data, palettes/*.json)
 //   2  ResourceLoader::load of a typed resource, with every type the app registers
 //   3  the app configuration's checks (AppConfig::load)
@@ -33,7 +33,8 @@ using engine::Ref;
 using fuzz::check;
 
 void fuzz_pasted(std::string_view text) {
-  Ref<app::Palette> palette = app::Palette::from_json(text);
+  Ref<app::Palette> palette = app::Palette::from_pasted_text(text);
+  if (text.size() > app::Palette::MAX_PASTED_BYTES) check(palette == nullptr);
   if (!palette) return;
   // The text form is opaque 8-bit colours: one write settles it.
   const std::string written = palette->to_json();

@@ -8,6 +8,7 @@
 
 #include "client/app_scenes.h"
 #include "client/pages/page_scenario_steps.h"
+#include "client/pages/templates/game_page.h"
 #include "client/pages/templates/page.h"
 #include "engine/audio/audio_server.h"
 #include "engine/core/log.h"
@@ -206,6 +207,11 @@ int main(int argc, char** argv) {
     engine::TranslationServer::get().load_dir("res://i18n");
     app::create_global_services(driver.tree(), opt.seed);
     app::register_page_scenario_steps();
+    // Shared pictures are what the screen shows; empty where nothing is drawn.
+    app::GamePage::capture_screen = [&driver] {
+      engine::RenderDevice* dev = driver.device();
+      return dev ? dev->screenshot() : engine::Image();
+    };
     if (opt.demo)
       driver.tree().add_scene(engine::make_demo_screen());  // the controls on their own
     else if (opt.card_skins)

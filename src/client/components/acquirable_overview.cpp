@@ -39,6 +39,18 @@ AcquirableIcon::AcquirableIcon(Kind k, std::string name) : Control(std::move(nam
   set_custom_minimum_size({kIconSize, kIconSize});
 }
 
+AcquirableIcon* add_coin_price_icon(engine::Control* button) {
+  auto* icon = button->add_new_child<AcquirableIcon>(AcquirableIcon::Kind::kCoin);
+  icon->set_mouse_filter(engine::Control::kMouseFilterIgnore);
+  icon->set_anchors_and_offsets_preset(engine::LayoutPreset::kCenterLeft);
+  icon->set_offset(engine::kSideLeft, 12);
+  icon->set_offset(engine::kSideRight, 48);
+  icon->set_offset(engine::kSideTop, -18);
+  icon->set_offset(engine::kSideBottom, 18);
+  icon->set_self_modulate(Palette().color_2);
+  return icon;
+}
+
 void AcquirableIcon::_draw(engine::Canvas& canvas) {
   const engine::Vector2 s = get_size();
   const engine::Vector2 c = s * 0.5f;

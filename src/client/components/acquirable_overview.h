@@ -26,6 +26,9 @@ class AcquirableIcon : public engine::Control {
   void _draw(engine::Canvas& canvas) override;
 };
 
+// A coin on the left of a confirm button whose text is a price, tinted as coins are.
+AcquirableIcon* add_coin_price_icon(engine::Control* button);
+
 class AcquirableOverview : public engine::PanelContainer, public PaletteReceiver {
  public:
   static constexpr const char* PATH = "client/components/acquirable_overview";

@@ -11,6 +11,7 @@
 #include "engine/render/draw_cache.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
+#include "engine/scene2d/viewport.h"
 #include "engine/ui/layout.h"
 #include "global/gui/layer_composite.h"
 #include "global/services/palettes/palette.h"
@@ -106,6 +107,10 @@ void GameIcon::_draw(engine::Canvas& canvas) {
   const float scale = canvas.get_pixel_scale();
   const engine::Vector2i pixels{int(std::lround(size.x * scale)), int(std::lround(size.y * scale))};
   if (pixels.x <= 0 || pixels.y <= 0 || pixels.x > 4096 || pixels.y > 4096) return;
+  // Off the screen (a tab the pager does not show) nothing is composed: a palette change would
+  // otherwise make the picture of every icon of every tab again. Moving into view redraws it.
+  if (engine::Viewport* viewport = engine::Viewport::of(get_tree()))
+    if (!viewport->get_visible_rect().intersects(get_screen_rect())) return;
   // What the picture is made of: the size, and each layer's picture and tint in drawing order.
   uint64_t key = hash_mix(hash_mix(0, uint64_t(pixels.x)), uint64_t(pixels.y));
   for (const auto& child : children()) {

@@ -217,14 +217,7 @@ SkinUnlockOverlay::SkinUnlockOverlay(std::string name) : ConfirmOverlay(std::mov
   _preview = _content->add_new_child<engine::TextureRect>("Preview");
   _preview->set_custom_minimum_size({320, 320});
   _preview->set_ignore_texture_size(true);
-  _coin_icon = _confirm_button->add_new_child<AcquirableIcon>(AcquirableIcon::Kind::kCoin);
-  _coin_icon->set_mouse_filter(engine::Control::kMouseFilterIgnore);
-  _coin_icon->set_anchors_and_offsets_preset(engine::LayoutPreset::kCenterLeft);
-  _coin_icon->set_offset(engine::kSideLeft, 12);
-  _coin_icon->set_offset(engine::kSideRight, 48);
-  _coin_icon->set_offset(engine::kSideTop, -18);
-  _coin_icon->set_offset(engine::kSideBottom, 18);
-  _coin_icon->set_self_modulate(Palette().color_2);
+  _coin_icon = add_coin_price_icon(_confirm_button);
   _ad_icon = _confirm_button->add_new_child<SkinAdIcon>();
   _ad_icon->set_anchors_and_offsets_preset(engine::LayoutPreset::kCenterLeft);
   _ad_icon->set_offset(engine::kSideLeft, 12);

@@ -1,6 +1,7 @@
 #include "client/pages/home/games_tab.h"
 
 #include "client/pages/home/home_scenario_steps.h"
+#include "client/pages/home/shop_focus.h"
 
 #include <cmath>
 
@@ -192,7 +193,7 @@ GameButton* GamesTab::get_tile(const std::string& name) const {
 void GamesTab::_ready() {
   Tab::_ready();
   // 1. The counters lead to the shop when the pager holds one.
-  _acquirable_overview->pressed.connect(this, &GamesTab::_focus_shop);
+  _acquirable_overview->pressed.connect(this, [this] { focus_shop_tab(this); });
   // 2. Search.
   _search_edit->text_changed.connect(this, [this](const std::string& t) { apply_filter(t); });
   // 3. One toggle per category, in the categories' order.
@@ -229,15 +230,6 @@ void GamesTab::_ready() {
   build_list();
 }
 
-void GamesTab::_focus_shop() {
-  // Until the home page has a shop tab, a tap only clicks.
-  engine::Node* box = get_parent();
-  engine::Node* shop = box ? box->get_node_or_null("ShopTab") : nullptr;
-  auto* pager = box ? dynamic_cast<ScrollTabContainer*>(box->get_parent()) : nullptr;
-  if (!shop || !pager) return;
-  pager->set_current_tab(shop->get_index());
-}
-
 void GamesTab::build_list() {
   _build = build_list_async();
 }
@@ -245,7 +237,7 @@ void GamesTab::build_list() {
 engine::Task<> GamesTab::build_list_async() {
   _building = true;
   engine::SceneTree* tree = get_tree();
-  LoadingOverlay* loading = LoadingOverlay::instance();
+  LoadingOverlay* loading = cover_while_building ? LoadingOverlay::instance() : nullptr;
   if (loading) {
     co_await loading->show_async();
   } else if (tree) {

@@ -58,6 +58,8 @@ class GamesTab : public Tab, public PaletteReceiver {
 
   // --- resources ---
   std::shared_ptr<engine::Gradient> tag_gradient;
+  // Off for a sample tab inside a panel: its list is built without the loading cover.
+  bool cover_while_building = true;
 
   // --- components ---
   AcquirableOverview* _acquirable_overview = nullptr;
@@ -108,7 +110,6 @@ class GamesTab : public Tab, public PaletteReceiver {
  private:
   engine::Task<> _claim_daily_chest_async();
   engine::Task<> _buy_ad_pass_async();
-  void _focus_shop();
   void _tint_tags();
   void _size_tiles();
 

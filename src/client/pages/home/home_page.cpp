@@ -5,6 +5,7 @@
 #include "global/gui/gui_style.h"
 #include "global/services/music/bgm_player.h"
 #include "global/services/palettes/palette.h"
+#include "global/services/palettes/palette_manager.h"
 
 namespace app {
 
@@ -17,9 +18,11 @@ HomePage::HomePage() : Page("HomePage", PATH) {
   _tab_box->set_separation(0);
   _tab_container->set_box(_tab_box);
   _games_tab = _tab_box->add_new_child<GamesTab>();
+  _palette_tab = _tab_box->add_new_child<PaletteTab>();
   _shop_tab = _tab_box->add_new_child<ShopTab>();
   for (engine::Control* tab :
-       {static_cast<engine::Control*>(_games_tab), static_cast<engine::Control*>(_shop_tab)})
+       {static_cast<engine::Control*>(_games_tab), static_cast<engine::Control*>(_palette_tab),
+        static_cast<engine::Control*>(_shop_tab)})
     tab->set_h_size_flags(engine::kSizeExpandFill);
 
   // The tab bar over the tabs' bottom margin.
@@ -29,6 +32,7 @@ HomePage::HomePage() : Page("HomePage", PATH) {
   _tab_bar->set_separation(0);
   _tab_group = std::make_shared<engine::ButtonGroup>();
   _add_tab_button("GamesButton", ":GAMES");
+  _add_tab_button("PalettesButton", ":PALETTES");
   _add_tab_button("ShopButton", ":SHOP");
 }
 
@@ -43,6 +47,14 @@ engine::Button* HomePage::_add_tab_button(const char* node, const char* text) {
   b->pressed.connect(this, [this, index] { _tab_container->set_current_tab(index); });
   _tab_buttons.push_back(b);
   return b;
+}
+
+void HomePage::_enter_tree() {
+  Page::_enter_tree();
+  // Coming home ends a try-out that a rewarded video kept in force.
+  if (PaletteManager* palettes = PaletteManager::instance();
+      palettes && palettes->get_temp_palette())
+    palettes->restore_palette();
 }
 
 void HomePage::_ready() {

@@ -1,11 +1,12 @@
 #pragma once
-// The home page, a top page: a pager of tabs (games, shop) over the painted background, and a
-// bar of tab buttons below, one per tab, kept in step with the pager. It starts the music when
-// it is not playing.
+// The home page, a top page: a pager of tabs (games, palettes, shop) over the painted background,
+// and a bar of tab buttons below, one per tab, kept in step with the pager. It starts the music
+// when it is not playing.
 #include <memory>
 #include <vector>
 
 #include "client/pages/home/games_tab.h"
+#include "client/pages/home/palette_tab.h"
 #include "client/pages/home/shop_tab.h"
 #include "client/pages/templates/page.h"
 #include "global/gui/scroll_tab_container.h"
@@ -22,12 +23,14 @@ class HomePage : public Page {
   ScrollTabContainer* _tab_container = nullptr;
   engine::HBoxContainer* _tab_box = nullptr;
   GamesTab* _games_tab = nullptr;
+  PaletteTab* _palette_tab = nullptr;
   ShopTab* _shop_tab = nullptr;
   engine::HBoxContainer* _tab_bar = nullptr;
   // One button per tab, in the tabs' order.
   std::vector<engine::Button*> _tab_buttons;
 
   void apply_palette(const engine::Ref<Palette>& palette) override;
+  void _enter_tree() override;
   void _ready() override;
 
  private:

@@ -147,6 +147,14 @@ std::string Palette::to_json() const {
   return engine::to_json_text(d, true);
 }
 
+engine::Ref<Palette> Palette::from_pasted_text(std::string_view text) {
+  if (text.size() > MAX_PASTED_BYTES) {
+    engine::log_error("Pasted palette refused: %d bytes", int(text.size()));
+    return nullptr;
+  }
+  return from_json(text);
+}
+
 engine::Ref<Palette> Palette::from_json(std::string_view json) {
   std::optional<Variant> parsed = engine::parse_json(json);
   if (!parsed || !parsed->is_dictionary()) return nullptr;

@@ -68,6 +68,10 @@ class Palette : public engine::Resource {
   // Null unless the text is a JSON object holding all eight keys of the text form with a string
   // name and readable colours. Other keys are ignored; other fields keep their defaults.
   static engine::Ref<Palette> from_json(std::string_view json);
+  // Text from outside (the clipboard): as from_json, but a text over MAX_PASTED_BYTES is refused
+  // unread (logged).
+  static constexpr size_t MAX_PASTED_BYTES = 64 * 1024;
+  static engine::Ref<Palette> from_pasted_text(std::string_view text);
 
   // Pushes a colour further the way it leans: lighter when the mean of its channels is above
   // 0.5, else darker (0.5 counts as dark). Alpha is kept.

@@ -3,9 +3,13 @@
 // fresh user folder, the toast layer, translations in English and the app's scenes.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "client/pages/templates/page.h"
 #include "engine/scene2d/viewport.h"
 #include "engine/ui/control.h"
+#include "global/gui/toast.h"
 #include "global/scene_registry.h"
 #include "global/services/toast_manager.h"
 #include "support/app_test.h"
@@ -18,6 +22,18 @@ class HomeTest : public testsupport::AppTest {
     AppTest::SetUp();
     if (HasFatalFailure()) return;
     frames(2);
+  }
+  // The text of every toast on screen, oldest first.
+  std::vector<std::string> toast_texts() {
+    std::vector<std::string> out;
+    for (const auto& c : toasts->children())
+      if (auto* t = dynamic_cast<Toast*>(c.get())) out.push_back(t->message);
+    return out;
+  }
+  bool toasted(const std::string& text) {
+    for (const std::string& t : toast_texts())
+      if (t == text) return true;
+    return false;
   }
   // Texts of the toasts on screen.
   int toast_count() {

@@ -50,8 +50,8 @@ TEST_P(ShopShotTest, EveryRowFitsTheScreenAndNoCaptionTouchesItsButton) {
   auto* home = dynamic_cast<HomePage*>(current());
   ASSERT_NE(home, nullptr);
   seconds(1.0);
-  home->_tab_container->set_current_tab(1);
   ShopTab* tab = home->_shop_tab;
+  home->_tab_container->set_current_tab(tab->get_index());
   const int section =
       shot.section == kKlotskiSection ? 3 + (tab->_card_skin_tab ? 1 : 0) : shot.section;
   tab->_tab_container->set_current_tab(section);

@@ -56,21 +56,11 @@ class ShopTabTest : public HomeTest {
   }
   // The home pager on the shop, its inner pager on section `index`, so taps reach it.
   void show_section(int index) {
-    if (home->_tab_container->get_current_tab() != 1) home->_tab_container->set_current_tab(1);
+    const int shop = home->_shop_tab->get_index();
+    if (home->_tab_container->get_current_tab() != shop)
+      home->_tab_container->set_current_tab(shop);
     home->_shop_tab->_tab_container->set_current_tab(index);
     seconds(0.6);
-  }
-  // The text of every toast on screen, oldest first.
-  std::vector<std::string> toast_texts() {
-    std::vector<std::string> out;
-    for (const auto& c : toasts->children())
-      if (auto* t = dynamic_cast<Toast*>(c.get())) out.push_back(t->message);
-    return out;
-  }
-  bool toasted(const std::string& text) {
-    for (const std::string& t : toast_texts())
-      if (t == text) return true;
-    return false;
   }
   void set_counts(ShopTab* tab, int64_t ticket_count, int64_t coin_count, int64_t pull_count) {
     tickets->count = ticket_count;
@@ -129,8 +119,9 @@ TEST_F(ShopTabTest, WalletCountersAndTogglesScrollThePagers) {
   EXPECT_TRUE(home->_tab_buttons[0]->is_pressed());
   tap(home->_games_tab->_acquirable_overview);
   seconds(0.6);
-  EXPECT_EQ(home->_tab_container->get_current_tab(), 1);
-  EXPECT_TRUE(home->_tab_buttons[1]->is_pressed());
+  const int shop = tab->get_index();
+  EXPECT_EQ(home->_tab_container->get_current_tab(), shop);
+  EXPECT_TRUE(home->_tab_buttons[size_t(shop)]->is_pressed());
   EXPECT_FALSE(home->_tab_buttons[0]->is_pressed());
   // The section toggles move the inner pager; the guide's calls press them.
   tap(tab->_pull_toggle);
