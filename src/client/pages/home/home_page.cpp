@@ -1,8 +1,11 @@
 #include "client/pages/home/home_page.h"
 
 #include "client/components/background.h"
+#include "engine/core/scene_tree.h"
 #include "engine/ui/base_button.h"
 #include "global/gui/gui_style.h"
+#include "global/gui/loading_overlay.h"
+#include "global/services/login/login_manager.h"
 #include "global/services/music/bgm_player.h"
 #include "global/services/palettes/palette.h"
 
@@ -21,6 +24,10 @@ HomePage::HomePage() : Page("HomePage", PATH) {
   for (engine::Control* tab :
        {static_cast<engine::Control*>(_games_tab), static_cast<engine::Control*>(_shop_tab)})
     tab->set_h_size_flags(engine::kSizeExpandFill);
+  _settings_tab = _tab_box->add_new_child<SettingsTab>();
+  _settings_tab->set_h_size_flags(engine::kSizeExpandFill);
+  _credits_tab = _tab_box->add_new_child<CreditsTab>();
+  _credits_tab->set_h_size_flags(engine::kSizeExpandFill);
 
   // The tab bar over the tabs' bottom margin.
   _tab_bar = add_new_child<engine::HBoxContainer>("TabBar");
@@ -30,6 +37,8 @@ HomePage::HomePage() : Page("HomePage", PATH) {
   _tab_group = std::make_shared<engine::ButtonGroup>();
   _add_tab_button("GamesButton", ":GAMES");
   _add_tab_button("ShopButton", ":SHOP");
+  _add_tab_button("SettingsButton", ":SETTINGS");
+  _add_tab_button("CreditsButton", ":CREDITS");
 }
 
 engine::Button* HomePage::_add_tab_button(const char* node, const char* text) {
@@ -55,7 +64,27 @@ void HomePage::_ready() {
   const int first = _tab_container->init_tab;
   if (first >= 0 && first < int(_tab_buttons.size()))
     _tab_buttons[size_t(first)]->set_pressed_no_signal(true);
+  _settings_tab->logout_requested.connect(this, [this] {
+    if (engine::SceneTree* tree = get_tree())
+      engine::spawn(tree->task_scope(), &HomePage::_logout_async, engine::Weak<HomePage>(this))
+          .detach();
+  });
   if (BgmPlayer* bgm = BgmPlayer::instance(); bgm && !bgm->is_playing()) bgm->play();
+}
+
+engine::Task<> HomePage::_logout_async(engine::Weak<HomePage> home) {
+  LoadingOverlay* cover = LoadingOverlay::instance();
+  // The cover goes whatever ends this flow.
+  engine::ScopeGuard hide([] {
+    if (LoadingOverlay* c = LoadingOverlay::instance()) c->hide();
+  });
+  if (cover) co_await cover->show_async();
+  if (LoginManager* login = LoginManager::instance()) co_await login->logout_async();
+  HomePage* page = home.get();
+  engine::SceneTree* tree = page ? page->get_tree() : nullptr;
+  if (!tree || !Page::change_page(*tree, "login", page->transition_scene)) co_return;
+  // The change of page removes this page after the login page is ready.
+  while (home.get() && home->is_inside_tree()) co_await tree->process_frame;
 }
 
 void HomePage::apply_palette(const engine::Ref<Palette>& palette) {
@@ -69,7 +98,8 @@ void HomePage::apply_palette(const engine::Ref<Palette>& palette) {
   for (engine::Button* b : _tab_buttons) {
     b->add_theme_stylebox_override("normal", released);
     b->add_theme_stylebox_override("hover", released);
-    b->add_theme_stylebox_override("focus", released);
+    // The focus box is drawn over the text: none, so a tapped button stays readable.
+    b->add_theme_stylebox_override("focus", engine::make_ref<engine::StyleBoxEmpty>());
     b->add_theme_stylebox_override("pressed", pressed);
     b->add_theme_stylebox_override("hover_pressed", pressed);
     for (const char* key : {"font_color", "font_hover_color", "font_focus_color"})

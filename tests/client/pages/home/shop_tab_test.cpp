@@ -60,18 +60,6 @@ class ShopTabTest : public HomeTest {
     home->_shop_tab->_tab_container->set_current_tab(index);
     seconds(0.6);
   }
-  // The text of every toast on screen, oldest first.
-  std::vector<std::string> toast_texts() {
-    std::vector<std::string> out;
-    for (const auto& c : toasts->children())
-      if (auto* t = dynamic_cast<Toast*>(c.get())) out.push_back(t->message);
-    return out;
-  }
-  bool toasted(const std::string& text) {
-    for (const std::string& t : toast_texts())
-      if (t == text) return true;
-    return false;
-  }
   void set_counts(ShopTab* tab, int64_t ticket_count, int64_t coin_count, int64_t pull_count) {
     tickets->count = ticket_count;
     coins->count = coin_count;
