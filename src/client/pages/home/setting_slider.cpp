@@ -19,6 +19,8 @@ SettingSlider::SettingSlider(std::string name, std::string section_, std::string
   set_separation(4);
   auto* row = add_new_child<engine::HBoxContainer>("TitleRow");
   row->set_separation(12);
+  // As tall as the reset button, so the rows below stay put when it shows.
+  row->set_custom_minimum_size({0, 44});
   _title_label = row->add_new_child<engine::Label>("TitleLabel");
   _title_label->add_theme_font_size_override("font_size", gui_style::TEXT_FONT_SIZE);
   _title_label->set_h_size_flags(engine::kSizeExpandFill);

@@ -33,6 +33,7 @@ class ChannelAppTest : public ::testing::Test {
     bool current_account = false;  // TapTap: the device has the account logged in
     int64_t cached_age = -1;       // TapTap: the account's age range in users.cfg, -1 for none
     std::function<void(engine::FakePlugin&)> script = nullptr;  // more TapTap answers
+    bool draw = false;                                          // frames are drawn (screenshots)
   };
 
   void TearDown() override {
@@ -44,6 +45,7 @@ class ChannelAppTest : public ::testing::Test {
 
   void start(Start s) {
     testsupport::HeadlessAppOptions o;
+    o.draw = s.draw;
     o.before_services = [this, s] {
       set_app_version_for_tests("1.0.0");
       std::string error;
