@@ -1,11 +1,12 @@
-// The whole app headless: start-up to "/home" ready for input (frames are in
-// page_frame_bench).
+// The whole app headless: start-up to "/home" ready for input, the pager's frames, the shop's
+// render and a volume change from the settings tab (frames are in page_frame_bench).
 #include <benchmark/benchmark.h>
 
 #include "bench_app.h"
 #include "client/app_scenes.h"
 #include "client/pages/home/home_page.h"
 #include "client/pages/templates/page.h"
+#include "engine/ui/slider.h"
 #include "global/services/acquirables/coin_manager.h"
 
 namespace app {
@@ -64,6 +65,22 @@ void BM_ShopRenderAfterUpdated(benchmark::State& state) {
   for (auto _ : state) coins->updated.emit();
 }
 BENCHMARK(BM_ShopRenderAfterUpdated)->Unit(benchmark::kMicrosecond);
+
+// One change of a volume as a slider drag makes it: the setting checked, stored and put into
+// effect on its bus, and the settings tab's slider shown again, without a frame.
+void BM_VolumeChangeFromSlider(benchmark::State& state) {
+  bench::use_fresh_user_dir("zelq-bench-user");
+  App a(false, false);
+  HomePage* home = open_home(a);
+  if (!home) {
+    state.SkipWithError("never reached /home");
+    return;
+  }
+  engine::Slider* slider = home->_settings_tab->_sliders[1]->_slider;
+  int v = 0;
+  for (auto _ : state) slider->set_value(double(40 + (v++ & 1)));
+}
+BENCHMARK(BM_VolumeChangeFromSlider)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace app
