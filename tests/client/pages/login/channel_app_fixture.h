@@ -28,12 +28,20 @@ inline constexpr const char* kOpenid = "open-77";
 class ChannelAppTest : public ::testing::Test {
  protected:
   struct Start {
-    std::string flag;              // "" for the debug channel
-    std::string store_page = "";   // TapTap's store page link
-    bool current_account = false;  // TapTap: the device has the account logged in
-    int64_t cached_age = -1;       // TapTap: the account's age range in users.cfg, -1 for none
-    std::function<void(engine::FakePlugin&)> script = nullptr;  // more TapTap answers
-    bool draw = false;                                          // frames are drawn (screenshots)
+    // "" for the debug channel.
+    std::string flag;
+    // TapTap's store page link.
+    std::string store_page = "";
+    // TapTap: the device has the account logged in.
+    bool current_account = false;
+    // TapTap: the account's age range in users.cfg, -1 for none.
+    int64_t cached_age = -1;
+    // More TapTap answers.
+    std::function<void(engine::FakePlugin&)> script = nullptr;
+    // Frames are drawn (screenshots).
+    bool draw = false;
+    // TapTap: the account's avatar link ("" for one that fails at once).
+    std::string avatar = "";
   };
 
   void TearDown() override {
@@ -56,6 +64,7 @@ class ChannelAppTest : public ::testing::Test {
       if (s.flag == "taptap_cn") {
         tap = engine::os().plugins().add(std::make_unique<engine::FakePlugin>("zelq-taptap-cn"));
         tap->on("init");
+        avatar = s.avatar;
         set_current_account(s.current_account);
         tap->on("updateGame");
         if (s.script) s.script(*tap);
@@ -70,8 +79,11 @@ class ChannelAppTest : public ::testing::Test {
     ASSERT_TRUE(app->ok());
   }
   void set_current_account(bool on) {
-    tap->on("getCurrentTapAccount",
-            on ? engine::Variant(account_json(kUserName, kOpenid)) : engine::Variant());
+    std::string text = account_json(kUserName, kOpenid);
+    // The avatar link: the test's, or none that could be fetched.
+    const std::string shipped = "https://avatar.invalid/" + std::string(kOpenid) + ".jpg";
+    text.replace(text.find(shipped), shipped.size(), avatar);
+    tap->on("getCurrentTapAccount", on ? engine::Variant(text) : engine::Variant());
   }
 
   // Steps frames (sleeping a little each, for a server thread) until `done`; false after
@@ -95,6 +107,7 @@ class ChannelAppTest : public ::testing::Test {
   testsupport::TempUserDir dir;
   std::unique_ptr<testsupport::HeadlessApp> app;
   engine::FakePlugin* tap = nullptr;
+  std::string avatar;
 };
 
 }  // namespace app::testing

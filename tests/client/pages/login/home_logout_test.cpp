@@ -1,17 +1,21 @@
-// The home page on channels with accounts and reviews: the settings tab's account block, the
-// logout back to the login page (the cover stays until the home page has left the tree), and
-// the credits' rating button.
+// The home page on channels with accounts and reviews: the settings tab's account block and its
+// avatar, the logout back to the login page (the cover stays until the home page has left the
+// tree), and the credits' rating button.
 #include <gtest/gtest.h>
 
 #include "channel_app_fixture.h"
 #include "client/pages/home/home_page.h"
 #include "client/pages/login/login_page.h"
+#include "engine/core/log.h"
+#include "engine/os/local_http_server.h"
+#include "engine/render/texture.h"
 
 namespace app::testing {
 namespace {
 
 using engine::Array;
 using engine::Dictionary;
+using engine::testing::LocalHttpServer;
 
 class HomeOnChannelTest : public ChannelAppTest {
  protected:
@@ -70,6 +74,38 @@ TEST_F(HomeOnChannelTest, LogoutReturnsToLoginAndTheCoverGoesOnlyAfterHomeLeft) 
   EXPECT_TRUE(login->_taptap_button->is_visible());
   app->seconds(1.0);
   EXPECT_EQ(app->current_path(), "/login");
+}
+
+TEST_F(HomeOnChannelTest, TheAvatarShowsWhenAPictureComesAndStaysAsLaidOutOtherwise) {
+  const std::string jpeg = jpeg_bytes(dir.path());
+  LocalHttpServer server([&](const std::string& path) {
+    return path == "/avatar.jpg" ? LocalHttpServer::reply(200, "OK", jpeg)
+                                 : LocalHttpServer::reply(404, "Not Found", jpeg);
+  });
+  struct Case {
+    std::string link;
+    bool shown;
+  };
+  const Case cases[] = {{server.url("/avatar.jpg"), true}, {server.url("/gone.jpg"), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    engine::LogCapture log;
+    start({.flag = "taptap_cn", .current_account = true, .cached_age = 18, .avatar = c.link});
+    HomePage* home = open_home();
+    ASSERT_NE(home, nullptr);
+    SettingsTab* tab = home->_settings_tab;
+    if (c.shown) {
+      ASSERT_TRUE(run_until([&] { return tab->_avatar->is_visible(); }));
+      ASSERT_TRUE(tab->_avatar->get_texture());
+      EXPECT_EQ(tab->_avatar->get_texture()->get_width(), 6);
+    } else {
+      ASSERT_TRUE(run_until([&] { return log.contains("Failed to download user avatar"); }));
+      app->frames(2);
+      EXPECT_FALSE(tab->_avatar->is_visible());
+      EXPECT_FALSE(tab->_avatar->get_texture());
+    }
+    TearDown();
+  }
 }
 
 TEST_F(HomeOnChannelTest, TheRatingButtonAsksTheChannelForAReview) {
