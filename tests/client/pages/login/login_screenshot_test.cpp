@@ -1,6 +1,7 @@
-// The login page drawn headless: on 233 Leyuan with its healthy-gaming notice in every locale,
-// and on TapTap with its login button once the offline notice is read. The notice's panel and
-// the buttons stay within the screen. HOME_SCREENSHOT_DIR names the folder of the pictures.
+// The login page drawn headless: on 233 Leyuan with its healthy-gaming notice in every locale
+// and with its enter button once the notice is read, and on TapTap with its login button. The
+// notice's panel and the buttons stay within the screen. HOME_SCREENSHOT_DIR names the folder of
+// the pictures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +20,7 @@ struct LoginShot {
   const char* flag;
   const char* locale;
   const char* file;
+  bool notice_read = false;
 };
 
 class LoginShotTest : public ChannelAppTest, public ::testing::WithParamInterface<LoginShot> {};
@@ -33,11 +35,11 @@ TEST_P(LoginShotTest, TheNoticeAndTheButtonsFitTheScreen) {
   auto* page = dynamic_cast<LoginPage*>(app->current());
   ASSERT_NE(page, nullptr);
   const bool leyuan = std::string(shot.flag) == "leyuan_233";
-  // TapTap: the notice read, the button shown.
-  if (!leyuan) page->_offline_notice->confirm();
+  AcceptOverlay* notice = leyuan ? page->_healthy_notice : page->_offline_notice;
+  ASSERT_TRUE(notice->is_visible());
+  if (shot.notice_read) notice->confirm();
   app->seconds(0.5);
-  AcceptOverlay* notice = page->_healthy_notice;
-  if (leyuan) {
+  if (!shot.notice_read) {
     ASSERT_TRUE(notice->is_visible());
     const engine::Rect2 panel = notice->_panel->get_screen_rect();
     EXPECT_GE(panel.position.x, 0.0f);
@@ -58,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(Shots, LoginShotTest,
                          ::testing::Values(LoginShot{"leyuan_233", "en", "login.png"},
                                            LoginShot{"leyuan_233", "zh_CN", "login_zh_CN.png"},
                                            LoginShot{"leyuan_233", "zh_HK", "login_zh_HK.png"},
-                                           LoginShot{"taptap_cn", "zh_CN", "login_taptap.png"}),
+                                           LoginShot{"leyuan_233", "en", "login_enter.png", true},
+                                           LoginShot{"taptap_cn", "zh_CN", "login_taptap.png",
+                                                     true}),
                          [](const ::testing::TestParamInfo<LoginShot>& info) {
                            std::string name = info.param.file;
                            return name.substr(0, name.find('.'));
