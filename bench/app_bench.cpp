@@ -1,5 +1,6 @@
-// The whole app headless: start-up to "/home" ready for input, the home pager and the shop,
-// and a colour picker change on the palette tab (other frames are in page_frame_bench).
+// The whole app headless: start-up to "/home" ready for input, the home pager and the shop, a
+// colour picker change on the palette tab and a volume change from the settings tab (other
+// frames are in page_frame_bench).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -105,6 +106,21 @@ void BM_PaletteColorChangeFrame(benchmark::State& state) {
   state.counters["frame_ms"] = 1000 * frame_s / n;
 }
 BENCHMARK(BM_PaletteColorChangeFrame)->Unit(benchmark::kMillisecond);
+// One change of a volume as a slider drag makes it: the setting checked, stored and put into
+// effect on its bus, and the settings tab's slider shown again, without a frame.
+void BM_VolumeChangeFromSlider(benchmark::State& state) {
+  bench::use_fresh_user_dir("zelq-bench-user");
+  App a(false, false);
+  HomePage* home = open_home(a);
+  if (!home) {
+    state.SkipWithError("never reached /home");
+    return;
+  }
+  engine::Slider* slider = home->_settings_tab->_sliders[1]->_slider;
+  int v = 0;
+  for (auto _ : state) slider->set_value(double(40 + (v++ & 1)));
+}
+BENCHMARK(BM_VolumeChangeFromSlider)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace app

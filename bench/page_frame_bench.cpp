@@ -1,10 +1,10 @@
 // Frames of the whole app headless at 720 x 1280, as a user meets them: home idle, home drawn
-// whole, home while the grid scrolls, the curtain of a change of page, and 2048 while moves
-// animate; each in SDL's software renderer and in the offscreen GL one (falling back to
-// software where GL does not start: the label says which ran). Every iteration is one frame,
-// timed to the end of its drawing: p50_ms and p99_ms of the whole frame, draw_p50_ms and
-// draw_p99_ms of its drawing alone (a 2048 move also saves the game, a change of page builds
-// the next one).
+// whole, home while the grid scrolls, the curtain of a change of page, 2048 while moves
+// animate, and the settings tab idle and while a volume slider is dragged; each in SDL's software
+// renderer and in the offscreen GL one (falling back to software where GL does not start: the label
+// says which ran). Every iteration is one frame, timed to the end of its drawing: p50_ms and p99_ms
+// of the whole frame, draw_p50_ms and draw_p99_ms of its drawing alone (a 2048 move also saves the
+// game, a change of page builds the next one).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 #include "engine/scene2d/app_driver.h"
 #include "engine/scene2d/canvas_drawer.h"
 #include "engine/ui/scroll_container.h"
+#include "engine/ui/slider.h"
 #include "game/g_2048/g_2048.h"
 #include "global/services/tcg/tcg_manager.h"
 
@@ -227,6 +228,42 @@ void BM_GTcgPopOverGrid(benchmark::State& state) {
   samples.report(state, app);
 }
 
+// Frames of the settings tab: idle (nothing moves, nothing should be drawn), and while the music
+// slider is dragged to and fro (each frame stores the setting and moves the slider).
+void settings_frames(benchmark::State& state, bool drag) {
+  bench::use_fresh_user_dir("zelq-bench-frames");
+  App app(state.range(0) != 0);
+  if (!app.open("/home")) {
+    state.SkipWithError("/home did not open");
+    return;
+  }
+  auto* home = dynamic_cast<HomePage*>(app.page());
+  if (!home) {
+    state.SkipWithError("not the home page");
+    return;
+  }
+  home->_tab_container->set_current_tab(home->_settings_tab->get_index());
+  for (int i = 0; i < 60; ++i) app.driver->step();
+  engine::Slider* slider = home->_settings_tab->_sliders[1]->_slider;
+  Samples samples;
+  int frame = 0;
+  for (auto _ : state) {
+    if (drag) {
+      const int t = frame++ % 100;
+      slider->set_value(double(t < 50 ? 100 - 2 * t : 2 * t - 100));
+    }
+    samples.add(app);
+  }
+  samples.report(state, app);
+}
+
+void BM_SettingsIdle(benchmark::State& state) {
+  settings_frames(state, false);
+}
+void BM_SettingsSliderDrag(benchmark::State& state) {
+  settings_frames(state, true);
+}
+
 // Argument: 0 software, 1 offscreen GL.
 #define PAGE_FRAME_BENCH(fn, n) \
   BENCHMARK(fn)->ArgName("gl")->Arg(0)->Arg(1)->Iterations(n)->Unit(benchmark::kMillisecond)
@@ -236,6 +273,8 @@ PAGE_FRAME_BENCH(BM_HomeScroll, 360);
 PAGE_FRAME_BENCH(BM_CurtainFrames, 480);
 PAGE_FRAME_BENCH(BM_G2048Moves, 480);
 PAGE_FRAME_BENCH(BM_GTcgPopOverGrid, 480);
+PAGE_FRAME_BENCH(BM_SettingsIdle, 300);
+PAGE_FRAME_BENCH(BM_SettingsSliderDrag, 300);
 
 }  // namespace
 }  // namespace app

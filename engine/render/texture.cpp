@@ -45,6 +45,13 @@ Ref<Texture> Texture::load_svg(const std::string& path, int width, int height) {
   return make_ref<Texture>(std::move(img));
 }
 
+Ref<Texture> Texture::from_svg_text(std::string_view svg, int width, int height) {
+  Image img = Image::load_svg_from_buffer(reinterpret_cast<const uint8_t*>(svg.data()), svg.size(),
+                                          width, height);
+  if (img.is_empty()) return nullptr;
+  return make_ref<Texture>(std::move(img));
+}
+
 Ref<Texture> Texture::load_svg_deferred(const std::string& path) {
   const std::optional<Vector2i> size = read_svg_file_size(path);
   if (!size) return load(path);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/object.h"
@@ -28,6 +29,8 @@ class Texture : public RefCounted {
   // PNG and the other formats SDL_image reads; an .svg file is rasterised at its own size.
   static Ref<Texture> load(const std::string& path);
   static Ref<Texture> load_svg(const std::string& path, int width, int height);
+  // SVG text (a picture written in the code) rasterised at width x height; null when unreadable.
+  static Ref<Texture> from_svg_text(std::string_view svg, int width, int height);
   // An .svg file whose size its root element declares, rasterised only when its pixels are first
   // needed (drawn or read): a picture that is always drawn through a copy made at the size it is
   // shown never costs its own size in memory. Loads at once when no size is declared.

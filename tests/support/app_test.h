@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/headless_app.h"
 #include "support/temp_user_dir.h"
@@ -38,6 +39,8 @@ class AppTest : public ::testing::Test {
   void seconds(double s) { _app->seconds(s); }
   bool settle(double limit = 3.0) { return _app->settle(limit); }
   void tap(engine::Control* c) { _app->tap(c); }
+  std::vector<std::string> toast_texts() const { return _app->toast_texts(); }
+  bool toasted(const std::string& text) const { return _app->toasted(text); }
 
   TempUserDir dir;
   engine::AppDriver* driver = nullptr;

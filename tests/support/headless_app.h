@@ -4,8 +4,10 @@
 // app configuration, the app's scenes and every global service, and the toast layer. It steps
 // frames, waits for a change of page to end and taps controls. No test framework here: the
 // benchmarks use it as well.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/app_scenes.h"
 #include "client/pages/templates/page.h"
@@ -15,6 +17,7 @@
 #include "engine/os/os.h"
 #include "engine/scene2d/app_driver.h"
 #include "engine/ui/control.h"
+#include "global/gui/toast.h"
 #include "global/scene_registry.h"
 #include "global/services/global_services.h"
 #include "global/services/toast_manager.h"
@@ -32,6 +35,9 @@ struct HeadlessAppOptions {
   // A toast layer (the global services bring their own).
   bool toasts = true;
   const char* locale = "en";
+  // Runs after the platform reset and the configuration load, before the services start: a
+  // test's channel (build flags, plugins, configuration) is set here.
+  std::function<void()> before_services = nullptr;
 };
 
 class HeadlessApp {
@@ -42,6 +48,7 @@ class HeadlessApp {
     if (options.services) {
       engine::os().reset_for_tests();
       engine::AppConfig::load();
+      if (options.before_services) options.before_services();
     }
     engine::TranslationServer::get().load_dir();
     engine::TranslationServer::get().set_locale(options.locale);
@@ -107,6 +114,20 @@ class HeadlessApp {
   void tap(engine::Control* c) {
     input().tap(c->get_screen_rect().get_center());
     frames(2);
+  }
+
+  // The messages of the toasts on screen, oldest first.
+  std::vector<std::string> toast_texts() const {
+    std::vector<std::string> out;
+    if (toasts)
+      for (const auto& c : toasts->children())
+        if (auto* t = dynamic_cast<app::Toast*>(c.get())) out.push_back(t->message);
+    return out;
+  }
+  bool toasted(const std::string& text) const {
+    for (const std::string& t : toast_texts())
+      if (t == text) return true;
+    return false;
   }
 
   std::unique_ptr<engine::AppDriver> driver;

@@ -11,13 +11,7 @@ DifficultySlider::DifficultySlider(std::string name) : GrabberSlider(std::move(n
   set_value(Difficulty::MODERATE->value);
   // Room for the name above the knob.
   set_custom_minimum_size({0, 112});
-  auto* knob = add_child(std::make_unique<GrabberKnob>("Grabber", KNOB_SIZE));
-  // Centred on the track across; the slider places it along.
-  knob->set_anchor_and_offset(engine::kSideTop, 0.5f, -KNOB_SIZE / 2);
-  knob->set_anchor_and_offset(engine::kSideBottom, 0.5f, KNOB_SIZE / 2);
-  knob->set_anchor_and_offset(engine::kSideLeft, 0, 0);
-  knob->set_anchor_and_offset(engine::kSideRight, 0, KNOB_SIZE);
-  set_grabber(knob);
+  GrabberKnob* knob = add_knob(KNOB_SIZE);
   label = knob->add_child(std::make_unique<engine::Label>("Label"));
   // Centred above the knob, whatever the text's width.
   label->set_anchors_and_offsets_preset(engine::LayoutPreset::kCenterTop);

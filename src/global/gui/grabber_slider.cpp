@@ -1,6 +1,7 @@
 #include "global/gui/grabber_slider.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/scene_tree.h"
 #include "engine/render/canvas.h"
@@ -36,6 +37,17 @@ void GrabberSlider::set_grabber(engine::Control* grabber) {
     _grabber->set_mouse_filter(kMouseFilterIgnore);
     place_grabber();
   }
+}
+
+GrabberKnob* GrabberSlider::add_knob(float diameter) {
+  auto* knob = add_child(std::make_unique<GrabberKnob>("Grabber", diameter));
+  // Centred on the track across; the slider places it along.
+  knob->set_anchor_and_offset(engine::kSideTop, 0.5f, -diameter / 2);
+  knob->set_anchor_and_offset(engine::kSideBottom, 0.5f, diameter / 2);
+  knob->set_anchor_and_offset(engine::kSideLeft, 0, 0);
+  knob->set_anchor_and_offset(engine::kSideRight, 0, diameter);
+  set_grabber(knob);
+  return knob;
 }
 
 float GrabberSlider::get_grabber_x() const {

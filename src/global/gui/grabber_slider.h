@@ -25,6 +25,8 @@ class GrabberSlider : public engine::HSlider, public PaletteReceiver, public Sca
   // The thumb (scene data): a child control, or null for none. It ignores the pointer, so the
   // slider itself takes every touch.
   void set_grabber(engine::Control* grabber);
+  // Adds the usual round knob of `diameter`, centred on the track across, as the grabber.
+  GrabberKnob* add_knob(float diameter);
   engine::Control* get_grabber() const { return _grabber; }
 
   // Where the grabber goes for the current value and the slider's width.

@@ -69,6 +69,19 @@ engine::Task<> LoadingOverlay::show_async() {
   if (delay > 0 && get_tree()) co_await get_tree()->create_timer(delay);
 }
 
+void LoadingOverlay::hide() {
+  if (_holds == 0) CanvasLayer::hide();
+}
+
+void LoadingOverlay::hold() {
+  ++_holds;
+  show();
+}
+
+void LoadingOverlay::release() {
+  if (_holds > 0 && --_holds == 0) CanvasLayer::hide();
+}
+
 void LoadingOverlay::apply_palette(const engine::Ref<Palette>& palette) {
   if (!palette) return;
   _panel->set_color(Palette::modulate_towards(palette->background_color, modulate_factor));

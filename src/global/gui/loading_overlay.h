@@ -49,9 +49,20 @@ class LoadingOverlay : public engine::CanvasLayer,
 
   // Shows the cover and returns after `delay` seconds. (show() and hide() act at once.)
   engine::Task<> show_async();
+  // Hides the cover, unless a flow holds it.
+  void hide();
+  // A flow that must keep the screen covered until it ends, whatever other flows do meanwhile
+  // (the login page's update check), holds the cover: it shows at once and stays until the last
+  // hold is released.
+  void hold();
+  void release();
+  int get_hold_count() const { return _holds; }
 
   // The panel is the background colour moved by modulate_factor; the icon takes the icon colour.
   void apply_palette(const engine::Ref<Palette>& palette) override;
+
+ private:
+  int _holds = 0;
 };
 
 }  // namespace app

@@ -61,6 +61,14 @@ AcceptOverlay::AcceptOverlay(std::string name, int layer) : Overlay(std::move(na
   _title_label->add_theme_font_size_override("font_size", gui_style::TITLE_FONT_SIZE);
 }
 
+engine::Label* AcceptOverlay::add_text_label(std::string name, std::string text) {
+  auto* label = _content->add_new_child<engine::Label>(std::move(name), std::move(text));
+  label->set_autowrap(true);
+  label->set_horizontal_alignment(engine::HorizontalAlignment::kCenter);
+  label->add_theme_font_size_override("font_size", gui_style::TEXT_FONT_SIZE);
+  return label;
+}
+
 std::string AcceptOverlay::get_title() const {
   return _title_label && is_node_ready() ? _title_label->get_text() : _title;
 }

@@ -63,6 +63,9 @@ class AcceptOverlay : public Overlay, public PaletteReceiver {
 
   engine::Label* _title_label = nullptr;
 
+  // A wrapped, centred body text in the content box.
+  engine::Label* add_text_label(std::string name, std::string text);
+
   void _ready() override;
   // The panel takes the background colour.
   void apply_palette(const engine::Ref<Palette>& palette) override;

@@ -17,6 +17,9 @@ class Toggle : public engine::Button {
   void set_off_texture(std::shared_ptr<engine::Texture> texture);
   const std::shared_ptr<engine::Texture>& get_on_texture() const { return _on_texture; }
   const std::shared_ptr<engine::Texture>& get_off_texture() const { return _off_texture; }
+  // The app's switch pictures (a knob left on a hollow track, right on a filled one), white for
+  // the palette to tint.
+  void use_switch_pictures();
 
   // Gives it the pictures of a switch: the knob left on a hollow track when off, right on a
   // filled one when on, white for the palette to tint.

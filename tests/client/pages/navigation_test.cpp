@@ -203,7 +203,10 @@ TEST_F(PageTest, AGamePageNotBuiltYetStandsInWithTheGamesTitle) {
   EXPECT_EQ(child->_title_label->get_displayed_text(), engine::tr(":G_SUDOKU_TITLE"));
 }
 
-TEST_F(PageTest, TheFirstPageIsTheLoginPageWhichGoesOnToHome) {
+// The login page asks the login service who may pass: the whole app, on the debug channel.
+class FirstPageTest : public testsupport::AppTest {};
+
+TEST_F(FirstPageTest, TheFirstPageIsTheLoginPageWhichGoesOnToHome) {
   ASSERT_NE(Page::open_first_page(tree(), FIRST_PAGE), nullptr);
   EXPECT_EQ(current_path(), "/login");
   EXPECT_TRUE(Page::is_transitioning(&tree()));

@@ -164,6 +164,28 @@ TEST_F(OverlayKitTest, TheLoadingCoverWaitsItsDelayAndSwallowsTapsUntilHidden) {
   EXPECT_EQ(under_presses, 2);
 }
 
+TEST_F(OverlayKitTest, AHeldCoverStaysUpUntilTheLastHoldIsReleased) {
+  auto* cover = add(std::make_unique<LoadingOverlay>());
+  cover->hold();
+  EXPECT_TRUE(cover->is_visible());
+  // Another flow's show and hide meanwhile leave it up.
+  cover->show();
+  cover->hide();
+  EXPECT_TRUE(cover->is_visible());
+  cover->hold();
+  cover->release();
+  EXPECT_TRUE(cover->is_visible());
+  cover->release();
+  EXPECT_FALSE(cover->is_visible());
+  EXPECT_EQ(cover->get_hold_count(), 0);
+  // A release without a hold changes nothing; hide works again.
+  cover->show();
+  cover->release();
+  EXPECT_TRUE(cover->is_visible());
+  cover->hide();
+  EXPECT_FALSE(cover->is_visible());
+}
+
 TEST_F(OverlayKitTest, PaletteColoursReachThePanelsAndTheCover) {
   auto palette = engine::make_ref<Palette>();
   palette->background_color = engine::Color::from_rgba8(0xf0, 0xe8, 0xd8);

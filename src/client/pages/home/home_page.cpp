@@ -1,8 +1,13 @@
 #include "client/pages/home/home_page.h"
 
+#include <initializer_list>
+
 #include "client/components/background.h"
+#include "engine/core/scene_tree.h"
 #include "engine/ui/base_button.h"
 #include "global/gui/gui_style.h"
+#include "global/gui/loading_overlay.h"
+#include "global/services/login/login_manager.h"
 #include "global/services/music/bgm_player.h"
 #include "global/services/palettes/palette.h"
 #include "global/services/palettes/palette_manager.h"
@@ -20,9 +25,10 @@ HomePage::HomePage() : Page("HomePage", PATH) {
   _games_tab = _tab_box->add_new_child<GamesTab>();
   _palette_tab = _tab_box->add_new_child<PaletteTab>();
   _shop_tab = _tab_box->add_new_child<ShopTab>();
-  for (engine::Control* tab :
-       {static_cast<engine::Control*>(_games_tab), static_cast<engine::Control*>(_palette_tab),
-        static_cast<engine::Control*>(_shop_tab)})
+  _settings_tab = _tab_box->add_new_child<SettingsTab>();
+  _credits_tab = _tab_box->add_new_child<CreditsTab>();
+  for (engine::Control* tab : std::initializer_list<engine::Control*>{
+           _games_tab, _palette_tab, _shop_tab, _settings_tab, _credits_tab})
     tab->set_h_size_flags(engine::kSizeExpandFill);
 
   // The tab bar over the tabs' bottom margin.
@@ -34,6 +40,8 @@ HomePage::HomePage() : Page("HomePage", PATH) {
   _add_tab_button("GamesButton", ":GAMES");
   _add_tab_button("PalettesButton", ":PALETTES");
   _add_tab_button("ShopButton", ":SHOP");
+  _add_tab_button("SettingsButton", ":SETTINGS");
+  _add_tab_button("CreditsButton", ":CREDITS");
 }
 
 engine::Button* HomePage::_add_tab_button(const char* node, const char* text) {
@@ -67,7 +75,27 @@ void HomePage::_ready() {
   const int first = _tab_container->init_tab;
   if (first >= 0 && first < int(_tab_buttons.size()))
     _tab_buttons[size_t(first)]->set_pressed_no_signal(true);
+  _settings_tab->logout_requested.connect(this, [this] {
+    if (engine::SceneTree* tree = get_tree())
+      engine::spawn(tree->task_scope(), &HomePage::_logout_async, engine::Weak<HomePage>(this))
+          .detach();
+  });
   if (BgmPlayer* bgm = BgmPlayer::instance(); bgm && !bgm->is_playing()) bgm->play();
+}
+
+engine::Task<> HomePage::_logout_async(engine::Weak<HomePage> home) {
+  LoadingOverlay* cover = LoadingOverlay::instance();
+  // The cover goes whatever ends this flow.
+  engine::ScopeGuard hide([] {
+    if (LoadingOverlay* c = LoadingOverlay::instance()) c->hide();
+  });
+  if (cover) co_await cover->show_async();
+  if (LoginManager* login = LoginManager::instance()) co_await login->logout_async();
+  HomePage* page = home.get();
+  engine::SceneTree* tree = page ? page->get_tree() : nullptr;
+  if (!tree || !Page::change_page(*tree, "login", page->transition_scene)) co_return;
+  // The change of page removes this page after the login page is ready.
+  while (home.get() && home->is_inside_tree()) co_await tree->process_frame;
 }
 
 void HomePage::apply_palette(const engine::Ref<Palette>& palette) {

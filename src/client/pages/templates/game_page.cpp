@@ -46,7 +46,7 @@ constexpr const char* kPlaySvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#fff" d="M7 4v16l13-8z"/></svg>)";
 
 engine::Ref<engine::Texture> icon(const char* svg) {
-  return svg_texture(svg, 96, 96);
+  return engine::Texture::from_svg_text(svg, 96, 96);
 }
 
 engine::Button* icon_button(engine::Node* parent, const char* name, const char* svg) {
@@ -59,14 +59,6 @@ engine::Button* icon_button(engine::Node* parent, const char* name, const char* 
 }
 
 }  // namespace
-
-engine::Ref<engine::Texture> svg_texture(const char* svg, int width, int height) {
-  const std::string text(svg);
-  engine::Image img = engine::Image::load_svg_from_buffer(
-      reinterpret_cast<const uint8_t*>(text.data()), text.size(), width, height);
-  if (img.is_empty()) return nullptr;
-  return engine::Texture::create(std::move(img));
-}
 
 GamePage::GamePage(std::string name, std::string scene_path)
     : Page(std::move(name), std::move(scene_path)) {

@@ -32,9 +32,6 @@
 
 namespace app {
 
-// A texture drawn once from SVG text at the given size (null when the text does not parse).
-engine::Ref<engine::Texture> svg_texture(const char* svg, int width, int height);
-
 class GamePage : public Page {
  public:
   // What the share button sends as the current screen; the app sets it where it owns the

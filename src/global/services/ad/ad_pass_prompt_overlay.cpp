@@ -1,6 +1,5 @@
 #include "global/services/ad/ad_pass_prompt_overlay.h"
 
-#include "global/gui/gui_style.h"
 #include "global/services/ad/ad_manager.h"
 #include "global/services/toast_manager.h"
 
@@ -9,10 +8,7 @@ namespace app {
 AdPassPromptOverlay::AdPassPromptOverlay() : ConfirmOverlay("AdPassPromptOverlay", LAYER) {
   free_on_exit = true;
   set_title(":AD_PASS_TITLE");
-  _text_label = _content->add_new_child<engine::Label>("TextLabel", ":AD_PASS_TEXT");
-  _text_label->set_autowrap(true);
-  _text_label->set_horizontal_alignment(engine::HorizontalAlignment::kCenter);
-  _text_label->add_theme_font_size_override("font_size", gui_style::TEXT_FONT_SIZE);
+  _text_label = add_text_label("TextLabel", ":AD_PASS_TEXT");
   _confirm_button->set_text(":AD_PASS_CONFIRM");
   _cancel_button->set_text(":AD_PASS_CANCEL");
 }

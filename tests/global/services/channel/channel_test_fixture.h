@@ -2,10 +2,14 @@
 // A channel under test: the app configuration, the build flags, scriptable plugins and a fresh
 // user folder, with a headless tree to run the services in. Plugins answer on later frames, and
 // HTTP answers come from a local server's thread, so waits step the tree in real time.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -122,6 +126,19 @@ inline std::string account_json(const std::string& name, const std::string& open
 // A picture of a given size whose PNG bytes decode back to that size.
 inline engine::Image picture(int w, int h) {
   return engine::Image(w, h, engine::Color(0.2f, 0.6f, 0.9f, 1.0f));
+}
+
+// A small JPEG file's bytes (6 x 4), written through a file in `folder`.
+inline std::string jpeg_bytes(const std::string& folder) {
+  engine::Image image(6, 4, engine::Color(0.9f, 0.3f, 0.1f, 1.0f));
+  SDL_Surface* surface = image.to_surface_view();
+  const std::string path = folder + "/avatar.jpg";
+  EXPECT_EQ(IMG_SaveJPG(surface, path.c_str(), 90), 0) << IMG_GetError();
+  SDL_FreeSurface(surface);
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 }  // namespace app::testing

@@ -346,16 +346,6 @@ TEST_F(LoginManagerTest, AReleaseBuildWithoutAKeyKeepsNoCache) {
 
 // --- avatar ---------------------------------------------------------------------------------
 
-// A small JPEG file's bytes.
-std::string jpeg_bytes(const std::string& folder) {
-  engine::Image image(6, 4, engine::Color(0.9f, 0.3f, 0.1f, 1.0f));
-  SDL_Surface* surface = image.to_surface_view();
-  const std::string path = folder + "/avatar.jpg";
-  EXPECT_EQ(IMG_SaveJPG(surface, path.c_str(), 90), 0) << IMG_GetError();
-  SDL_FreeSurface(surface);
-  return read_file(path);
-}
-
 class AvatarTest : public LoginManagerTest {
  protected:
   // The avatar served from `url`, and the error lines logged on the way.

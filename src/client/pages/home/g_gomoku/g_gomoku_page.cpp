@@ -48,7 +48,7 @@ GGomokuPage::GGomokuPage() : DuoGamePage("GGomokuPage", PATH, GomokuBoard::HEIGH
   // The spinner stands still while the game is paused.
   _thinking_rect->set_process_mode(engine::ProcessMode::kPausable);
   _loading_icon = _thinking_rect->add_new_child<engine::TextureRect>("LoadingIcon");
-  _loading_icon->set_texture(svg_texture(kSpinnerSvg, 112, 112));
+  _loading_icon->set_texture(engine::Texture::from_svg_text(kSpinnerSvg, 112, 112));
   _loading_icon->set_ignore_texture_size(true);
   _loading_icon->set_stretch_mode(engine::StretchMode::kKeepAspectCentered);
   _loading_icon->set_size({kSpinnerSize, kSpinnerSize});

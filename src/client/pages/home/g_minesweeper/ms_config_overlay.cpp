@@ -5,8 +5,6 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/i18n/translation_server.h"
-#include "engine/render/image.h"
-#include "engine/render/texture.h"
 #include "engine/util/time_text.h"
 #include "game/g_minesweeper/ms_rules.h"
 #include "game/mode.h"
@@ -20,13 +18,7 @@ namespace {
 GrabberSlider* slider(engine::Node* parent, const char* name) {
   auto* s = parent->add_new_child<GrabberSlider>(name);
   s->set_custom_minimum_size({0, 56});
-  auto* knob = s->add_child(std::make_unique<GrabberKnob>("Grabber", DifficultySlider::KNOB_SIZE));
-  const float k = DifficultySlider::KNOB_SIZE;
-  knob->set_anchor_and_offset(engine::kSideTop, 0.5f, -k / 2);
-  knob->set_anchor_and_offset(engine::kSideBottom, 0.5f, k / 2);
-  knob->set_anchor_and_offset(engine::kSideLeft, 0, 0);
-  knob->set_anchor_and_offset(engine::kSideRight, 0, k);
-  s->set_grabber(knob);
+  s->add_knob(DifficultySlider::KNOB_SIZE);
   return s;
 }
 
