@@ -1,6 +1,7 @@
 #include "game/g_sudoku/sudoku_board.h"
 
 #include <bit>
+#include <map>
 #include <string>
 
 #include "engine/core/main_queue.h"
@@ -43,6 +44,7 @@ SudokuBoard::SudokuBoard() : Control("Board") {
 
 SudokuBoard::~SudokuBoard() {
   _generation_scope.cancel();
+  _end_generation();
   cancel_tasks();
 }
 
@@ -79,7 +81,7 @@ void SudokuBoard::_exit_tree() {
 
 void SudokuBoard::_clear() {
   _generation_scope.cancel();
-  ++_generation;
+  _end_generation();
   unfocus();
   _unsolved.reset();
   for (Set& s : _digits) s.reset();
@@ -97,27 +99,47 @@ Task<> SudokuBoard::reset_async(int removal_count) {
   co_await _generate_flow(_generation_scope, this, removal_count);
 }
 
+namespace {
+// The boards whose generation is under way, by generation number (main loop only). The worker's
+// closure carries plain values alone: a report finds its board here, or nothing once the board
+// has started over or gone.
+std::map<uint64_t, SudokuBoard*>& generating_boards() {
+  static std::map<uint64_t, SudokuBoard*> boards;
+  return boards;
+}
+uint64_t g_last_generation = 0;
+}  // namespace
+
+void SudokuBoard::_end_generation() {
+  if (_generation) generating_boards().erase(_generation);
+  _generation = 0;
+}
+
+void SudokuBoard::_report(uint64_t generation, double share) {
+  auto& boards = generating_boards();
+  const auto it = boards.find(generation);
+  if (it != boards.end()) it->second->load_progressed.emit(share);
+}
+
 Task<> SudokuBoard::_generate_flow(engine::TaskScope&, SudokuBoard* self, int removal_count) {
-  const uint64_t generation = self->_generation;
   // The worker's own generator, seeded here so that the app seed replays the puzzle.
   const uint64_t seed = self->_random->next();
   const SudokuGrid solution = self->_solution;
-  const engine::Weak<SudokuBoard> board(self);
+  const uint64_t generation = ++g_last_generation;
+  self->_generation = generation;
+  generating_boards()[generation] = self;
   const SudokuGrid puzzle = co_await engine::WorkerPool::shared().run_async(
-      [solution, removal_count, seed, board, generation](const engine::CancelToken& token) {
+      [solution, removal_count, seed, generation](const engine::CancelToken& token) {
         engine::Random random(seed);
         return SudokuGenerator::generate_puzzle(
             solution, removal_count, random,
             [&](int p) {
-              // Handed to the main loop; dropped there when the board is gone or started over.
-              engine::post_to_main([board, generation, p, removal_count] {
-                SudokuBoard* b = board.get();
-                if (!b || b->_generation != generation) return;
-                b->load_progressed.emit(removal_count > 0 ? double(p) / removal_count : 1.0);
-              });
+              const double share = removal_count > 0 ? double(p) / removal_count : 1.0;
+              engine::post_to_main([generation, share] { _report(generation, share); });
             },
             &token);
       });
+  self->_end_generation();
   for (SudokuCell* cell : self->_cells) {
     const int digit = puzzle[size_t(cell->row)][size_t(cell->col)];
     if (digit == 0) continue;

@@ -115,7 +115,9 @@ class SudokuBoard : public engine::Control, public PaletteReceiver {
   std::array<uint64_t, 3> _connections{};
   engine::Random _own_random;
   engine::Random* _random = &_own_random;
-  // Tells the reports of an old generation from the current one's.
+  // The number of the generation under way (0 for none); its reports reach this board.
+  void _end_generation();
+  static void _report(uint64_t generation, double share);
   uint64_t _generation = 0;
   engine::Ref<engine::StyleBoxFlat> _panel;
   // Declared last: destroyed first, ending a generation while the cells it fills still exist.

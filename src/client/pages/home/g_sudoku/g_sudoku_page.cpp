@@ -18,9 +18,9 @@ using State = Game::State;
 namespace {
 
 constexpr float kSide = 24;
-constexpr float kInfoTop = 120;
+constexpr float kInfoTop = 140;
 constexpr float kInfoHeight = 56;
-constexpr float kBoardTop = 206;
+constexpr float kBoardTop = 240;
 constexpr float kPadTop = kBoardTop + SudokuBoard::SIDE + 28;
 constexpr float kPadHeight = 84;
 constexpr float kToolsTop = kPadTop + kPadHeight + 16;

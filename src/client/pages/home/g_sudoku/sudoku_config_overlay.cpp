@@ -9,7 +9,7 @@ SudokuConfigOverlay::SudokuConfigOverlay(std::string name) : SoloConfigOverlay(s
   _difficulty_slider = _options->add_new_child<DifficultySlider>();
   _difficulty_slider->set_difficulty(Difficulty::EASY);
   _load_button = _options->add_new_child<engine::Button>("LoadButton", ":SUDOKU_LOAD");
-  _load_button->add_theme_font_size_override("font_size", gui_style::TITLE_FONT_SIZE);
+  _load_button->add_theme_font_size_override("font_size", gui_style::TEXT_FONT_SIZE);
   _load_button->set_custom_minimum_size({0, 96});
   _load_button->set_disabled(true);
 }
