@@ -5,6 +5,7 @@
 #include "client/app_scenes.h"
 #include "client/components/out_of_ticket_overlay.h"
 #include "client/pages/home/g_2048/g_2048_page.h"
+#include "client/pages/home/g_liquid_sort/g_liquid_sort_page.h"
 #include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
 #include "client/pages/home/g_tcg/g_tcg_page.h"
 #include "client/pages/home/home_page.h"
@@ -24,6 +25,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<HomePage>();
   SceneRegistry::register_class<G2048Page>();
   SceneRegistry::register_class<GMinesweeperPage>();
+  SceneRegistry::register_class<GLiquidSortPage>();
   SceneRegistry::register_class<GTcgPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<Card>();

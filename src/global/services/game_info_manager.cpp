@@ -1,6 +1,7 @@
 #include "global/services/game_info_manager.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/core/log.h"
 #include "engine/io/config_file.h"
@@ -44,6 +45,18 @@ engine::Ref<GameInfo> GameInfoManager::get_info(const std::string& id) const {
   for (const auto& info : _infos)
     if (info->get_name() == id) return info;
   return nullptr;
+}
+
+engine::Ref<GameInfo> GameInfoManager::info_of_page(const std::string& id) {
+  if (GameInfoManager* infos = instance())
+    if (engine::Ref<GameInfo> info = infos->get_info(id)) return info;
+  std::string key = ":";
+  for (char c : id) key += char(std::toupper(static_cast<unsigned char>(c)));
+  auto info = engine::make_ref<GameInfo>();
+  info->set_name(id);
+  info->title = key + "_TITLE";
+  info->instructions = key + "_INSTRUCTIONS";
+  return info;
 }
 
 void GameInfoManager::_load_or_create() {

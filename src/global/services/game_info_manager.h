@@ -22,6 +22,10 @@ class GameInfoManager : public engine::Node, public Autoload<GameInfoManager> {
   std::vector<engine::Ref<GameInfo>> get_infos() const { return _infos; }
   // Null for an unknown identifier.
   engine::Ref<GameInfo> get_info(const std::string& id) const;
+  // The catalogue's description of a game page's game; without the catalogue (a page built on
+  // its own) a stand-in that still names the game, with its ":G_<ID>_TITLE" and
+  // ":G_<ID>_INSTRUCTIONS" keys (the identifier's "g_" included, in capitals).
+  static engine::Ref<GameInfo> info_of_page(const std::string& id);
   void update_info(const GameInfo& info);
   void reset();
 

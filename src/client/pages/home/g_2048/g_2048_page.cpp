@@ -32,21 +32,10 @@ constexpr float kBoxHeight = 132;
 constexpr float kUndoWidth = 300;
 constexpr float kUndoHeight = 96;
 
-engine::Ref<GameInfo> find_game_info() {
-  if (GameInfoManager* infos = GameInfoManager::instance())
-    if (engine::Ref<GameInfo> info = infos->get_info(G2048Page::GAME_NAME)) return info;
-  // Without the catalogue (a page built on its own) the page still names its game.
-  auto info = engine::make_ref<GameInfo>();
-  info->set_name(G2048Page::GAME_NAME);
-  info->title = ":G_2048_TITLE";
-  info->instructions = ":G_2048_INSTRUCTIONS";
-  return info;
-}
-
 }  // namespace
 
 G2048Page::G2048Page() : GamePage("G2048Page", PATH) {
-  game_info = find_game_info();
+  game_info = GameInfoManager::info_of_page(GAME_NAME);
 
   _game = add_new_child<G2048>();
   _game->game_info = game_info;

@@ -33,14 +33,7 @@ constexpr float kButtonHeight = 104;
 engine::Ref<GameInfo> find_game_info() {
   if (TcgManager* tcg = TcgManager::instance())
     if (tcg->game_info) return tcg->game_info;
-  if (GameInfoManager* infos = GameInfoManager::instance())
-    if (engine::Ref<GameInfo> info = infos->get_info(GTcgPage::GAME_NAME)) return info;
-  // Without the catalogue (a page built on its own) the page still names its game.
-  auto info = engine::make_ref<GameInfo>();
-  info->set_name(GTcgPage::GAME_NAME);
-  info->title = ":G_TCG_TITLE";
-  info->instructions = ":G_TCG_INSTRUCTIONS";
-  return info;
+  return GameInfoManager::info_of_page(GTcgPage::GAME_NAME);
 }
 
 // Whole seconds left, rounded up: "hh:mm:ss" or "mm:ss".
