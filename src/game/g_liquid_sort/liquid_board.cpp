@@ -196,8 +196,15 @@ void LiquidBoard::_lay_out() {
 }
 
 void LiquidBoard::_sync_tubes() {
-  for (int i = 0; i < int(_tubes.size()); ++i)
-    _tubes[size_t(i)]->set_layers(model.tubes[size_t(i)]);
+  // Only the tubes whose layers changed: a redraw of the others would cost the frames after it
+  // the picture the drawer keeps of the tubes that stand still.
+  for (int i = 0; i < int(_tubes.size()); ++i) {
+    LiquidTube* t = _tubes[size_t(i)];
+    const LiquidModel::Tube& layers = model.tubes[size_t(i)];
+    if (t->layers != layers || t->get_drawn_layers() != layers ||
+        t->get_visual_count() != float(layers.size()))
+      t->set_layers(layers);
+  }
 }
 
 // --- taps ---------------------------------------------------------------------------------------
@@ -372,6 +379,9 @@ Task<> LiquidBoard::_pour_flow(TaskScope&, LiquidBoard* self, PourOp op) {
   self->_place_stream();
   stream->show();
   s->set_z_index(_ANIMATING_TUBE_Z);
+  // The target's level and pulse change every frame: drawn after the tubes that stand still, so
+  // the picture the drawer keeps of those serves every frame of the pour.
+  t->set_z_index(_RECEIVING_TUBE_Z);
   s->set_mouse_filter(kMouseFilterIgnore);
 
   // 4-5. Lift to where the tilted mouth stands over the target's middle.
@@ -438,6 +448,7 @@ Task<> LiquidBoard::_pour_flow(TaskScope&, LiquidBoard* self, PourOp op) {
   s->set_rotation(0);
   s->set_position(self->home_of(op.source));
   s->set_z_index(0);
+  t->set_z_index(0);
   s->set_mouse_filter(kMouseFilterStop);
   self->_pouring = -1;
 }

@@ -65,6 +65,10 @@ GLiquidSortPage::GLiquidSortPage() : GamePage("GLiquidSortPage", PATH) {
   // Play input: it pauses with the game.
   _undo_button->set_process_mode(engine::ProcessMode::kPausable);
 
+  // The counters change with every pour: drawn after the board and the button, so the picture
+  // the drawer keeps of what stands still reaches over the tubes.
+  move_child(_info_bar, get_child_count() - 1);
+
   _liquid_config_overlay = add_new_child<LiquidConfigOverlay>();
   _config_overlay = _liquid_config_overlay;
   _liquid_endgame_overlay = add_new_child<LiquidEndGameOverlay>();
