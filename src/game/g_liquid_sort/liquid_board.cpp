@@ -379,9 +379,6 @@ Task<> LiquidBoard::_pour_flow(TaskScope&, LiquidBoard* self, PourOp op) {
   self->_place_stream();
   stream->show();
   s->set_z_index(_ANIMATING_TUBE_Z);
-  // The target's level and pulse change every frame: drawn after the tubes that stand still, so
-  // the picture the drawer keeps of those serves every frame of the pour.
-  t->set_z_index(_RECEIVING_TUBE_Z);
   s->set_mouse_filter(kMouseFilterIgnore);
 
   // 4-5. Lift to where the tilted mouth stands over the target's middle.
@@ -448,7 +445,6 @@ Task<> LiquidBoard::_pour_flow(TaskScope&, LiquidBoard* self, PourOp op) {
   s->set_rotation(0);
   s->set_position(self->home_of(op.source));
   s->set_z_index(0);
-  t->set_z_index(0);
   s->set_mouse_filter(kMouseFilterStop);
   self->_pouring = -1;
 }

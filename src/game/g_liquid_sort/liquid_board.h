@@ -39,7 +39,6 @@ class LiquidBoard : public engine::Control, public PaletteReceiver {
   static constexpr double _PULSE_TIME = 0.25;
   static constexpr int _ANIMATING_TUBE_Z = 100;
   static constexpr int _STREAM_Z = 101;
-  static constexpr int _RECEIVING_TUBE_Z = 1;
   static constexpr int PARTICLE_POOL_SIZE = 8;
   // The tilt pivot, as a share of the tube's height.
   static constexpr float TILT_PIVOT = 0.62f;
