@@ -1,15 +1,27 @@
 // The Liquid Sort saved game: the board writes one after every pour, undo history and all, so a
-// long hard game's save must still cost the main loop well under a frame, and read as fast.
+// long hard game's save must still cost the main loop well under a frame, and read as fast. And
+// one frame of the page while a hard board pours, the whole app headless (SDL's offscreen GL
+// renderer where it starts, and the software one; the label says which ran), timed to the end of
+// its drawing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench_app.h"
+#include "client/pages/home/g_liquid_sort/g_liquid_sort_page.h"
 #include "engine/io/file_access.h"
 #include "engine/io/file_writer.h"
+#include "engine/render/render_device.h"
+#include "engine/scene2d/app_driver.h"
+#include "engine/scene2d/canvas_drawer.h"
+#include "game/g_liquid_sort/liquid_board.h"
 #include "game/g_liquid_sort/liquid_serializer.h"
 #include "game/g_liquid_sort/liquid_snapshot.h"
+#include "game/g_liquid_sort/liquid_tube.h"
 #include "game/game_info.h"
 #include "global/services/save_game_manager.h"
 
@@ -103,6 +115,95 @@ void BM_LiquidLoadHard1000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LiquidLoadHard1000)->Unit(benchmark::kMillisecond);
+
+// What the page does after a pour of a long hard game: the board's snapshot (the model and 500
+// earlier ones copied) and its save.
+void BM_LiquidSnapshotAndSaveAfterPour500(benchmark::State& state) {
+  Folder folder;
+  LiquidBoard board;
+  board.set_size({720, 936});
+  board.load(long_hard_game(500));
+  SaveGameManager saves;
+  LiquidSerializer serializer;
+  const engine::Ref<GameInfo> info = GamePage::find_game_info(GLiquidSortPage::GAME_NAME);
+  int flip = 0;
+  for (auto _ : state) {
+    engine::Ref<LiquidSnapshot> snapshot = board.get_snapshot();
+    snapshot->moves += (flip ^= 1);  // every write changes the file
+    saves.save(*info, serializer, engine::Variant(snapshot));
+  }
+}
+BENCHMARK(BM_LiquidSnapshotAndSaveAfterPour500)->Unit(benchmark::kMillisecond);
+
+// One frame of the page with a hard board whose pours follow one another: lift, tilt, stream,
+// levels, splash, the save after each, settle and flight home. Pours are decided outside the
+// timing; a board sorted by chance is dealt again.
+void BM_LiquidHardFrameMidPour(benchmark::State& state) {
+  bench::use_fresh_user_dir("zelq-bench-liquid-frames");
+  bench::BenchApp a(true, state.range(0) != 0);
+  Page::open_first_page(a.app.tree(), "/home/g_liquid_sort");
+  auto* page = dynamic_cast<GLiquidSortPage*>(a.page());
+  if (!a.app.settle_on("/home/g_liquid_sort") || !page) {
+    state.SkipWithError("the page did not open");
+    return;
+  }
+  page->_info_overlay->hide();
+  page->_liquid_config_overlay->_difficulty_slider->set_difficulty(Difficulty::HARD);
+  page->_liquid_config_overlay->_start_button->press();
+  a.app.seconds(1.5);
+  LiquidBoard* board = page->_board;
+  if (page->_game->state() != Game::State::STARTED || board->tube_count() != 15) {
+    state.SkipWithError("no hard game");
+    return;
+  }
+  engine::Random random(5);
+  auto centre = [board](int i) {
+    return engine::Rect2(board->home_of(i), board->get_tube(i)->get_size()).get_center();
+  };
+  int frames = 0;
+  int64_t items = 0, prefix = 0;
+  std::vector<double> ms;
+  ms.reserve(size_t(state.max_iterations));
+  for (auto _ : state) {
+    if (!board->is_pumping()) {
+      state.PauseTiming();
+      if (board->is_won()) board->reset(Difficulty::HARD);
+      for (int tries = 0; tries < 1000; ++tries) {
+        const int s = int(random.below(15)), t = int(random.below(15));
+        if (board->model.pour_amount(s, t) == 0) continue;
+        board->tap(centre(s));
+        board->tap(centre(t));
+        break;
+      }
+      state.ResumeTiming();
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    a.driver->step();
+    if (engine::RenderDevice* d = a.driver->device()) d->finish();
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    ++frames;
+    items += a.driver->drawer().get_stats().items_drawn;
+    prefix += a.driver->drawer().get_stats().prefix_redraws;
+  }
+  engine::RenderDevice* d = a.driver->device();
+  state.SetLabel(d ? d->renderer_name() : "no renderer");
+  state.counters["moves"] = board->moves();
+  std::sort(ms.begin(), ms.end());
+  if (!ms.empty()) {
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  }
+  state.counters["items_per_frame"] = double(items) / frames;
+  state.counters["picture_redraws"] = double(prefix);
+}
+BENCHMARK(BM_LiquidHardFrameMidPour)
+    ->ArgName("gl")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(600)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace app

@@ -62,8 +62,7 @@ int LiquidModel::top_color(int i) const {
   return tube.empty() ? EMPTY : tube.back();
 }
 
-int LiquidModel::top_run_length(int i) const {
-  const Tube& tube = tubes[size_t(i)];
+int LiquidModel::run_length(const Tube& tube) {
   if (tube.empty()) return 0;
   int run = 0;
   for (auto it = tube.rbegin(); it != tube.rend() && *it == tube.back(); ++it) ++run;

@@ -34,7 +34,9 @@ class LiquidModel {
   // The table's tube count for the difficulty (not the length of `tubes`).
   int tubes_count() const { return table_tubes(difficulty); }
   int top_color(int i) const;
-  int top_run_length(int i) const;
+  int top_run_length(int i) const { return run_length(tubes[size_t(i)]); }
+  // How many layers of the top colour lie together at the top of a tube; 0 when it is empty.
+  static int run_length(const Tube& tube);
   int free_slots(int i) const { return capacity - int(tubes[size_t(i)].size()); }
   int pour_amount(int s, int t) const;
   // Moves the pour's layers and returns how many; 0 changes nothing.

@@ -1,33 +1,11 @@
 // The mix runs on the audio thread in a window: it must never allocate. Counted through the
-// global allocation functions of this test program.
-// GCC cannot see that the replaced new and delete below pair malloc with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// global allocation functions of this test program (support/counted_allocations.h).
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/audio/audio_server.h"
 #include "engine/audio/audio_voice.h"
+#include "support/counted_allocations.h"
 #include "tests/engine/audio/audio_test_util.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<int> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace engine {
 namespace {
@@ -48,8 +26,7 @@ TEST(MixAllocationTest, MixingAndPositionsDoNotAllocate) {
   }
   std::vector<float> out(4096);
   server.mix(out.data(), 2048);  // warm up
-  g_allocations = 0;
-  g_counting = true;
+  testsupport::count_allocations(true);
   double sum = 0;
   for (int i = 0; i < 200; ++i) {
     server.mix(out.data(), 512 + i % 7);
@@ -57,8 +34,7 @@ TEST(MixAllocationTest, MixingAndPositionsDoNotAllocate) {
     for (auto& v : voices) sum += v->get_playback_position() + v->take_finished();
   }
   server.pump(0.5);
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(testsupport::count_allocations(false), 0);
   EXPECT_GT(sum, 0.0);
 }
 

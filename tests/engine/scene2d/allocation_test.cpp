@@ -1,11 +1,7 @@
 // Frames in steady state allocate nothing: particles moving and the drawing pass redrawing
 // them through layers and clips. Counted through the global allocation functions of this test
-// program. GCC cannot see that the replaced new and delete below pair malloc with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// program (support/counted_allocations.h).
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "engine/render/gradient.h"
 #include "engine/render/texture.h"
@@ -16,53 +12,7 @@
 #include "engine/scene2d/path_2d.h"
 #include "engine/scene2d/scene_fixture.h"
 #include "engine/scene2d/visible_on_screen_notifier_2d.h"
-
-namespace {
-bool g_counting = false;
-int g_allocations = 0;
-}  // namespace
-
-// Every form that pairs with the deletes below, so the sanitizers see matching pairs
-// (std::stable_sort, for one, takes its buffer with the nothrow form).
-namespace {
-void* counted_alloc(std::size_t n) {
-  if (g_counting) ++g_allocations;
-  return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = counted_alloc(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  if (void* p = counted_alloc(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  return counted_alloc(n);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  return counted_alloc(n);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
+#include "support/counted_allocations.h"
 
 namespace engine::testing {
 namespace {
@@ -87,11 +37,9 @@ TEST_F(AllocationTest, SteadyFramesOfParticlesAndDrawingDoNotAllocate) {
   ASSERT_GT(p->get_active_count(), 0);
 
   const uint64_t drawn = drawer.get_frames_drawn();
-  g_allocations = 0;
-  g_counting = true;
+  testsupport::count_allocations(true);
   frame(120);
-  g_counting = false;
-  EXPECT_EQ(g_allocations, 0);
+  EXPECT_EQ(testsupport::count_allocations(false), 0);
   EXPECT_EQ(drawer.get_frames_drawn(), drawn + 120) << "the particles redraw every frame";
 }
 
@@ -140,11 +88,9 @@ TEST_F(AllocationTest, SteadyWorldFramesDoNotAllocate) {
   driver->path = path;
   frame(10);
 
-  g_allocations = 0;
-  g_counting = true;
+  testsupport::count_allocations(true);
   frame(120);
-  g_counting = false;
-  EXPECT_EQ(g_allocations, 0);
+  EXPECT_EQ(testsupport::count_allocations(false), 0);
   EXPECT_GT(events, 50) << "notifiers came and went as the camera moved";
   EXPECT_GT(driver->sum, 0);
 }

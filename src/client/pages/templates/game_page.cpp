@@ -283,6 +283,35 @@ void GamePage::offer_tickets() {
 }
 
 bool GamePage::spend_ticket() {
+engine::HBoxContainer* GamePage::_add_info_bar(float top, float height, float side) {
+  auto* bar = add_new_child<engine::HBoxContainer>("InfoBar");
+  bar->set_anchors_and_offsets_preset(LayoutPreset::kTopWide);
+  bar->set_offset(engine::kSideLeft, side);
+  bar->set_offset(engine::kSideRight, -side);
+  bar->set_offset(engine::kSideTop, top);
+  bar->set_offset(engine::kSideBottom, top + height);
+  bar->set_separation(12);
+  bar->set_mouse_filter(engine::Control::kMouseFilterIgnore);
+  return bar;
+}
+
+engine::Label* GamePage::_add_info_label(engine::Node* parent, const char* name, const char* text,
+                                         int font_size) {
+  auto* l = parent->add_new_child<engine::Label>(name, text);
+  l->add_theme_font_size_override("font_size", font_size);
+  l->set_vertical_alignment(engine::VerticalAlignment::kCenter);
+  l->set_mouse_filter(engine::Control::kMouseFilterIgnore);
+  return l;
+}
+
+void GamePage::_add_info_spacer(engine::Node* parent) {
+  auto* spacer = parent->add_new_child<engine::Control>("Spacer");
+  spacer->set_h_size_flags(engine::kSizeExpandFill);
+  spacer->set_mouse_filter(engine::Control::kMouseFilterIgnore);
+}
+
+void GamePage::revive_by_ticket() {
+  if (!game) return;
   TicketManager* tickets = TicketManager::instance();
   if (!tickets || !tickets->consume_or_unlimited(1)) {
     offer_tickets();

@@ -26,6 +26,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "game/game.h"
 #include "global/gui/overlay.h"
 #include "global/gui/toggle.h"
@@ -91,6 +92,14 @@ class GamePage : public Page {
   virtual engine::Task<> _on_reviving(engine::Dictionary data);
   virtual engine::Task<> _on_restarting(engine::Dictionary data);
   virtual void _on_game_state_changed(Game::State from, Game::State to);
+
+  // A row of the game's counters across the page below the top bar (named "InfoBar"); it and
+  // what _add_info_label and _add_info_spacer put in it take no taps.
+  engine::HBoxContainer* _add_info_bar(float top, float height, float side);
+  static engine::Label* _add_info_label(engine::Node* parent, const char* name, const char* text,
+                                        int font_size);
+  // Pushes what follows to the bar's far end.
+  static void _add_info_spacer(engine::Node* parent);
 
   // Where the page's user events go (the user-event service).
   virtual void _log_user_event(const std::string& name, const engine::Dictionary& properties);

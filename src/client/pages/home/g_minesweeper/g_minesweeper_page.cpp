@@ -25,14 +25,6 @@ constexpr float kInfoTop = 120;
 constexpr float kInfoHeight = 56;
 constexpr float kSide = 24;
 
-engine::Label* label(engine::Node* parent, const char* name, const char* text, int size) {
-  auto* l = parent->add_new_child<engine::Label>(name, text);
-  l->add_theme_font_size_override("font_size", size);
-  l->set_vertical_alignment(engine::VerticalAlignment::kCenter);
-  l->set_mouse_filter(engine::Control::kMouseFilterIgnore);
-  return l;
-}
-
 }  // namespace
 
 GMinesweeperPage::GMinesweeperPage() : GamePage("GMinesweeperPage", PATH) {
@@ -43,30 +35,22 @@ GMinesweeperPage::GMinesweeperPage() : GamePage("GMinesweeperPage", PATH) {
   game = _game;
   move_child(_game, 0);
 
-  _info_bar = add_new_child<engine::HBoxContainer>("InfoBar");
-  _info_bar->set_anchors_and_offsets_preset(LayoutPreset::kTopWide);
-  _info_bar->set_offset(engine::kSideLeft, kSide);
-  _info_bar->set_offset(engine::kSideRight, -kSide);
-  _info_bar->set_offset(engine::kSideTop, kInfoTop);
-  _info_bar->set_offset(engine::kSideBottom, kInfoTop + kInfoHeight);
-  _info_bar->set_separation(12);
-  _info_bar->set_mouse_filter(engine::Control::kMouseFilterIgnore);
+  _info_bar = _add_info_bar(kInfoTop, kInfoHeight, kSide);
   _flag_icon = _info_bar->add_new_child<engine::TextureRect>("FlagIcon");
   _flag_icon->set_texture(ms_flag_texture());
   _flag_icon->set_ignore_texture_size(true);
   _flag_icon->set_stretch_mode(engine::StretchMode::kKeepAspectCentered);
   _flag_icon->set_custom_minimum_size({kInfoHeight, kInfoHeight});
   _flag_icon->set_mouse_filter(engine::Control::kMouseFilterIgnore);
-  _flags_label = label(_info_bar, "FlagsLabel", "0", gui_style::TITLE_FONT_SIZE);
-  auto* spacer = _info_bar->add_new_child<engine::Control>("Spacer");
-  spacer->set_h_size_flags(engine::kSizeExpandFill);
-  spacer->set_mouse_filter(engine::Control::kMouseFilterIgnore);
-  _time_label = label(_info_bar, "TimeLabel", "00:00.000", gui_style::TITLE_FONT_SIZE);
+  _flags_label = _add_info_label(_info_bar, "FlagsLabel", "0", gui_style::TITLE_FONT_SIZE);
+  _add_info_spacer(_info_bar);
+  _time_label = _add_info_label(_info_bar, "TimeLabel", "00:00.000", gui_style::TITLE_FONT_SIZE);
   _best_container = _info_bar->add_new_child<engine::HBoxContainer>("BestContainer");
   _best_container->set_separation(8);
   _best_container->set_mouse_filter(engine::Control::kMouseFilterIgnore);
-  _best_caption = label(_best_container, "BestCaption", ":MS_BEST", gui_style::CAPTION_FONT_SIZE);
-  _best_label = label(_best_container, "BestLabel", "-", gui_style::TEXT_FONT_SIZE);
+  _best_caption =
+      _add_info_label(_best_container, "BestCaption", ":MS_BEST", gui_style::CAPTION_FONT_SIZE);
+  _best_label = _add_info_label(_best_container, "BestLabel", "-", gui_style::TEXT_FONT_SIZE);
   _time_bar = _info_bar->add_new_child<TimeBar>();
   _time_bar->set_custom_minimum_size({200, 20});
   _time_bar->set_v_size_flags(engine::kSizeShrinkCenter);
