@@ -14,6 +14,7 @@
 #include "engine/scene2d/canvas_drawer.h"
 #include "game/card/card.h"
 #include "game/card/card_skin_preset.h"
+#include "global/gui/layer_composite.h"
 #include "global/services/skins/skin_manager.h"
 #include "global/services/skins/skin_selection_manager.h"
 #include "resources/skins/cards/card_skin_test.h"
@@ -88,6 +89,7 @@ void BM_CardSkinTestFirstFrame(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     engine::TextureCache::clear();
+    LayerComposite::clear_rasters();
     const auto t0 = std::chrono::steady_clock::now();
     auto skin = engine::make_ref<ASkin>();
     skin->type = ":CARD";

@@ -1,5 +1,5 @@
 // The Liquid Sort saved game: the board writes one after every pour, undo history and all, so a
-// long hard game's file must still be written and read well inside a frame.
+// long hard game's save must still cost the main loop well under a frame, and read as fast.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -7,8 +7,11 @@
 
 #include "bench_app.h"
 #include "engine/io/file_access.h"
+#include "engine/io/file_writer.h"
 #include "game/g_liquid_sort/liquid_serializer.h"
 #include "game/g_liquid_sort/liquid_snapshot.h"
+#include "game/game_info.h"
+#include "global/services/save_game_manager.h"
 
 namespace app {
 namespace {
@@ -39,9 +42,29 @@ struct Folder {
   }
 };
 
-// The whole save: the text and its atomic write. The moves alternate so every write changes the
-// file (a write of the same bytes is skipped).
+// The save as the board makes it after a pour: the text, then SaveGameManager hands it to the
+// background writer. This is what the main loop spends. The moves alternate so every save
+// changes the file (a write of the same bytes is skipped).
 void BM_LiquidSaveHard1000(benchmark::State& state) {
+  Folder folder;
+  auto snapshot = long_hard_game(1000);
+  LiquidSerializer serializer;
+  SaveGameManager saves;
+  auto info = engine::make_ref<GameInfo>();
+  info->set_name("g_liquid_sort");
+  for (auto _ : state) {
+    snapshot->moves ^= 1;
+    saves.save(*info, serializer, engine::Variant(snapshot));
+  }
+  engine::flush_file_writes();  // after the timed loop: not counted
+  const size_t bytes = engine::read_file(kPath).value_or("").size();
+  state.SetBytesProcessed(int64_t(state.iterations() * bytes));
+}
+BENCHMARK(BM_LiquidSaveHard1000)->Unit(benchmark::kMillisecond);
+
+// The same save until it is on disk: the text and its atomic write (temporary file, fsync,
+// rename, fsync of the folder), as the writer thread does it.
+void BM_LiquidSaveHard1000OnDisk(benchmark::State& state) {
   Folder folder;
   auto snapshot = long_hard_game(1000);
   LiquidSerializer serializer;
@@ -55,7 +78,7 @@ void BM_LiquidSaveHard1000(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations() * bytes));
 }
-BENCHMARK(BM_LiquidSaveHard1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiquidSaveHard1000OnDisk)->Unit(benchmark::kMillisecond);
 
 void BM_LiquidSerializeTextHard1000(benchmark::State& state) {
   auto snapshot = long_hard_game(1000);

@@ -17,12 +17,15 @@
 #include "engine/core/log.h"
 #include "engine/io/file_access.h"
 #include "fuzz/fuzz_support.h"
+#include "game/card/solitaire_save_header.h"
 #include "game/g_2048/g_2048_serializer.h"
 #include "game/g_2048/g_2048_snapshot.h"
 #include "game/g_arrow/arrow_serializer.h"
 #include "game/g_arrow/arrow_snapshot.h"
 #include "game/g_liquid_sort/liquid_serializer.h"
 #include "game/g_liquid_sort/liquid_snapshot.h"
+#include "game/g_sudoku/sudoku_serializer.h"
+#include "game/g_sudoku/sudoku_snapshot.h"
 #include "global/services/save_game_serializer.h"
 
 namespace {
@@ -257,6 +260,35 @@ void fuzz_decimals(std::string_view bytes) {
   check(again.number == d.number && again.any == d.any && again.three == d.three);
 }
 
+engine::Ref<app::SudokuSnapshot> read_sudoku(std::string_view bytes) {
+  auto file = reopen(bytes);
+  app::SudokuSerializer serializer;
+  auto snapshot = std::dynamic_pointer_cast<app::SudokuSnapshot>(serializer.deserialize(*file));
+  check((snapshot != nullptr) == serializer.last_error().empty());
+  return snapshot;
+}
+
+// Whatever loads holds a difficulty, a clock and digits the board can show, and written back it
+// reads the same and writes the same text again.
+void fuzz_sudoku(std::string_view bytes) {
+  auto snapshot = read_sudoku(bytes);
+  if (!snapshot) return;
+  check(snapshot->difficulty >= 0 && snapshot->difficulty <= 2);
+  check(std::isfinite(snapshot->time) && snapshot->time >= 0 &&
+        snapshot->time <= app::SudokuSerializer::MAX_TIME);
+  for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < 9; ++c) {
+      check(snapshot->solution[r][c] >= 1 && snapshot->solution[r][c] <= 9);
+      check(snapshot->fixed[r][c] >= 0 && snapshot->fixed[r][c] <= 9);
+      check(snapshot->filled[r][c] >= 0 && snapshot->filled[r][c] <= 9);
+      check(snapshot->notes[r][c] >= 0 && snapshot->notes[r][c] <= 511);
+    }
+  const std::string written = app::SudokuSerializer::to_text(*snapshot);
+  auto again = read_sudoku(written);
+  check(again && again->same_as(*snapshot));
+  check(app::SudokuSerializer::to_text(*again) == written);
+}
+
 void fuzz_lines(std::string_view bytes) {
   fuzz::put_user_file(kName, bytes);
   auto lines = engine::read_lines(kPath);
@@ -304,6 +336,22 @@ void fuzz_csv(std::string_view bytes) {
   check(read_records(*text, delim) == records);
 }
 
+// The solitaires' header: what reads is in range and writes back to the same three lines.
+void fuzz_solitaire(std::string_view bytes) {
+  auto file = reopen(bytes);
+  app::SaveReader reader(*file);
+  const app::SolitaireSaveHeader header = app::SolitaireSaveHeader::read(reader);
+  if (!reader.ok()) {
+    check(header == app::SolitaireSaveHeader{});
+    return;
+  }
+  check(std::abs(header.score) <= app::SolitaireSaveHeader::MAX_SCORE);
+  check(std::isfinite(header.time) && header.time >= 0);
+  auto again = reopen(header.to_text());
+  app::SaveReader second(*again);
+  check(app::SolitaireSaveHeader::read(second) == header && second.ok() && second.at_end());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -315,6 +363,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::run_picked(
       data, size,
-      {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals, fuzz_arrow});
+      {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals, fuzz_sudoku,
+       fuzz_arrow, fuzz_solitaire});
   return 0;
 }

@@ -17,12 +17,20 @@
 // exit, action or enter, or code they call) is copied into a queue and handled, in order, as soon
 // as the running one is done; `handle` returns false for it. So a chain of events sent from enter
 // steps runs as a loop, never as a recursion.
+//
+// An enter step or an action may be a coroutine (a callable returning Task<>): it starts at once
+// and runs on in the machine's own task scope; the transition ends at its first suspension.
+// A waiting action keeps a copy of its event. `enter_async(s)` runs a state's enter step by hand
+// (the current state stays) and gives a task to await. Dropping or replacing the machine ends
+// its scope: a step still waiting is destroyed, never resumed.
 #include <deque>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "engine/core/task.h"
 
 namespace engine {
 
@@ -128,6 +136,11 @@ class StateMachine {
   using Callback = std::function<void()>;
   using Predicate = std::function<bool(const Event&)>;
   using EventAction = std::function<void(const Event&)>;
+  // Waiting steps get the machine's table to hold while they run, so their callables outlive a
+  // machine dropped meanwhile.
+  using Keep = std::shared_ptr<const void>;
+  using AsyncCallback = std::function<Task<>(Keep)>;
+  using AsyncEventAction = std::function<Task<>(const Event&, Keep)>;
 
   class Builder;
 
@@ -146,6 +159,32 @@ class StateMachine {
   ~StateMachine() { abandon(); }
 
   State state() const { return _states ? (*_states)[_current].state : _initial; }
+  // The scope of the waiting enter steps and actions.
+  TaskScope& task_scope() {
+    if (!_scope) _scope = std::make_unique<TaskScope>();
+    return *_scope;
+  }
+  // Runs the enter step of `s` by hand, without a transition. Events sent from its first
+  // stretch are handled as after a transition; the task ends when the step ends (at once for a
+  // plain step, or when the state has none).
+  Task<> enter_async(State s) {
+    if (!_states) return Task<>::completed();
+    const std::shared_ptr<const Table> table = _states;
+    for (size_t i = 0; i < table->size(); ++i) {
+      if ((*table)[i].state != s) continue;
+      Task<> task;
+      if (_running) {
+        task = start_enter(*table, i, table);
+      } else {
+        run_with([&](const Table& t, bool&) {
+          task = start_enter(t, i, table);
+          return false;
+        });
+      }
+      return task;
+    }
+    return Task<>::completed();
+  }
   // True while an event is being handled (further events are queued).
   bool is_handling() const { return _running; }
 
@@ -167,6 +206,7 @@ class StateMachine {
     size_t index = 0;
     Predicate guard;
     EventAction action;
+    AsyncEventAction async_action;
   };
   struct Test {
     Predicate test;  // type check and the test's own condition
@@ -175,6 +215,7 @@ class StateMachine {
   struct StateRec {
     State state{};
     Callback enter;
+    AsyncCallback enter_async;
     Callback exit;
     std::vector<Test> tests;
   };
@@ -204,11 +245,13 @@ class StateMachine {
     return e;
   }
 
-  // Ends any running handle() of this object: it sees the flag and touches nothing more.
+  // Ends any running handle() of this object (it sees the flag and touches nothing more) and
+  // every step still waiting in its scope.
   void abandon() {
     if (_destroyed) *_destroyed = true;
     _destroyed = nullptr;
     _running = false;
+    _scope.reset();
   }
   void take(StateMachine&& o) {
     if (o._destroyed) *o._destroyed = true;  // a handle() running on the source must stop
@@ -218,11 +261,18 @@ class StateMachine {
     _states = std::move(o._states);
     _current = o._current;
     _queue = std::move(o._queue);
+    _scope = std::move(o._scope);
     o._states.reset();
     o._queue.clear();
   }
 
   bool run(const Event& first) {
+    return run_with([&](const Table& t, bool& destroyed) { return step(t, first, destroyed); });
+  }
+
+  // Runs `first` as one transition, then the events queued meanwhile.
+  template <typename F>
+  bool run_with(F&& first) {
     if (!_states) return false;
     // Holding the table keeps the callbacks alive should the machine be replaced or destroyed by
     // one of them.
@@ -230,7 +280,7 @@ class StateMachine {
     bool destroyed = false;
     _destroyed = &destroyed;
     _running = true;
-    bool taken = step(*table, first, destroyed);
+    bool taken = first(*table, destroyed);
     if (destroyed) return taken;
     while (!_queue.empty()) {
       std::unique_ptr<QueuedBase> next = std::move(_queue.front());
@@ -273,8 +323,21 @@ class StateMachine {
     if (target.action) {
       target.action(ev);
       if (destroyed) return;
+    } else if (target.async_action) {
+      spawn(task_scope(), [&] { return target.async_action(ev, _states); }).detach();
+      if (destroyed) return;
     }
-    if (states[to].enter) states[to].enter();
+    start_enter(states, to, _states).detach();
+  }
+
+  Task<> start_enter(const Table& states, size_t index, Keep keep) {
+    const StateRec& rec = states[index];
+    if (rec.enter) {
+      rec.enter();
+    } else if (rec.enter_async) {
+      return spawn(task_scope(), [&] { return rec.enter_async(std::move(keep)); });
+    }
+    return Task<>::completed();
   }
 
   State _initial{};
@@ -282,7 +345,8 @@ class StateMachine {
   size_t _current = 0;
   std::deque<std::unique_ptr<QueuedBase>> _queue;
   bool _running = false;
-  bool* _destroyed = nullptr;  // the running handle()'s flag, set when this object goes away
+  bool* _destroyed = nullptr;         // the running handle()'s flag, set when this object goes away
+  std::unique_ptr<TaskScope> _scope;  // waiting steps; a unique_ptr so the machine can move
 };
 
 // Declares states one after the other; calls after `state(s)` configure s (the initial state
@@ -296,9 +360,17 @@ class StateMachine<State, EventBase>::Builder {
     _cur = find_or_add(s);
     return *this;
   }
+  // A plain callable, or one that returns Task<> (a step that may wait).
   template <typename F>
   Builder& on_enter(F&& fn) {
-    _states[_cur].enter = std::forward<F>(fn);
+    using Fn = std::decay_t<F>;
+    if constexpr (std::is_same_v<std::invoke_result_t<Fn&>, Task<>>) {
+      _states[_cur].enter_async = [fn = Fn(std::forward<F>(fn))](Keep keep) mutable {
+        return enter_frame(std::move(keep), &fn);
+      };
+    } else {
+      _states[_cur].enter = std::forward<F>(fn);
+    }
     return *this;
   }
   template <typename F>
@@ -332,11 +404,13 @@ class StateMachine<State, EventBase>::Builder {
       StateRec rec;
       rec.state = p.state;
       rec.enter = std::move(p.enter);
+      rec.enter_async = std::move(p.enter_async);
       rec.exit = std::move(p.exit);
       for (PendingTest& t : p.tests) {
         Test test{std::move(t.test), {}};
         for (PendingTarget& tg : t.targets) {
-          test.targets.push_back(Target{tg.index, std::move(tg.guard), std::move(tg.action)});
+          test.targets.push_back(Target{tg.index, std::move(tg.guard), std::move(tg.action),
+                                        std::move(tg.async_action)});
         }
         rec.tests.push_back(std::move(test));
       }
@@ -353,6 +427,7 @@ class StateMachine<State, EventBase>::Builder {
     size_t index;
     Predicate guard;
     EventAction action;
+    AsyncEventAction async_action;
   };
   struct PendingTest {
     Predicate test;
@@ -361,6 +436,7 @@ class StateMachine<State, EventBase>::Builder {
   struct PendingState {
     State state;
     Callback enter;
+    AsyncCallback enter_async;
     Callback exit;
     std::vector<PendingTest> tests;
   };
@@ -369,7 +445,7 @@ class StateMachine<State, EventBase>::Builder {
     for (size_t i = 0; i < _states.size(); ++i) {
       if (_states[i].state == s) return i;
     }
-    _states.push_back(PendingState{s, {}, {}, {}});
+    _states.push_back(PendingState{s, {}, {}, {}, {}});
     return _states.size() - 1;
   }
 
@@ -393,6 +469,37 @@ class StateMachine<State, EventBase>::Builder {
       }
     };
   }
+  // The frames of waiting steps: they hold the table (so `fn`, which lives in it) and, for an
+  // action, a copy of the event for as long as they run.
+  template <typename F>
+  static Task<> enter_frame(Keep keep, F* fn) {
+    co_await (*fn)();
+  }
+  template <typename E, typename F>
+  static Task<> action_frame(Keep keep, F* fn, E event) {
+    if constexpr (std::is_invocable_v<F&, const E&>) {
+      co_await (*fn)(std::as_const(event));
+    } else {
+      co_await (*fn)();
+    }
+  }
+  template <typename E, typename F>
+  static constexpr bool is_async_action() {
+    if constexpr (std::is_invocable_v<F&, const E&>) {
+      return std::is_same_v<std::invoke_result_t<F&, const E&>, Task<>>;
+    } else {
+      return std::is_same_v<std::invoke_result_t<F&>, Task<>>;
+    }
+  }
+  template <typename E, typename F>
+  static AsyncEventAction make_async_action(F fn) {
+    static_assert(!std::is_same_v<E, Event>, "an action that waits needs a typed event to copy");
+    static_assert(std::is_copy_constructible_v<E>,
+                  "an action that waits keeps a copy of its event");
+    return [fn = std::move(fn)](const Event& ev, Keep keep) mutable {
+      return action_frame<E>(std::move(keep), &fn, *cast<E>(ev));
+    };
+  }
   template <typename E, typename F>
   static EventAction make_action(F fn) {
     return [fn = std::move(fn)](const Event& ev) mutable {
@@ -407,11 +514,15 @@ class StateMachine<State, EventBase>::Builder {
 
   template <typename E, typename G, typename A>
   PendingTarget make_target(sm::TargetDef<State, G, A>&& def) {
-    PendingTarget t{find_or_add(def.to), {}, {}};
+    PendingTarget t{find_or_add(def.to), {}, {}, {}};
     if constexpr (!std::is_same_v<G, sm::detail::NoFn>)
       t.guard = make_pred<E>(std::move(def.guard));
     if constexpr (!std::is_same_v<A, sm::detail::NoFn>) {
-      t.action = make_action<E>(std::move(def.action));
+      if constexpr (is_async_action<E, A>()) {
+        t.async_action = make_async_action<E>(std::move(def.action));
+      } else {
+        t.action = make_action<E>(std::move(def.action));
+      }
     }
     return t;
   }

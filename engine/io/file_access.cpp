@@ -13,6 +13,8 @@
 
 #include "engine/core/log.h"
 #include "engine/io/csv.h"
+#include "engine/io/file_writer.h"
+#include "engine/io/file_writer_internal.h"
 #include "engine/io/paths.h"
 
 namespace engine {
@@ -25,6 +27,14 @@ std::function<bool(const std::string&)> g_write_fault;
 
 Error read_whole(const std::string& real, std::string& out) {
   if (real.empty()) return Error::kInvalidPath;
+  switch (detail::queued_state(real, &out)) {
+    case detail::Queued::kWrite:
+      return Error::kOk;
+    case detail::Queued::kRemoval:
+      return Error::kFileNotFound;
+    case detail::Queued::kNone:
+      break;
+  }
   int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     return (errno == ENOENT || errno == ENOTDIR) ? Error::kFileNotFound : Error::kCantOpen;
@@ -79,9 +89,11 @@ bool holds_content(const std::string& real, std::string_view content) {
   return same;
 }
 
+}  // namespace
+
 // `shown`: the path as the caller named it, for the log (never the user folder's real place).
-Error atomic_write_real(const std::string& real, std::string_view content,
-                        const std::string& shown) {
+Error detail::atomic_write_real(const std::string& real, std::string_view content,
+                                const std::string& shown) {
   if (real.empty()) return Error::kInvalidPath;
   if (holds_content(real, content)) return Error::kOk;
   fs::path target(real);
@@ -102,10 +114,14 @@ Error atomic_write_real(const std::string& real, std::string_view content,
     ::unlink(tmpl.c_str());
     return Error::kCantWrite;
   }
+  // Called outside the lock: a test's hook may hold the background writer while the main loop
+  // writes.
+  std::function<bool(const std::string&)> fault;
   {
     std::lock_guard lock(g_hook_mutex);
-    if (g_write_fault && g_write_fault(real)) return Error::kCantWrite;
+    fault = g_write_fault;
   }
+  if (fault && fault(real)) return Error::kCantWrite;
   if (::rename(tmpl.c_str(), real.c_str()) != 0) {
     log_error("Failed to replace %s: %s", shown, std::strerror(errno));
     ::unlink(tmpl.c_str());
@@ -118,6 +134,27 @@ Error atomic_write_real(const std::string& real, std::string_view content,
     ::close(dfd);
   }
   return Error::kOk;
+}
+
+namespace {
+
+// A write of the caller's own: it replaces what the background writer holds for the path.
+Error write_now(const std::string& real, std::string_view content, const std::string& shown) {
+  if (real.empty()) return Error::kInvalidPath;
+  detail::supersede_queued(real);
+  return detail::atomic_write_real(real, content, shown);
+}
+
+bool queued_exists(const std::string& real, bool on_disk) {
+  switch (detail::queued_state(real)) {
+    case detail::Queued::kWrite:
+      return true;
+    case detail::Queued::kRemoval:
+      return false;
+    case detail::Queued::kNone:
+      break;
+  }
+  return on_disk;
 }
 
 std::vector<std::string> list_entries(const std::string& dir, bool want_dirs) {
@@ -151,6 +188,13 @@ std::vector<std::string> list_entries(const std::string& dir, bool want_dirs) {
     bool is_dir = it->is_directory(tec);
     bool is_file = it->is_regular_file(tec);
     if ((want_dirs && is_dir) || (!want_dirs && is_file)) names.push_back(std::move(name));
+  }
+  if (!want_dirs) {
+    for (const auto& [name, exists] : detail::queued_in_dir(real)) {
+      auto at = std::find(names.begin(), names.end(), name);
+      if (exists && at == names.end()) names.push_back(name);
+      if (!exists && at != names.end()) names.erase(at);
+    }
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -216,8 +260,15 @@ void FileAccess::store_csv_line(const std::vector<std::string>& fields, char del
 Error FileAccess::close() {
   if (_closed) return _close_result;
   _closed = true;
+  if (_mode == Mode::kWrite) _close_result = write_now(_real_path, _data, localize_path(_path));
+  return _close_result;
+}
+
+Error FileAccess::close_async(std::string failure_text) {
+  if (_closed) return _close_result;
+  _closed = true;
   if (_mode == Mode::kWrite)
-    _close_result = atomic_write_real(_real_path, _data, localize_path(_path));
+    _close_result = write_file_async(_real_path, std::move(_data), std::move(failure_text));
   return _close_result;
 }
 
@@ -235,9 +286,7 @@ std::optional<std::string> read_file(const std::string& path, Error* error) {
 }
 
 Error write_file_atomic(const std::string& path, std::string_view content) {
-  std::string real = globalize_path(path);
-  if (real.empty()) return Error::kInvalidPath;
-  return atomic_write_real(real, content, localize_path(path));
+  return write_now(globalize_path(path), content, localize_path(path));
 }
 
 std::optional<std::vector<std::string>> read_lines(const std::string& path, Error* error) {
@@ -251,7 +300,7 @@ std::optional<std::vector<std::string>> read_lines(const std::string& path, Erro
 bool file_exists(const std::string& path) {
   std::string real = globalize_path(path);
   std::error_code ec;
-  return !real.empty() && fs::is_regular_file(real, ec);
+  return !real.empty() && queued_exists(real, fs::is_regular_file(real, ec));
 }
 
 bool dir_exists(const std::string& path) {
@@ -263,7 +312,7 @@ bool dir_exists(const std::string& path) {
 bool path_exists(const std::string& path) {
   std::string real = globalize_path(path);
   std::error_code ec;
-  return !real.empty() && fs::exists(real, ec);
+  return !real.empty() && queued_exists(real, fs::exists(real, ec));
 }
 
 Error make_dir_recursive(const std::string& path) {
@@ -279,13 +328,18 @@ Error make_dir_recursive(const std::string& path) {
 Error remove_path(const std::string& path) {
   std::string real = globalize_path(path);
   if (real.empty()) return Error::kInvalidPath;
+  // A file only queued so far existed as far as callers could see.
+  const bool queued = detail::supersede_queued(real) == detail::Queued::kWrite;
   if (::remove(real.c_str()) == 0) return Error::kOk;
-  return errno == ENOENT ? Error::kFileNotFound : Error::kCantWrite;
+  if (errno == ENOENT) return queued ? Error::kOk : Error::kFileNotFound;
+  return Error::kCantWrite;
 }
 
 Error rename_path(const std::string& from, const std::string& to) {
   std::string a = globalize_path(from), b = globalize_path(to);
   if (a.empty() || b.empty()) return Error::kInvalidPath;
+  detail::settle_queued(a);
+  detail::settle_queued(b);
   if (::rename(a.c_str(), b.c_str()) == 0) return Error::kOk;
   return errno == ENOENT ? Error::kFileNotFound : Error::kCantWrite;
 }

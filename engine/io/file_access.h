@@ -3,6 +3,7 @@
 // writes are atomic: the text goes to a temporary file in the same folder, is flushed to disk and
 // then renamed over the target, so an interrupted write leaves the old file whole. A write of the
 // bytes the file already holds does nothing (a save that changes nothing costs no disk write).
+// Writes queued for the background writer (file_writer.h) are seen here as if they had landed.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +49,9 @@ class FileAccess {
 
   // Commits a write (atomically) or ends a read. Idempotent: later calls return the first result.
   Error close();
+  // Commits a write through the background writer (file_writer.h) and returns at once: kOk once
+  // queued; a failure when it runs is logged, then `failure_text`. A read just ends.
+  Error close_async(std::string failure_text = {});
   // Drops a write without touching the file.
   void discard();
 

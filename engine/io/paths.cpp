@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/io/file_writer.h"
 #include "engine/io/user_file.h"
 
 namespace engine {
@@ -98,6 +99,8 @@ const std::string& user_dir() {
 }
 
 void set_user_dir(const std::string& dir) {
+  // What is queued for the folder lands there before it changes.
+  flush_file_writes();
   std::lock_guard lock(g_mutex);
   g_user_override = dir;
   g_user_dir.clear();

@@ -8,6 +8,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_dispatcher.h"
 #include "engine/input/input_injector.h"
+#include "engine/io/file_writer.h"
 #include "engine/os/os.h"
 #include "engine/render/render_device.h"
 #include "engine/scene2d/app_window.h"
@@ -40,6 +41,8 @@ AppDriver::~AppDriver() {
   _input.reset();
   _viewport.reset();
   _tree.reset();
+  // The app ends: every queued save lands.
+  flush_file_writes();
   if (_window) os().set_window_maximizer(nullptr);
   _window.reset();
   if (_sdl_systems) SDL_QuitSubSystem(_sdl_systems);
@@ -154,6 +157,11 @@ void AppDriver::handle_event(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
       _tree->quit(0);
+      return;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_TERMINATING:
+      // A phone may end a paused app without a word: what is queued lands now.
+      flush_file_writes();
       return;
     case SDL_WINDOWEVENT:
       if (_window && e.window.windowID != _window->get_id()) return;

@@ -8,6 +8,7 @@
 #include "engine/input/input_dispatcher.h"
 #include "engine/input/input_injector.h"
 #include "engine/io/file_access.h"
+#include "engine/io/file_writer.h"
 #include "engine/io/paths.h"
 #include "engine/os/regex.h"
 #include "engine/scene2d/canvas_item.h"
@@ -79,6 +80,8 @@ Rect2 visible_rect(ScenarioContext& ctx) {
 // Reads a file of the user folder; the path is relative to user://.
 std::optional<std::vector<std::string>> user_lines(const std::string& path) {
   if (path.find("..") != std::string::npos) return std::nullopt;
+  // What the disk holds, not what is still queued for it.
+  flush_file_writes();
   return read_lines("user://" + path);
 }
 

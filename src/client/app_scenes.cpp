@@ -4,9 +4,12 @@
 
 #include "client/app_scenes.h"
 #include "client/components/out_of_ticket_overlay.h"
+#include "client/components/skin_picker.h"
 #include "client/pages/home/g_2048/g_2048_page.h"
 #include "client/pages/home/g_arrow/g_arrow_page.h"
+#include "client/pages/home/g_gomoku/g_gomoku_page.h"
 #include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
+#include "client/pages/home/g_sudoku/g_sudoku_page.h"
 #include "client/pages/home/g_tcg/g_tcg_page.h"
 #include "client/pages/home/home_page.h"
 #include "client/pages/login/login_page.h"
@@ -26,8 +29,15 @@ void register_app_scenes() {
   SceneRegistry::register_class<G2048Page>();
   SceneRegistry::register_class<GArrowPage>();
   SceneRegistry::register_class<GMinesweeperPage>();
+  SceneRegistry::register_class<GSudokuPage>();
+  SceneRegistry::register_class<GGomokuPage>();
   SceneRegistry::register_class<GTcgPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
+  SceneRegistry::register_class<SkinToggle>();
+  SceneRegistry::register_class<SkinUnlockOverlay>();
+  SceneRegistry::register_class<SkinSourcePopupPanel>();
+  SceneRegistry::register_class<SkinSection>();
+  SceneRegistry::register_class<SkinTab>();
   SceneRegistry::register_class<Card>();
   SceneRegistry::register_class<CardSkinTest>();
 }

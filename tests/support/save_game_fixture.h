@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/io/file_writer.h"
 #include "engine/testing/headless_tree.h"
 #include "game/game_info.h"
 #include "global/services/save_game_manager.h"
@@ -16,7 +17,9 @@
 
 namespace testsupport {
 
+// What the disk holds, once the saves queued for the background writer have landed.
 inline std::string read_file(const std::string& path) {
+  engine::flush_file_writes();
   std::ifstream f(path, std::ios::binary);
   std::stringstream ss;
   ss << f.rdbuf();
@@ -41,7 +44,10 @@ struct SaveGameFixture {
     info->set_name(game);
   }
   std::string path() const { return dir.file("saves/" + info->get_name() + ".sav"); }
-  void write(const std::string& text) { std::ofstream(path(), std::ios::binary) << text; }
+  void write(const std::string& text) {
+    engine::flush_file_writes();  // no queued save may land over it
+    std::ofstream(path(), std::ios::binary) << text;
+  }
   engine::Ref<Snapshot> load() {
     return std::dynamic_pointer_cast<Snapshot>(saves->load(*info, serializer));
   }

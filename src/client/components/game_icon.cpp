@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -14,6 +12,7 @@
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
 #include "engine/ui/layout.h"
+#include "global/gui/layer_composite.h"
 #include "global/services/palettes/palette.h"
 
 namespace app {
@@ -29,28 +28,11 @@ class IconLayer : public engine::TextureRect {
   }
 };
 
-uint64_t mix(uint64_t h, uint64_t v) {
-  return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
-}
-uint64_t mix_color(uint64_t h, const engine::Color& c) {
-  for (float f : {c.r, c.g, c.b, c.a}) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof(bits));
-    h = mix(h, bits);
-  }
-  return h;
-}
-
 // Composites shared by every icon of the same game, colours and size, kept while unused for
 // the next visit of home (it rebuilds its tiles) until there are more than a home's worth.
-constexpr size_t kKeptPictures = 48;
-std::unordered_map<uint64_t, engine::Ref<engine::Texture>>& pictures() {
-  static std::unordered_map<uint64_t, engine::Ref<engine::Texture>> p;
+CompositeCache& pictures() {
+  static CompositeCache p(48);
   return p;
-}
-
-bool is_svg(const std::string& path) {
-  return path.size() >= 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
 }
 
 }  // namespace
@@ -125,24 +107,22 @@ void GameIcon::_draw(engine::Canvas& canvas) {
   const engine::Vector2i pixels{int(std::lround(size.x * scale)), int(std::lround(size.y * scale))};
   if (pixels.x <= 0 || pixels.y <= 0 || pixels.x > 4096 || pixels.y > 4096) return;
   // What the picture is made of: the size, and each layer's picture and tint in drawing order.
-  uint64_t key = mix(mix(0, uint64_t(pixels.x)), uint64_t(pixels.y));
+  uint64_t key = hash_mix(hash_mix(0, uint64_t(pixels.x)), uint64_t(pixels.y));
   for (const auto& child : children()) {
     auto* layer = dynamic_cast<engine::TextureRect*>(child.get());
     if (!layer || !layer->is_visible() || !layer->get_texture()) continue;
-    key = mix(key, uint64_t(reinterpret_cast<uintptr_t>(layer->get_texture().get())));
-    key = mix_color(key, layer->get_modulate() * layer->get_self_modulate());
+    key = hash_mix(key, uint64_t(reinterpret_cast<uintptr_t>(layer->get_texture().get())));
+    key = hash_mix_color(key, layer->get_modulate() * layer->get_self_modulate());
   }
   if (!_picture || key != _picture_key) {
-    auto& shared = pictures();
-    auto it = shared.find(key);
-    if (it != shared.end()) {
-      _picture = it->second;
-    } else {
-      _picture = nullptr;  // this icon's old picture may go now
-      if (shared.size() >= kKeptPictures)
-        std::erase_if(shared, [](const auto& e) { return e.second.use_count() == 1; });
+    _picture = pictures().find(key);
+    if (!_picture) {
       _picture = _compose(pixels);
-      if (_picture) shared.emplace(key, _picture);
+      std::vector<engine::Ref<engine::Texture>> sources;
+      for (const auto& child : children())
+        if (auto* layer = dynamic_cast<engine::TextureRect*>(child.get()))
+          if (layer->get_texture()) sources.push_back(layer->get_texture());
+      pictures().put(key, _picture, std::move(sources));
     }
     _picture_key = key;
   }
@@ -155,10 +135,7 @@ void GameIcon::_draw(engine::Canvas& canvas) {
 engine::Ref<engine::Texture> GameIcon::_compose(engine::Vector2i pixels) const {
   const engine::Vector2 size = get_size();
   const float kx = float(pixels.x) / size.x, ky = float(pixels.y) / size.y;
-  // Premultiplied colour and alpha, so stacking here and then drawing once over the tile
-  // gives what drawing each layer over the tile gives.
-  std::vector<float> acc(size_t(pixels.x) * size_t(pixels.y) * 4, 0.0f);
-  bool any = false;
+  LayerComposite composite(pixels);
   for (const auto& child : children()) {
     auto* layer = dynamic_cast<engine::TextureRect*>(child.get());
     if (!layer || !layer->is_visible() || !layer->get_texture()) continue;
@@ -172,43 +149,10 @@ engine::Ref<engine::Texture> GameIcon::_compose(engine::Vector2i pixels) const {
     const int y0 = int(std::lround(d.dest.position.y * ky));
     const int w = int(std::lround(d.dest.size.x * kx)), h = int(std::lround(d.dest.size.y * ky));
     if (w <= 0 || h <= 0) continue;
-    engine::Image pic;
-    if (is_svg(path)) pic = engine::Image::load_svg(engine::globalize_path(path), w, h);
-    if (pic.get_width() != w || pic.get_height() != h) pic = texture.get_image().resized(w, h);
-    if (pic.is_empty()) continue;
-    any = true;
-    const engine::Color tint = layer->get_modulate() * layer->get_self_modulate();
-    for (int y = 0; y < h; ++y) {
-      const int py = y0 + y;
-      if (py < 0 || py >= pixels.y) continue;
-      for (int x = 0; x < w; ++x) {
-        const int px = x0 + x;
-        if (px < 0 || px >= pixels.x) continue;
-        const uint8_t* s = pic.pixel_ptr(x, y);
-        const float a = float(s[3]) / 255.0f * tint.a;
-        if (a <= 0) continue;
-        float* o = &acc[(size_t(py) * size_t(pixels.x) + size_t(px)) * 4];
-        const float keep = 1 - a;
-        o[0] = float(s[0]) / 255.0f * tint.r * a + o[0] * keep;
-        o[1] = float(s[1]) / 255.0f * tint.g * a + o[1] * keep;
-        o[2] = float(s[2]) / 255.0f * tint.b * a + o[2] * keep;
-        o[3] = a + o[3] * keep;
-      }
-    }
+    composite.add(*LayerComposite::rasterise(path, texture, w, h), {x0, y0},
+                  layer->get_modulate() * layer->get_self_modulate());
   }
-  if (!any) return nullptr;
-  engine::Image out(pixels.x, pixels.y);
-  uint8_t* dst = out.data().data();
-  auto to8 = [](float v) { return uint8_t(std::clamp(int(v * 255.0f + 0.5f), 0, 255)); };
-  for (size_t i = 0; i < acc.size(); i += 4) {
-    const float a = acc[i + 3];
-    if (a <= 0) continue;
-    dst[i] = to8(acc[i] / a);
-    dst[i + 1] = to8(acc[i + 1] / a);
-    dst[i + 2] = to8(acc[i + 2] / a);
-    dst[i + 3] = to8(a);
-  }
-  return engine::Texture::create(std::move(out));
+  return composite.to_texture();
 }
 
 void GameIcon::_order_layers() {

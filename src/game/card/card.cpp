@@ -1,8 +1,15 @@
 #include "game/card/card.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene_tree.h"
 #include "engine/render/canvas.h"
+#include "engine/render/draw_cache.h"
+#include "engine/render/render_device.h"
 #include "engine/util/easing.h"
 #include "game/card/card_skin_preset.h"
+#include "global/gui/layer_composite.h"
 #include "global/scene_registry.h"
 #include "global/services/palettes/palette.h"
 #include "global/services/palettes/palette_manager.h"
@@ -50,14 +57,30 @@ CardFace::CardFace(std::string name) : BaseButton(std::move(name)) {
   _body->set_bg_color(engine::colors::kWhite);
 }
 
+namespace {
+// Composed faces of every card, by layers and size: a deal shares one picture per face, and a
+// lifted run's larger pictures stay for the next lift.
+CompositeCache& face_pictures() {
+  static CompositeCache pictures(256);
+  return pictures;
+}
+}  // namespace
+
 void CardFace::clear_layers() {
   _layers.clear();
+  _layers_key = 0;
+  _picture = nullptr;
+  _picture_pixels = _last_pixels = {};
   queue_redraw();
 }
 
-void CardFace::add_layer(Ref<engine::Texture> texture, Color tint) {
+void CardFace::add_layer(Ref<engine::Texture> texture, Color tint, std::string path) {
   if (!texture) return;
-  _layers.push_back({std::move(texture), tint});
+  _layers_key = hash_mix(_layers_key, uint64_t(reinterpret_cast<uintptr_t>(texture.get())));
+  _layers_key = hash_mix_color(_layers_key, tint);
+  _layers.push_back({std::move(texture), tint, std::move(path)});
+  _picture = nullptr;
+  _picture_pixels = _last_pixels = {};
   queue_redraw();
 }
 
@@ -70,10 +93,99 @@ void CardFace::set_body_color(Color color) {
 void CardFace::_draw(engine::Canvas& canvas) {
   const Vector2 size = get_size();
   canvas.draw_style_box(*_body, Rect2(Vector2(), size));
+  if (_layers.empty()) return;
+  if (!engine::is_draw_cache_enabled()) {
+    _draw_layers(canvas);
+    return;
+  }
+  // The face's size in pixels without its own scale, so a turn (which squeezes the face) keeps
+  // the picture it had.
+  const Vector2 on_screen = canvas.get_screen_transform().get_scale();
+  const Vector2 own = get_scale();
+  if (own.x <= 1e-3f || own.y <= 1e-3f) return;
+  const engine::Vector2i pixels{int(std::lround(size.x * on_screen.x / own.x)),
+                                int(std::lround(size.y * on_screen.y / own.y))};
+  if (pixels.x <= 0 || pixels.y <= 0) return;
+  // Off the screen (most of a wide preview, a stock out of sight) nothing is composed yet.
+  if (!_on_screen(canvas)) return;
+  if (pixels.x > 2048 || pixels.y > 2048) {
+    _draw_layers(canvas);
+    return;
+  }
+  if (pixels != _picture_pixels) {
+    const uint64_t key = hash_mix(hash_mix(_layers_key, uint64_t(pixels.x)), uint64_t(pixels.y));
+    Ref<engine::Texture> found = face_pictures().find(key);
+    // A size that changes from frame to frame is an animation: stretch the last picture.
+    if (!found && (!_picture || pixels == _last_pixels)) {
+      found = _compose(pixels);
+      std::vector<Ref<engine::Texture>> sources;
+      for (const Layer& layer : _layers) sources.push_back(layer.texture);
+      face_pictures().put(key, found, std::move(sources));
+    }
+    if (found) {
+      _picture = std::move(found);
+      _picture_pixels = pixels;
+    }
+  }
+  _last_pixels = pixels;
+  if (!_picture) {
+    _draw_layers(canvas);
+    return;
+  }
+  canvas.draw_texture_rect(_picture.get(), Rect2(Vector2(), size));
+  if (_picture_pixels != pixels) _redraw_next_frame();
+}
+
+bool CardFace::_on_screen(engine::Canvas& canvas) const {
+  const engine::Transform2D& xf = canvas.get_screen_transform();
+  const Vector2 size = get_size();
+  Vector2 lo = xf.xform({0, 0}), hi = lo;
+  for (Vector2 corner : {Vector2(size.x, 0), Vector2(0, size.y), size}) {
+    const Vector2 p = xf.xform(corner);
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  const engine::Vector2i output = canvas.device().get_output_size();
+  Rect2 visible(Vector2(), Vector2(float(output.x), float(output.y)));
+  if (canvas.has_clip()) visible = visible.intersection(canvas.get_clip_rect_pixels());
+  return hi.x > visible.position.x && hi.y > visible.position.y && lo.x < visible.end().x &&
+         lo.y < visible.end().y;
+}
+
+void CardFace::_draw_layers(engine::Canvas& canvas) const {
+  const Vector2 size = get_size();
   for (const Layer& layer : _layers) {
     const Vector2 t = layer.texture->get_size();
     canvas.draw_texture(layer.texture.get(), (size - t) * 0.5f, layer.tint);
   }
+}
+
+Ref<engine::Texture> CardFace::_compose(engine::Vector2i pixels) const {
+  const Vector2 size = get_size();
+  const float kx = float(pixels.x) / size.x, ky = float(pixels.y) / size.y;
+  LayerComposite composite(pixels);
+  for (const Layer& layer : _layers) {
+    const Vector2 t = layer.texture->get_size();
+    const int w = int(std::lround(t.x * kx)), h = int(std::lround(t.y * ky));
+    if (w <= 0 || h <= 0) continue;
+    const engine::Vector2i at{int(std::lround((size.x - t.x) * 0.5f * kx)),
+                              int(std::lround((size.y - t.y) * 0.5f * ky))};
+    composite.add(*LayerComposite::rasterise(layer.path, *layer.texture, w, h), at, layer.tint);
+  }
+  return composite.to_texture();
+}
+
+void CardFace::_redraw_next_frame() {
+  engine::SceneTree* tree = get_tree();
+  if (_redraw_pending || !tree) return;
+  _redraw_pending = true;
+  tree->process_frame.connect(
+      this,
+      [this] {
+        _redraw_pending = false;
+        queue_redraw();
+      },
+      engine::kConnectOneShot);
 }
 
 Card::Card() : Control("Card") {
@@ -127,7 +239,9 @@ void Card::_fill(CardFace* face, const CardSkinPreset& preset, Suit s, Rank r, b
   if (PaletteManager* palettes = PaletteManager::instance())
     palette = palettes->get_current_palette().get();
   auto add = [&](const Ref<TextureLayer>& layer) {
-    if (layer) face->add_layer(layer->get_texture(), layer_color(layer->color, palette));
+    if (layer)
+      face->add_layer(layer->get_texture(), layer_color(layer->color, palette),
+                      layer->texture_path);
   };
   if (Ref<TextureGroup> group = preset.get_texture_group(s, r, large))
     for (const auto& layer : group->layers) add(layer);

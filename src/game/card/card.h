@@ -25,25 +25,43 @@ namespace app {
 class CardSkinPreset;
 
 // One side of a card: a pressable body with its image layers, each drawn centred on the card.
+// With the draw caches on, the layers are composed once into one picture at the size the face
+// shows on screen (each SVG layer rasterised at that size), shared by every face of the same
+// layers and size; while the size animates (a lifted card grows) the last picture is stretched
+// and a new one is made once the size holds still.
 class CardFace : public engine::BaseButton {
  public:
   struct Layer {
     engine::Ref<engine::Texture> texture;
     engine::Color tint;
+    std::string path;  // the picture's file, rasterised at the shown size when it is an SVG
   };
   explicit CardFace(std::string name);
 
   void clear_layers();
-  void add_layer(engine::Ref<engine::Texture> texture, engine::Color tint);
+  void add_layer(engine::Ref<engine::Texture> texture, engine::Color tint, std::string path = {});
   const std::vector<Layer>& get_layers() const { return _layers; }
   void set_body_color(engine::Color color);
   engine::Color get_body_color() const { return _body->get_bg_color(); }
 
   void _draw(engine::Canvas& canvas) override;
 
+  // The composed picture last drawn (null before the first draw or with the caches off).
+  const engine::Ref<engine::Texture>& get_picture() const { return _picture; }
+
  private:
+  void _draw_layers(engine::Canvas& canvas) const;
+  bool _on_screen(engine::Canvas& canvas) const;
+  engine::Ref<engine::Texture> _compose(engine::Vector2i pixels) const;
+  void _redraw_next_frame();
+
   std::vector<Layer> _layers;
   std::shared_ptr<engine::StyleBoxFlat> _body;
+  uint64_t _layers_key = 0;
+  engine::Ref<engine::Texture> _picture;
+  engine::Vector2i _picture_pixels;
+  engine::Vector2i _last_pixels;
+  bool _redraw_pending = false;
 };
 
 class Card : public engine::Control, public PaletteReceiver {

@@ -25,4 +25,10 @@ inline engine::Ref<engine::StyleBoxFlat> rounded(engine::Color fill, float radiu
   return s;
 }
 
+// The focus box of a button that shows its state by its fill: a tap gives a button focus, and
+// an opaque box drawn over the fill would hide both the state and the text.
+inline engine::Ref<engine::StyleBox> no_focus() {
+  return engine::make_ref<engine::StyleBoxEmpty>();
+}
+
 }  // namespace app::gui_style

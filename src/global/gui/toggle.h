@@ -18,6 +18,10 @@ class Toggle : public engine::Button {
   const std::shared_ptr<engine::Texture>& get_on_texture() const { return _on_texture; }
   const std::shared_ptr<engine::Texture>& get_off_texture() const { return _off_texture; }
 
+  // Gives it the pictures of a switch: the knob left on a hollow track when off, right on a
+  // filled one when on, white for the palette to tint.
+  void use_switch_pictures();
+
   void _ready() override;
 
  protected:

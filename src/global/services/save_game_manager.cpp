@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/file_access.h"
+#include "engine/io/file_writer.h"
 
 namespace app {
 
@@ -9,6 +10,11 @@ SaveGameManager::SaveGameManager() : Node("SaveGameManager") {}
 
 void SaveGameManager::_enter_tree() {
   engine::make_dir_recursive(DIR);
+}
+
+void SaveGameManager::_exit_tree() {
+  // The app is ending (or this tree is): what the games saved must be on disk.
+  engine::flush_file_writes();
 }
 
 std::string SaveGameManager::path_of(const GameInfo& game_info) {
@@ -25,7 +31,9 @@ void SaveGameManager::save(const GameInfo& game_info, SaveGameSerializer& serial
     return;
   }
   serializer.serialize(*file, data);
-  if (file->close() != engine::Error::kOk) engine::log_error("Failed to save game at %s", path);
+  // The bytes are made here; the disk work (and its two fsyncs) runs off the main loop.
+  const std::string failure = engine::format("Failed to save game at %s", path);
+  if (file->close_async(failure) != engine::Error::kOk) engine::log_error("%s", failure);
 }
 
 engine::Ref<engine::RefCounted> SaveGameManager::load(const GameInfo& game_info,
@@ -47,7 +55,7 @@ engine::Ref<engine::RefCounted> SaveGameManager::load(const GameInfo& game_info,
 
 void SaveGameManager::delete_save(const GameInfo& game_info) {
   std::string path = path_of(game_info);
-  if (engine::file_exists(path)) engine::remove_path(path);
+  if (engine::file_exists(path)) engine::remove_file_async(path);
 }
 
 bool SaveGameManager::has_save(const GameInfo& game_info) const {
@@ -56,7 +64,7 @@ bool SaveGameManager::has_save(const GameInfo& game_info) const {
 
 void SaveGameManager::reset() {
   for (const std::string& f : engine::list_files(DIR))
-    engine::remove_path(std::string(DIR) + "/" + f);
+    engine::remove_file_async(std::string(DIR) + "/" + f);
 }
 
 }  // namespace app

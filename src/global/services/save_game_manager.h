@@ -1,6 +1,8 @@
 #pragma once
 // One saved unfinished game per game, in saves/<game>.sav, written and read by the game's
-// serializer.
+// serializer. Saves and removals are queued for the background writer (engine/io/file_writer.h),
+// so a save after every move costs the main loop only its serializing; load and has_save see
+// what is queued, and leaving the tree lands everything.
 #include "engine/core/node.h"
 #include "engine/core/variant.h"
 #include "game/game_info.h"
@@ -15,6 +17,7 @@ class SaveGameManager : public engine::Node, public Autoload<SaveGameManager> {
 
   SaveGameManager();
   void _enter_tree() override;
+  void _exit_tree() override;
 
   void save(const GameInfo& game_info, SaveGameSerializer& serializer, const engine::Variant& data);
   // Null when there is no saved game or it cannot be read (then logged).

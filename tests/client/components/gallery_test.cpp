@@ -28,6 +28,9 @@
 #include "engine/ui/label.h"
 #include "engine/ui/margin_container.h"
 #include "engine/ui/panel_container.h"
+#include "game/g_liquid_sort/liquid_model.h"
+#include "game/g_liquid_sort/liquid_stream.h"
+#include "game/g_liquid_sort/liquid_tube.h"
 #include "game/game_info.h"
 #include "global/gui/blur_rect.h"
 #include "global/gui/grabber_slider.h"
@@ -93,7 +96,54 @@ struct Gallery {
   TimeBar* full_bar = nullptr;
   ScrollTabContainer* pager = nullptr;
   BoomParticles* boom = nullptr;
+  // The pour: its stream is placed once layout has put the tubes where they show.
+  LiquidTube* pour_source = nullptr;
+  LiquidTube* pour_target = nullptr;
+  LiquidStream* stream = nullptr;
+
+  void place_stream() {
+    pour_source->set_rotation(0.45f * pour_source->tilt_toward(pour_target->rim_global_pos()));
+    stream->set_color(pour_source->layer_color(pour_source->get_drawn_layers().back()));
+    stream->place(pour_source->rim_global_pos(), pour_target->surface_world_pos());
+  }
 };
+
+// The tubes of an easy deal (one selected, one a valid target) and of a hard one, and a pour
+// halfway through with its stream.
+void build_liquid_section(engine::Control* column, Gallery& g) {
+  caption(column, "LiquidTube (easy and hard deals, a pour), LiquidStream");
+  auto* area = column->add_child(std::make_unique<Control>("Liquid"));
+  area->set_custom_minimum_size({0, 380});
+  engine::Random random(2024);
+  auto add_tube = [&](const LiquidModel& model, int i, Vector2 at, Vector2 size) {
+    auto* tube = area->add_child(std::make_unique<LiquidTube>());
+    tube->set_position(at);
+    tube->set_size(size);
+    tube->setup(model.capacity);
+    tube->setup_color_span(model.tubes_count() - LiquidModel::EMPTY_TUBES);
+    tube->set_layers(model.tubes[size_t(i)]);
+    tube->tube_index = i;
+    tube->tube_count = int(model.tubes.size());
+    return tube;
+  };
+  const LiquidModel easy = LiquidModel::new_board(Difficulty::EASY, random);
+  for (int i = 0; i < int(easy.tubes.size()); ++i) {
+    LiquidTube* tube = add_tube(easy, i, {66.0f * float(i), 12}, {54, 150});
+    tube->set_selected(i == 1);
+    tube->set_valid_target(i == 4);
+  }
+  const LiquidModel hard = LiquidModel::new_board(Difficulty::HARD, random);
+  for (int i = 0; i < int(hard.tubes.size()); ++i)
+    add_tube(hard, i, {3 + 42.6f * float(i), 186}, {36, 190});
+  LiquidModel moderate(Difficulty::MODERATE);
+  moderate.tubes = {{0, 3, 5, 5}, {7, 1}};
+  g.pour_target = add_tube(moderate, 1, {576, 12}, {54, 150});
+  g.pour_target->begin_pour_visual({7, 1, 5, 5}, 2.9f);
+  g.pour_target->set_top_override(g.pour_target->layer_color(5), 2);
+  g.pour_source = add_tube(moderate, 0, {446, 0}, {54, 150});
+  g.pour_source->begin_pour_visual({0, 3, 5, 5}, 3.1f);
+  g.stream = area->add_child(std::make_unique<LiquidStream>());
+}
 
 Gallery build_gallery(engine::Node* root) {
   Gallery g;
@@ -218,8 +268,13 @@ Gallery build_gallery(engine::Node* root) {
   blur->set_lod(3);
   auto* frost_label = blur->add_child(std::make_unique<engine::Label>("L", "lod 3"));
   frost_label->set_anchors_and_offsets_preset(engine::LayoutPreset::kCenter);
+
+  build_liquid_section(column, g);
   return g;
 }
+
+// Taller than a phone screen: every widget at the size it shows in the app.
+constexpr int kGalleryHeight = 1720;
 
 TEST(WidgetGallery, RendersEveryWidgetInTheDefaultPalette) {
   testsupport::TempUserDir dir;
@@ -230,7 +285,7 @@ TEST(WidgetGallery, RendersEveryWidgetInTheDefaultPalette) {
   engine::TranslationServer::get().set_locale("en");
   engine::AppOptions options;
   options.headless = true;
-  options.window_size = {720, 1280};
+  options.window_size = {720, kGalleryHeight};
   engine::AppDriver driver(options);
   ASSERT_TRUE(driver.init());
   engine::Node* root = driver.tree().get_root();
@@ -238,6 +293,7 @@ TEST(WidgetGallery, RendersEveryWidgetInTheDefaultPalette) {
   pm->apply_palette(engine::make_ref<Palette>());
   Gallery g = build_gallery(root);
   for (int i = 0; i < 4; ++i) driver.step();
+  g.place_stream();
   g.boom->restart();
   for (int i = 0; i < 8; ++i) driver.step();
 
@@ -245,7 +301,7 @@ TEST(WidgetGallery, RendersEveryWidgetInTheDefaultPalette) {
   EXPECT_FLOAT_EQ(g.pager->get_h_scroll(), g.pager->get_size().x);
 
   engine::Image shot = driver.device()->screenshot();
-  ASSERT_EQ(shot.get_size(), engine::Vector2i(720, 1280));
+  ASSERT_EQ(shot.get_size(), engine::Vector2i(720, kGalleryHeight));
   // The badge's centre is the first accent; the full time bar's middle the third.
   const Palette defaults;
   auto near = [](Color a, Color b) {
@@ -260,6 +316,14 @@ TEST(WidgetGallery, RendersEveryWidgetInTheDefaultPalette) {
   const Vector2 mc = bar.position + bar.size * 0.5f;
   EXPECT_TRUE(near(shot.get_pixel(int(mc.x), int(mc.y)), defaults.color_3))
       << shot.get_pixel(int(mc.x), int(mc.y)).to_html();
+
+  // The pour's target shows its bottom layer in that layer's colour, under the faint glass.
+  const engine::Rect2 bottom = g.pour_target->liquid_rect(0);
+  const Vector2 lc = g.pour_target->get_global_position() + bottom.position + bottom.size * 0.5f;
+  const Color seen = shot.get_pixel(int(lc.x), int(lc.y));
+  const Color want = g.pour_target->layer_color(7);
+  EXPECT_LT(std::abs(seen.r - want.r) + std::abs(seen.g - want.g) + std::abs(seen.b - want.b), 0.1f)
+      << seen.to_html() << " " << want.to_html();
 
   const char* env = std::getenv("WIDGET_GALLERY_SCREENSHOT");
   const std::string path = env && *env ? env : std::string(APP_BINARY_DIR) + "/widget_gallery.png";

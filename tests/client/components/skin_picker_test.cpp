@@ -8,6 +8,7 @@
 #include "client/components/skin_picker.h"
 #include "engine/ui/control.h"
 #include "global/gui/toast.h"
+#include "global/scene_registry.h"
 #include "global/services/acquirables/coin_manager.h"
 #include "global/services/skins/skin_manager.h"
 #include "global/services/skins/skin_selection_manager.h"
@@ -218,6 +219,16 @@ TEST_F(SkinPickerTest, TabHasOneSectionPerCategoryInFirstOccurrenceOrder) {
   EXPECT_EQ(tab->get_sections()[0]->get_toggles().size(), 2u);
   EXPECT_EQ(tab->get_sections()[1]->_title_label->get_text(), ":A");
   EXPECT_EQ(tab->get_sections()[1]->skin_unlock_overlay, overlay);
+}
+
+// Every picker widget is a registered scene of its own class, as screens made from scenes expect.
+TEST_F(SkinPickerTest, PickerWidgetsAreScenesOfTheirClass) {
+  EXPECT_NE(SceneRegistry::instantiate_as<SkinToggle>(SkinToggle::PATH), nullptr);
+  EXPECT_NE(SceneRegistry::instantiate_as<SkinUnlockOverlay>(SkinUnlockOverlay::PATH), nullptr);
+  EXPECT_NE(SceneRegistry::instantiate_as<SkinSourcePopupPanel>(SkinSourcePopupPanel::PATH),
+            nullptr);
+  EXPECT_NE(SceneRegistry::instantiate_as<SkinSection>(SkinSection::PATH), nullptr);
+  EXPECT_NE(SceneRegistry::instantiate_as<SkinTab>(SkinTab::PATH), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/io/file_writer.h"
 #include "engine/render/image.h"
 #include "engine/render/render_device.h"
 #include "engine/scene2d/app_driver.h"
@@ -33,7 +34,9 @@ using Indices = G2048Rules::Indices;
 
 constexpr uint64_t kSeed = 2048;
 
+// What the disk holds, once the queued saves have landed.
 std::string read_file(const std::string& path) {
+  engine::flush_file_writes();
   std::ifstream f(path, std::ios::binary);
   std::stringstream ss;
   ss << f.rdbuf();
@@ -94,7 +97,10 @@ struct Fixture {
     return G2048Snapshot::make(from.score + m.gain, m.after);
   }
   std::string save_path() const { return dir.file("saves/g_2048.sav"); }
-  bool has_save() const { return std::filesystem::exists(save_path()); }
+  bool has_save() const {
+    engine::flush_file_writes();
+    return std::filesystem::exists(save_path());
+  }
 };
 
 Ref<G2048Snapshot> snap(int64_t score, const Indices& indices) {

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/io/config_file.h"
 #include "engine/io/file_access.h"
+#include "engine/io/file_writer.h"
 #include "engine/io/json_file.h"
 #include "engine/io/paths.h"
 #include "engine/io/resource_loader.h"
@@ -28,7 +29,10 @@ using engine::Dictionary;
 using engine::Ref;
 namespace fs = std::filesystem;
 
+// Behind the engine's back: what the background writer holds lands first, so it cannot land over
+// this.
 void write(const std::string& path, const std::string& text) {
+  engine::flush_file_writes();
   fs::create_directories(fs::path(path).parent_path());
   std::ofstream(path) << text;
 }
@@ -285,6 +289,7 @@ TEST(GameInfoManagerTest, NewGameGetsDefaultsWithoutTouchingOthersAndBadFileIsRe
 }
 
 std::string read(const std::string& path) {
+  engine::flush_file_writes();
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

@@ -62,7 +62,7 @@ void GameTagToggle::set_tint(engine::Color tint, engine::Color background) {
   pressed->set_content_margin(engine::kSideRight, 22);
   add_theme_stylebox_override("normal", released);
   add_theme_stylebox_override("hover", released);
-  add_theme_stylebox_override("focus", released);
+  add_theme_stylebox_override("focus", gui_style::no_focus());
   add_theme_stylebox_override("pressed", pressed);
   add_theme_stylebox_override("hover_pressed", pressed);
   add_theme_color_override("font_color", text_off);

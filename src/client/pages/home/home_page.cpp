@@ -69,7 +69,7 @@ void HomePage::apply_palette(const engine::Ref<Palette>& palette) {
   for (engine::Button* b : _tab_buttons) {
     b->add_theme_stylebox_override("normal", released);
     b->add_theme_stylebox_override("hover", released);
-    b->add_theme_stylebox_override("focus", released);
+    b->add_theme_stylebox_override("focus", gui_style::no_focus());
     b->add_theme_stylebox_override("pressed", pressed);
     b->add_theme_stylebox_override("hover_pressed", pressed);
     for (const char* key : {"font_color", "font_hover_color", "font_focus_color"})

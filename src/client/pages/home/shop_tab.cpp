@@ -25,6 +25,7 @@ constexpr int kFontSize = 28;
 constexpr int kCountFontSize = 44;
 constexpr float kIconSize = 48;
 constexpr float kButtonIconSize = 36;
+constexpr float kMachineSize = 200;
 
 void toast(const std::string& text) {
   if (ToastManager* t = ToastManager::instance()) t->make_toast(text);
@@ -109,6 +110,9 @@ ShopTab::ShopTab(std::string name) : Tab(std::move(name)) {
   _coin_expand = _make_offer(_coin.box, "ExpandRow", K::kCoin, ":SHOP_EXPAND", false, true, false);
 
   _pull = _make_section(sections, "PullSection", K::kPull);
+  _capsule_machine = _pull.box->add_new_child<CapsuleMachine>();
+  _capsule_machine->set_custom_minimum_size({0, kMachineSize});
+  _pull.box->move_child(_capsule_machine, 1);
   for (size_t i = 0; i < _pull_buys.size(); ++i) {
     const std::string node = "BuyRow" + std::to_string(i);
     _pull_buys[i] = _make_offer(_pull.box, node.c_str(), K::kPull, ":SHOP_BUY", false, true, false);
@@ -534,7 +538,7 @@ void ShopTab::apply_palette(const engine::Ref<Palette>& palette) {
   for (engine::Button* t : _toggles) {
     t->add_theme_stylebox_override("normal", normal);
     t->add_theme_stylebox_override("hover", normal);
-    t->add_theme_stylebox_override("focus", normal);
+    t->add_theme_stylebox_override("focus", gui_style::no_focus());
     t->add_theme_stylebox_override("pressed", pressed);
     t->add_theme_stylebox_override("hover_pressed", pressed);
   }
@@ -548,6 +552,7 @@ void ShopTab::apply_palette(const engine::Ref<Palette>& palette) {
   for (engine::CanvasItem* i : _icons) i->set_self_modulate(palette->icon_color);
   for (engine::CanvasItem* i : _ticket_icons) i->set_self_modulate(palette->color_1);
   for (engine::CanvasItem* i : _coin_icons) i->set_self_modulate(palette->color_2);
+  _capsule_machine->apply_palette(*palette);
 }
 
 void ShopTab::apply_scale(double scale) {

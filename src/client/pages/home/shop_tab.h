@@ -15,6 +15,7 @@
 
 #include "client/components/acquirable_overview.h"
 #include "client/components/badge.h"
+#include "client/components/capsule_machine.h"
 #include "client/components/claim_countdown.h"
 #include "client/components/skin_picker.h"
 #include "engine/core/task.h"
@@ -69,6 +70,7 @@ class ShopTab : public Tab, public PaletteReceiver {
   engine::Button* _ticket_toggle = nullptr;
   engine::Button* _coin_toggle = nullptr;
   engine::Button* _pull_toggle = nullptr;
+  CapsuleMachine* _capsule_machine = nullptr;
   Badge* _ticket_toggle_badge = nullptr;
   Badge* _coin_toggle_badge = nullptr;
   Badge* _pull_toggle_badge = nullptr;

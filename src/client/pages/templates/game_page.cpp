@@ -1,5 +1,6 @@
 #include "client/pages/templates/game_page.h"
 
+#include <cctype>
 #include <cmath>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "global/services/acquirables/ticket_manager.h"
 #include "global/services/ad/ad_manager.h"
 #include "global/services/app_settings_manager.h"
+#include "global/services/game_info_manager.h"
 #include "global/services/music/bgm_player.h"
 #include "global/services/scale_manager.h"
 #include "global/services/share_manager.h"
@@ -44,11 +46,7 @@ constexpr const char* kPlaySvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#fff" d="M7 4v16l13-8z"/></svg>)";
 
 engine::Ref<engine::Texture> icon(const char* svg) {
-  const std::string text(svg);
-  engine::Image img = engine::Image::load_svg_from_buffer(
-      reinterpret_cast<const uint8_t*>(text.data()), text.size(), 96, 96);
-  if (img.is_empty()) return nullptr;
-  return engine::Texture::create(std::move(img));
+  return svg_texture(svg, 96, 96);
 }
 
 engine::Button* icon_button(engine::Node* parent, const char* name, const char* svg) {
@@ -61,6 +59,14 @@ engine::Button* icon_button(engine::Node* parent, const char* name, const char* 
 }
 
 }  // namespace
+
+engine::Ref<engine::Texture> svg_texture(const char* svg, int width, int height) {
+  const std::string text(svg);
+  engine::Image img = engine::Image::load_svg_from_buffer(
+      reinterpret_cast<const uint8_t*>(text.data()), text.size(), width, height);
+  if (img.is_empty()) return nullptr;
+  return engine::Texture::create(std::move(img));
+}
 
 GamePage::GamePage(std::string name, std::string scene_path)
     : Page(std::move(name), std::move(scene_path)) {
@@ -264,21 +270,40 @@ engine::Task<> GamePage::_on_restarting(Dictionary) {
   }
 }
 
-void GamePage::revive_by_ticket() {
-  if (!game) return;
+engine::Ref<GameInfo> GamePage::find_game_info(const std::string& name) {
+  if (GameInfoManager* infos = GameInfoManager::instance())
+    if (engine::Ref<GameInfo> info = infos->get_info(name)) return info;
+  auto info = engine::make_ref<GameInfo>();
+  info->set_name(name);
+  std::string key = ":" + name;
+  for (char& c : key) c = char(std::toupper(static_cast<unsigned char>(c)));
+  info->title = key + "_TITLE";
+  info->instructions = key + "_INSTRUCTIONS";
+  return info;
+}
+
+void GamePage::offer_tickets() {
+  std::unique_ptr<OutOfTicketOverlay> offer =
+      SceneRegistry::has_scene(OutOfTicketOverlay::PATH)
+          ? SceneRegistry::instantiate_as<OutOfTicketOverlay>(OutOfTicketOverlay::PATH)
+          : std::make_unique<OutOfTicketOverlay>();
+  if (offer) add_child(std::move(offer));
+}
+
+bool GamePage::spend_ticket() {
   TicketManager* tickets = TicketManager::instance();
   if (!tickets || !tickets->consume_or_unlimited(1)) {
-    std::unique_ptr<OutOfTicketOverlay> offer =
-        SceneRegistry::has_scene(OutOfTicketOverlay::PATH)
-            ? SceneRegistry::instantiate_as<OutOfTicketOverlay>(OutOfTicketOverlay::PATH)
-            : std::make_unique<OutOfTicketOverlay>();
-    if (offer) add_child(std::move(offer));
-    return;
+    offer_tickets();
+    return false;
   }
   if (auto* toasts = ToastManager::instance())
     toasts->make_toast(
         engine::format("%s: %d", engine::tr(":REMAINING_TICKETS").c_str(), int(tickets->count)));
-  game->revive_async().detach();
+  return true;
+}
+
+void GamePage::revive_by_ticket() {
+  if (game && spend_ticket()) game->revive_async().detach();
 }
 
 void GamePage::_on_banner_shown() {

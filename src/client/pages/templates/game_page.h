@@ -23,6 +23,7 @@
 #include "engine/core/task.h"
 #include "engine/core/variant.h"
 #include "engine/render/image.h"
+#include "engine/render/texture.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "game/game.h"
@@ -30,6 +31,9 @@
 #include "global/gui/toggle.h"
 
 namespace app {
+
+// A texture drawn once from SVG text at the given size (null when the text does not parse).
+engine::Ref<engine::Texture> svg_texture(const char* svg, int width, int height);
 
 class GamePage : public Page {
  public:
@@ -59,10 +63,20 @@ class GamePage : public Page {
   ConfigOverlay* _config_overlay = nullptr;
   EndGameOverlay* _endgame_overlay = nullptr;
 
+  // The catalogue's description of the game, or (a page built without the catalogue) one that
+  // still names it, with the title and instructions keys ":<NAME>_TITLE" and
+  // ":<NAME>_INSTRUCTIONS".
+  static engine::Ref<GameInfo> find_game_info(const std::string& name);
+
   // The pause toggle's handler; games may call it too.
   void pause_game(bool paused);
+  // One ticket (none while unlimited), with the tickets left in a toast; without one the
+  // out-of-ticket offer is added to the page and the answer is false.
+  bool spend_ticket();
   // The end-game panel's revive: one ticket (none while unlimited), or the out-of-ticket offer.
   void revive_by_ticket();
+  // Adds an out-of-ticket overlay to the page.
+  void offer_tickets();
   void share();
 
   bool is_set_up() const { return game && game_info; }

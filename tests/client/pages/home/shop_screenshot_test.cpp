@@ -85,6 +85,36 @@ TEST_P(ShopShotTest, EveryRowFitsTheScreenAndNoCaptionTouchesItsButton) {
   EXPECT_TRUE(image.save_png(path)) << path;
 }
 
+// A tap gives a button focus; a focus box drawn over a pressed fill would show the button as
+// released and hide its text. Tapped on screen, the shop's toggle and home's tab button show
+// the pressed fill.
+class TappedButtonTest : public HomeTest {
+ protected:
+  bool draw_frames() const override { return true; }
+};
+
+TEST_F(TappedButtonTest, TappedTogglesShowThePressedFill) {
+  Page::open_first_page(tree(), "/home");
+  auto* home = dynamic_cast<HomePage*>(current());
+  ASSERT_NE(home, nullptr);
+  seconds(1.0);
+  ASSERT_GE(home->_tab_buttons.size(), 2u);
+  const engine::Color pressed = PaletteManager::instance()->get_current_palette()->color_4;
+  for (engine::Button* b : {home->_tab_buttons[1], home->_shop_tab->_pull_toggle}) {
+    SCOPED_TRACE(b->get_name());
+    tap(b);
+    seconds(1.0);
+    ASSERT_TRUE(b->is_pressed());
+    ASSERT_TRUE(b->has_focus());
+    engine::Image image = driver->device()->screenshot();
+    const engine::Rect2 r = b->get_screen_rect();
+    const engine::Color c = image.get_pixel(int(r.position.x + 14), int(r.get_center().y));
+    EXPECT_NEAR(c.r, pressed.r, 0.02f);
+    EXPECT_NEAR(c.g, pressed.g, 0.02f);
+    EXPECT_NEAR(c.b, pressed.b, 0.02f);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shots, ShopShotTest,
                          ::testing::Values(ShopShot{"en", 0, "shop.png"},
                                            ShopShot{"zh_CN", 0, "shop_zh_CN.png"},

@@ -32,21 +32,10 @@ constexpr float kBoxHeight = 132;
 constexpr float kUndoWidth = 300;
 constexpr float kUndoHeight = 96;
 
-engine::Ref<GameInfo> find_game_info() {
-  if (GameInfoManager* infos = GameInfoManager::instance())
-    if (engine::Ref<GameInfo> info = infos->get_info(G2048Page::GAME_NAME)) return info;
-  // Without the catalogue (a page built on its own) the page still names its game.
-  auto info = engine::make_ref<GameInfo>();
-  info->set_name(G2048Page::GAME_NAME);
-  info->title = ":G_2048_TITLE";
-  info->instructions = ":G_2048_INSTRUCTIONS";
-  return info;
-}
-
 }  // namespace
 
 G2048Page::G2048Page() : GamePage("G2048Page", PATH) {
-  game_info = find_game_info();
+  game_info = find_game_info(GAME_NAME);
 
   _game = add_new_child<G2048>();
   _game->game_info = game_info;
@@ -155,20 +144,7 @@ engine::Task<> G2048Page::_play_async(Direction direction) {
 }
 
 void G2048Page::undo() {
-  if (!_game) return;
-  TicketManager* tickets = TicketManager::instance();
-  if (!tickets || !tickets->consume_or_unlimited(1)) {
-    std::unique_ptr<OutOfTicketOverlay> offer =
-        SceneRegistry::has_scene(OutOfTicketOverlay::PATH)
-            ? SceneRegistry::instantiate_as<OutOfTicketOverlay>(OutOfTicketOverlay::PATH)
-            : std::make_unique<OutOfTicketOverlay>();
-    if (offer) add_child(std::move(offer));
-    return;
-  }
-  if (auto* toasts = ToastManager::instance())
-    toasts->make_toast(
-        engine::format("%s: %d", engine::tr(":REMAINING_TICKETS").c_str(), int(tickets->count)));
-  _undo_async().detach();
+  if (_game && spend_ticket()) _undo_async().detach();
 }
 
 engine::Task<> G2048Page::_undo_async() {

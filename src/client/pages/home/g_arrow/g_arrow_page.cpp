@@ -30,17 +30,6 @@ constexpr float kHintWidth = 320;
 constexpr float kHintHeight = 88;
 constexpr float kHintBottom = 40;
 
-engine::Ref<GameInfo> find_game_info() {
-  if (GameInfoManager* infos = GameInfoManager::instance())
-    if (engine::Ref<GameInfo> info = infos->get_info(GArrowPage::GAME_NAME)) return info;
-  // Without the catalogue (a page built on its own) the page still names its game.
-  auto info = engine::make_ref<GameInfo>();
-  info->set_name(GArrowPage::GAME_NAME);
-  info->title = ":G_ARROW_TITLE";
-  info->instructions = ":G_ARROW_INSTRUCTIONS";
-  return info;
-}
-
 engine::Label* label(engine::Node* parent, const char* name, const char* text, int size) {
   auto* l = parent->add_new_child<engine::Label>(name, text);
   l->add_theme_font_size_override("font_size", size);
@@ -67,7 +56,7 @@ const bool kPieceRectRegistered = [] {
 }  // namespace
 
 GArrowPage::GArrowPage() : GamePage("GArrowPage", PATH) {
-  game_info = find_game_info();
+  game_info = find_game_info(GAME_NAME);
 
   _game = add_new_child<GArrow>();
   _game->game_info = game_info;

@@ -25,17 +25,6 @@ constexpr float kInfoTop = 120;
 constexpr float kInfoHeight = 56;
 constexpr float kSide = 24;
 
-engine::Ref<GameInfo> find_game_info() {
-  if (GameInfoManager* infos = GameInfoManager::instance())
-    if (engine::Ref<GameInfo> info = infos->get_info(GMinesweeperPage::GAME_NAME)) return info;
-  // Without the catalogue (a page built on its own) the page still names its game.
-  auto info = engine::make_ref<GameInfo>();
-  info->set_name(GMinesweeperPage::GAME_NAME);
-  info->title = ":G_MINESWEEPER_TITLE";
-  info->instructions = ":G_MINESWEEPER_INSTRUCTIONS";
-  return info;
-}
-
 engine::Label* label(engine::Node* parent, const char* name, const char* text, int size) {
   auto* l = parent->add_new_child<engine::Label>(name, text);
   l->add_theme_font_size_override("font_size", size);
@@ -47,7 +36,7 @@ engine::Label* label(engine::Node* parent, const char* name, const char* text, i
 }  // namespace
 
 GMinesweeperPage::GMinesweeperPage() : GamePage("GMinesweeperPage", PATH) {
-  game_info = find_game_info();
+  game_info = find_game_info(GAME_NAME);
 
   _game = add_new_child<GMinesweeper>();
   _game->game_info = game_info;

@@ -17,21 +17,6 @@ namespace app {
 
 namespace {
 
-// A switch, off (knob left, hollow track) and on (knob right, filled track), white for the
-// palette to tint.
-constexpr const char* kOffSvg =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 48 24"><rect x="1.5" y="1.5" width="45" height="21" rx="10.5" fill="none" stroke="#fff" stroke-width="3"/><circle cx="12" cy="12" r="6.5" fill="#fff"/></svg>)";
-constexpr const char* kOnSvg =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 48 24"><path fill="#fff" fill-rule="evenodd" d="M12 0h24a12 12 0 0 1 0 24H12a12 12 0 0 1 0-24zm24 5.5a6.5 6.5 0 1 0 0 13 6.5 6.5 0 0 0 0-13z"/></svg>)";
-
-engine::Ref<engine::Texture> picture(const char* svg) {
-  const std::string text(svg);
-  engine::Image img = engine::Image::load_svg_from_buffer(
-      reinterpret_cast<const uint8_t*>(text.data()), text.size(), 128, 64);
-  if (img.is_empty()) return nullptr;
-  return engine::Texture::create(std::move(img));
-}
-
 GrabberSlider* slider(engine::Node* parent, const char* name) {
   auto* s = parent->add_new_child<GrabberSlider>(name);
   s->set_custom_minimum_size({0, 56});
@@ -61,8 +46,7 @@ MsConfigOverlay::MsConfigOverlay(std::string name) : SoloConfigOverlay(std::move
   title = ":G_MINESWEEPER_TITLE";
   _challenge_toggle = _options->add_new_child<Toggle>("ChallengeToggle");
   _challenge_toggle->set_toggle_mode(true);
-  _challenge_toggle->set_off_texture(picture(kOffSvg));
-  _challenge_toggle->set_on_texture(picture(kOnSvg));
+  _challenge_toggle->use_switch_pictures();
   _challenge_toggle->set_text(":MS_CHALLENGE");
   _challenge_toggle->add_theme_font_size_override("font_size", gui_style::TEXT_FONT_SIZE);
   _challenge_toggle->set_custom_minimum_size({0, 56});

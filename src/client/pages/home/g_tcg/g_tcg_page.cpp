@@ -30,24 +30,10 @@ namespace {
 constexpr float kColumnWidth = 600;
 constexpr float kButtonHeight = 104;
 
-engine::Ref<GameInfo> find_game_info() {
+engine::Ref<GameInfo> tcg_game_info() {
   if (TcgManager* tcg = TcgManager::instance())
     if (tcg->game_info) return tcg->game_info;
-  if (GameInfoManager* infos = GameInfoManager::instance())
-    if (engine::Ref<GameInfo> info = infos->get_info(GTcgPage::GAME_NAME)) return info;
-  // Without the catalogue (a page built on its own) the page still names its game.
-  auto info = engine::make_ref<GameInfo>();
-  info->set_name(GTcgPage::GAME_NAME);
-  info->title = ":G_TCG_TITLE";
-  info->instructions = ":G_TCG_INSTRUCTIONS";
-  return info;
-}
-
-// Whole seconds left, rounded up: "hh:mm:ss" or "mm:ss".
-std::string countdown_text(double seconds, bool with_hours) {
-  const int64_t s = std::max<int64_t>(0, int64_t(std::ceil(seconds)));
-  if (with_hours) return engine::format("%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
-  return engine::format("%02d:%02d", s / 60, s % 60);
+  return GamePage::find_game_info(GTcgPage::GAME_NAME);
 }
 
 engine::Button* make_button(engine::Node* parent, const char* name, const char* text, float width) {
@@ -60,7 +46,7 @@ engine::Button* make_button(engine::Node* parent, const char* name, const char* 
 }  // namespace
 
 GTcgPage::GTcgPage() : GamePage("GTcgPage", PATH) {
-  game_info = find_game_info();
+  game_info = tcg_game_info();
   _game = add_new_child<GTcg>();
   _game->game_info = game_info;
   game = _game;
@@ -85,8 +71,17 @@ GTcgPage::GTcgPage() : GamePage("GTcgPage", PATH) {
   machine->set_custom_minimum_size({kColumnWidth, 360});
   machine->set_mouse_filter(engine::Control::kMouseFilterIgnore);
   _panels.push_back(machine);
-  auto* pulls = machine->add_new_child<engine::VBoxContainer>("Column");
+  // The machine beside the pulls left.
+  auto* inside = machine->add_new_child<engine::HBoxContainer>("Row");
+  inside->set_alignment(engine::BoxAlignment::kCenter);
+  inside->set_separation(24);
+  inside->set_mouse_filter(engine::Control::kMouseFilterIgnore);
+  _capsule_machine = inside->add_new_child<CapsuleMachine>();
+  _capsule_machine->set_custom_minimum_size({300, 300});
+  _capsule_machine->set_v_size_flags(engine::kSizeShrinkCenter);
+  auto* pulls = inside->add_new_child<engine::VBoxContainer>("Column");
   pulls->set_alignment(engine::BoxAlignment::kCenter);
+  pulls->set_custom_minimum_size({220, 0});
   pulls->set_mouse_filter(engine::Control::kMouseFilterIgnore);
   auto* caption = pulls->add_new_child<engine::Label>("PullsCaption", ":TCG_PULLS");
   caption->set_horizontal_alignment(engine::HorizontalAlignment::kCenter);
@@ -94,7 +89,7 @@ GTcgPage::GTcgPage() : GamePage("GTcgPage", PATH) {
   _icon_labels.push_back(caption);
   _pulls_label = pulls->add_new_child<engine::Label>("PullsLabel", "0");
   _pulls_label->set_horizontal_alignment(engine::HorizontalAlignment::kCenter);
-  _pulls_label->add_theme_font_size_override("font_size", 140);
+  _pulls_label->add_theme_font_size_override("font_size", 120);
   _icon_labels.push_back(_pulls_label);
 
   auto row = [&](const char* name) {
@@ -216,7 +211,6 @@ void GTcgPage::_ready() {
   _collection_button->pressed.connect(this, [this] { _collection_panel->popup_centered(); });
   _buy_button->pressed.connect(this, [this] {
     render_buy_panel();
-    _tick = 0;
     set_process(true);
     _buy_panel->popup_centered();
   });
@@ -246,13 +240,23 @@ void GTcgPage::render_draw_buttons() {
 void GTcgPage::render_buy_panel() {
   TcgManager* tcg = TcgManager::instance();
   CoinManager* coins = CoinManager::instance();
-  _free_cooldown = tcg ? double(tcg->get_free_cooldown()) : 0;
+  const double free_left = tcg ? double(tcg->get_free_cooldown()) : 0;
   const bool ads_left = tcg && tcg->available_ad_count > 0;
-  _video_cooldown = ads_left ? double(tcg->get_ad_cooldown()) : 0;
-  _free_button->set_disabled(!tcg || _free_cooldown > 0);
-  _video_button->set_disabled(!ads_left || _video_cooldown > 0);
-  if (!ads_left) _video_button->set_text(":LIMIT_REACHED");
-  _show_countdowns();
+  const double video_left = ads_left ? double(tcg->get_ad_cooldown()) : 0;
+  _free_button->set_disabled(!tcg || free_left > 0);
+  _video_button->set_disabled(!ads_left || video_left > 0);
+  _countdown.clear();
+  _countdown.add(_free_button, ClaimCountdown::Format::kHours, free_left);
+  if (ads_left) _countdown.add(_video_button, ClaimCountdown::Format::kMinutes, video_left);
+  _free_button->set_text(
+      free_left > 0 ? ClaimCountdown::format_left(ClaimCountdown::Format::kHours, free_left)
+                    : ":ACQUIRE");
+  if (!ads_left)
+    _video_button->set_text(":LIMIT_REACHED");
+  else
+    _video_button->set_text(
+        video_left > 0 ? ClaimCountdown::format_left(ClaimCountdown::Format::kMinutes, video_left)
+                       : ":ACQUIRE");
   _free_badge->set_visible(!_free_button->is_disabled());
   _video_badge->set_visible(!_video_button->is_disabled());
   const int64_t wallet = coins ? coins->count : 0;
@@ -261,27 +265,10 @@ void GTcgPage::render_buy_panel() {
                                   wallet < tcg->buy_prices[i]);
 }
 
-void GTcgPage::_show_countdowns() {
-  _free_button->set_text(_free_cooldown > 0 ? countdown_text(_free_cooldown, true) : ":ACQUIRE");
-  TcgManager* tcg = TcgManager::instance();
-  if (tcg && tcg->available_ad_count > 0)
-    _video_button->set_text(_video_cooldown > 0 ? countdown_text(_video_cooldown, false)
-                                                : ":ACQUIRE");
-}
-
 void GTcgPage::_process(double delta) {
   GamePage::_process(delta);
-  if (_free_cooldown <= 0 && _video_cooldown <= 0) return;
-  _tick += delta;
-  if (_tick < 1) return;
-  const bool running = _free_cooldown > 0 || _video_cooldown > 0;
-  if (_free_cooldown > 0) _free_cooldown -= _tick;
-  if (_video_cooldown > 0) _video_cooldown -= _tick;
-  _tick = 0;
-  if (running && (_free_cooldown <= 0 || _video_cooldown <= 0))
-    render_buy_panel();
-  else
-    _show_countdowns();
+  // A claim that comes free renders the panel again.
+  if (_countdown.tick(delta)) render_buy_panel();
 }
 
 void GTcgPage::draw(int index) {
@@ -338,6 +325,7 @@ void GTcgPage::apply_palette(const engine::Ref<Palette>& palette) {
   for (engine::Control* p : _panels) p->queue_redraw();
   for (engine::Label* l : _icon_labels)
     l->add_theme_color_override("font_color", palette->icon_color);
+  _capsule_machine->apply_palette(*palette);
 }
 
 }  // namespace app

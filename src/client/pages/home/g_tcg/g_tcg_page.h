@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "client/components/badge.h"
+#include "client/components/capsule_machine.h"
+#include "client/components/claim_countdown.h"
 #include "client/pages/home/g_tcg/g_tcg_end_game_overlay.h"
 #include "client/pages/home/g_tcg/tcg_collection_view.h"
 #include "client/pages/home/g_tcg/tcg_display.h"
@@ -38,6 +40,7 @@ class GTcgPage : public GamePage {
   ~GTcgPage() override;
 
   GTcg* _game = nullptr;
+  CapsuleMachine* _capsule_machine = nullptr;
   engine::Label* _pulls_label = nullptr;
   engine::Button* _collection_button = nullptr;
   engine::PopupPanel* _collection_panel = nullptr;
@@ -76,17 +79,13 @@ class GTcgPage : public GamePage {
 
  private:
   engine::Task<> _draw_async(int index);
-  void _show_countdowns();
 
   engine::Ref<engine::StyleBoxFlat> _panel_style;
   engine::Ref<engine::StyleBoxFlat> _popup_style;
   TcgDisplay* _popping = nullptr;
   engine::Ref<engine::Tween> _pop_tween;
   bool _drawing = false;
-  // Seconds left of the free and video cooldowns, and the time since the last countdown tick.
-  double _free_cooldown = 0;
-  double _video_cooldown = 0;
-  double _tick = 0;
+  ClaimCountdown _countdown;
 };
 
 }  // namespace app

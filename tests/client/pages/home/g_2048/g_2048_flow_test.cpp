@@ -4,12 +4,17 @@
 // its folder; docs/ for the README's shot).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "client/app_scenes.h"
 #include "client/pages/home/g_2048/g_2048_page.h"
@@ -18,6 +23,8 @@
 #include "engine/i18n/translation_server.h"
 #include "engine/input/input_injector.h"
 #include "engine/io/app_config.h"
+#include "engine/io/file_access.h"
+#include "engine/io/file_writer.h"
 #include "engine/os/os.h"
 #include "engine/render/render_device.h"
 #include "engine/scene2d/app_driver.h"
@@ -94,10 +101,12 @@ class G2048FlowTest : public ::testing::Test {
     settle();
   }
   void write_save(const std::string& text) {
+    engine::flush_file_writes();  // no queued save may land over it
     std::filesystem::create_directories(dir.file("saves"));
     std::ofstream(dir.file("saves/g_2048.sav"), std::ios::binary) << text;
   }
   std::string read_save() const {
+    engine::flush_file_writes();  // the disk, once the queued saves have landed
     std::ifstream f(dir.file("saves/g_2048.sav"), std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
@@ -149,6 +158,78 @@ TEST_F(G2048FlowTest, FromHomePlayGoBackAndResume) {
   EXPECT_EQ(board_save(), saved);
   EXPECT_EQ(page()->_score_label->get_text(), std::to_string(score));
   EXPECT_TRUE(page()->_undo_button->is_disabled());
+}
+
+// A move's save goes to the background writer: the disk work runs off the main loop, the app
+// reads the queued save at once, and an app that ends lands it before it goes.
+TEST_F(G2048FlowTest, AMovesSaveLandsOffTheMainLoopAndBeforeTheAppEnds) {
+  write_save("0\n1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0\n");
+  ASSERT_NE(Page::open_first_page(driver->tree(), "/home/g_2048"), nullptr);
+  ASSERT_TRUE(wait_started());
+  page()->_info_overlay->hide();
+  frames(2);
+
+  // The writer is held inside the first save's write until released.
+  struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool entered = false, open = false;
+    std::vector<std::thread::id> writers;
+  } gate;
+  engine::set_write_fault_for_tests([&gate](const std::string& real) {
+    if (!real.ends_with("/saves/g_2048.sav")) return false;
+    std::unique_lock lock(gate.m);
+    gate.writers.push_back(std::this_thread::get_id());
+    gate.entered = true;
+    gate.cv.notify_all();
+    gate.cv.wait(lock, [&gate] { return gate.open; });
+    return false;
+  });
+  // A failed check must not leave the writer held (the fixture's end would wait on it).
+  struct Opener {
+    Gate& g;
+    ~Opener() {
+      {
+        std::lock_guard lock(g.m);
+        g.open = true;
+        g.cv.notify_all();
+      }
+      engine::flush_file_writes();
+      engine::set_write_fault_for_tests({});
+    }
+  } opener{gate};
+  const std::string before = board_save();
+  key("Left");
+  {
+    std::unique_lock lock(gate.m);
+    ASSERT_TRUE(gate.cv.wait_for(lock, std::chrono::seconds(10), [&gate] { return gate.entered; }));
+  }
+  key("Right");
+  const std::string last = board_save();
+  ASSERT_NE(last, before);
+  std::ifstream disk(dir.file("saves/g_2048.sav"), std::ios::binary);
+  std::stringstream held;
+  held << disk.rdbuf();
+  EXPECT_EQ(held.str(), before);  // nothing has landed yet
+  EXPECT_EQ(engine::read_file("user://saves/g_2048.sav").value_or(""), last);
+
+  // The app ends while the writer is still held: the end waits for the last save to land.
+  std::thread release([&gate] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::lock_guard lock(gate.m);
+    gate.open = true;
+    gate.cv.notify_all();
+  });
+  TearDown();
+  release.join();
+  EXPECT_EQ(engine::pending_file_writes(), 0u);
+  std::ifstream landed(dir.file("saves/g_2048.sav"), std::ios::binary);
+  std::stringstream ss;
+  ss << landed.rdbuf();
+  EXPECT_EQ(ss.str(), last);
+  ASSERT_FALSE(gate.writers.empty());
+  for (const std::thread::id& id : gate.writers) EXPECT_NE(id, std::this_thread::get_id());
+  SetUp();  // the fixture's own TearDown runs on an app
 }
 
 // Random input on the page: it never presses the home button, so the page stays, and the board

@@ -13,6 +13,7 @@
 #include "client/pages/templates/page.h"
 #include "engine/i18n/translation_server.h"
 #include "engine/input/input_injector.h"
+#include "engine/io/file_writer.h"
 #include "engine/os/os.h"
 #include "engine/scene2d/app_driver.h"
 #include "game/g_2048/g_2048_serializer.h"
@@ -72,10 +73,12 @@ class G2048PageTest : public ::testing::Test {
     return root()->add_child(std::move(node));
   }
   void write_save(const std::string& text) {
+    engine::flush_file_writes();  // no queued save may land over it
     std::filesystem::create_directories(dir.file("saves"));
     std::ofstream(dir.file("saves/g_2048.sav"), std::ios::binary) << text;
   }
   std::string read_save() const {
+    engine::flush_file_writes();  // the disk, once the queued saves have landed
     std::ifstream f(dir.file("saves/g_2048.sav"), std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
@@ -251,6 +254,7 @@ TEST_F(G2048PageTest, TheLastMoveEndsTheGameAndARestartShowsTheNewBest) {
   for (int i = 0; i < 120 && page->_game->state() != State::STOPPED; ++i) frames(1);
   frames(40);
   ASSERT_EQ(page->_game->state(), State::STOPPED);
+  engine::flush_file_writes();
   EXPECT_FALSE(std::filesystem::exists(dir.file("saves/g_2048.sav")));
   auto* end = dynamic_cast<G2048EndGameOverlay*>(page->_endgame_overlay);
   ASSERT_NE(end, nullptr);

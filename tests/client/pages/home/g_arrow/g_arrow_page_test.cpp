@@ -16,6 +16,7 @@
 
 #include "client/pages/templates/page.h"
 #include "engine/i18n/translation_server.h"
+#include "engine/io/file_writer.h"
 #include "engine/render/render_device.h"
 #include "engine/testing/scenario_runner.h"
 #include "game/g_arrow/arrow_generator.h"
@@ -89,7 +90,11 @@ class GArrowPageTest : public testsupport::AppTest {
     input().tap(r->get_center());
     frames(1);
   }
-  std::string save_path() const { return dir.file("saves/g_arrow.sav"); }
+  // The disk, once the queued saves have landed.
+  std::string save_path() const {
+    engine::flush_file_writes();
+    return dir.file("saves/g_arrow.sav");
+  }
   bool has_save() const { return std::filesystem::exists(save_path()); }
   std::vector<std::string> save_lines() const { return lines_of(read_text(save_path())); }
 

@@ -1,0 +1,55 @@
+#include "client/components/capsule_machine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/io/paths.h"
+#include "engine/render/canvas.h"
+#include "global/services/palettes/palette.h"
+
+namespace app {
+
+namespace {
+
+// Drawing order, back to front.
+constexpr std::array<const char*, CapsuleMachine::LAYER_COUNT> kFiles = {
+    "glass.svg", "balls_pink.svg", "balls_yellow.svg", "body.svg",
+    "trim.svg",  "knob.svg",       "overlay.svg"};
+
+}  // namespace
+
+CapsuleMachine::CapsuleMachine(std::string name) : Control(std::move(name)) {
+  set_mouse_filter(kMouseFilterIgnore);
+  apply_palette(Palette());
+}
+
+void CapsuleMachine::apply_palette(const Palette& palette) {
+  _colors[BODY] = palette.color_1;
+  _colors[TRIM] = palette.color_2;
+  _colors[GLASS] = palette.color_3;
+  _colors[KNOB] = palette.color_4;
+  _colors[OVERLAY] = palette.icon_color;
+  _colors[PINK_BALLS] = palette.color_1;
+  _colors[YELLOW_BALLS] = palette.color_2;
+  queue_redraw();
+}
+
+void CapsuleMachine::_draw(engine::Canvas& canvas) {
+  // A square picture, as large as fits, centred.
+  const engine::Vector2 size = get_size();
+  const float side = std::min(size.x, size.y);
+  const float scale = canvas.get_pixel_scale();
+  const int pixels = int(std::lround(side * scale));
+  if (pixels <= 0 || pixels > 4096) return;
+  if (_picture_size.x != pixels) {
+    for (size_t i = 0; i < kFiles.size(); ++i)
+      _pictures[i] = engine::Texture::load_svg(
+          engine::globalize_path(std::string(PICTURE_DIR) + kFiles[i]), pixels, pixels);
+    _picture_size = {pixels, pixels};
+  }
+  const engine::Rect2 rect({(size.x - side) / 2, (size.y - side) / 2}, {side, side});
+  for (size_t i = 0; i < _pictures.size(); ++i)
+    if (_pictures[i]) canvas.draw_texture_rect(_pictures[i].get(), rect, false, _colors[i]);
+}
+
+}  // namespace app
