@@ -6,7 +6,6 @@
 #include "engine/scene2d/viewport.h"
 #include "game/g_arrow/arrow_piece.h"
 #include "game/g_arrow/arrow_solver.h"
-#include "global/services/palettes/palette.h"
 #include "global/services/random_manager.h"
 #include "global/services/sfx/sfx_library.h"
 #include "global/services/sfx/sfx_manager.h"
@@ -70,7 +69,6 @@ void ArrowBoard::reset(ArrowPuzzle puzzle) {
   _controls.reserve(pieces.size());
   for (size_t i = 0; i < pieces.size(); ++i) {
     auto* c = add_new_child<ArrowPiece>("Piece" + std::to_string(i));
-    if (_palette) c->apply_palette(_palette);
     c->set_color_index(-1, _random);
     c->setup(pieces[i], cell_size);
     if (!pieces[i] || !pieces[i]->active) c->hide();
@@ -143,12 +141,6 @@ void ArrowBoard::clear_highlight() {
 void ArrowBoard::_process(double delta) {
   _highlight_left -= delta;
   if (_highlight_left <= 0) clear_highlight();
-}
-
-void ArrowBoard::apply_palette(const engine::Ref<Palette>& palette) {
-  if (!palette) return;
-  _palette = palette;
-  for (ArrowPiece* c : _controls) c->apply_palette(palette);
 }
 
 }  // namespace app

@@ -12,13 +12,12 @@
 #include "engine/util/random.h"
 #include "game/g_arrow/arrow_puzzle.h"
 #include "game/g_arrow/arrow_snapshot.h"
-#include "global/services/palettes/palette_receiver.h"
 
 namespace app {
 
 class ArrowPiece;
 
-class ArrowBoard : public engine::Control, public PaletteReceiver {
+class ArrowBoard : public engine::Control {
  public:
   using Cell = ArrowPuzzle::Cell;
   static constexpr double HINT_TIME = 1.4;
@@ -62,7 +61,6 @@ class ArrowBoard : public engine::Control, public PaletteReceiver {
   // (which must outlive the board).
   void set_random(engine::Random* random) { _random = random ? random : &_own_random; }
 
-  void apply_palette(const engine::Ref<Palette>& palette) override;
   void _process(double delta) override;
 
  private:
@@ -73,7 +71,6 @@ class ArrowBoard : public engine::Control, public PaletteReceiver {
   std::vector<ArrowPiece*> _controls;
   ArrowPiece* _highlighted = nullptr;
   double _highlight_left = 0;
-  engine::Ref<Palette> _palette;
   engine::Random _own_random;
   engine::Random* _random = &_own_random;
 };

@@ -26,6 +26,7 @@
 #include "game/g_arrow/arrow_solver.h"
 #include "global/gui/toast.h"
 #include "global/services/ad/ad_manager.h"
+#include "global/services/palettes/palette.h"
 #include "global/services/record_manager.h"
 #include "support/app_test.h"
 
@@ -326,6 +327,34 @@ TEST_F(GArrowPageTest, AHintCostsOneVerifiedVideoAndIsRefusedWhilePausedOrPendin
     if (auto* t = dynamic_cast<Toast*>(child.get()); t && t->_label)
       toast = toast || t->_label->get_displayed_text() == engine::tr(":AD_FAILED");
   EXPECT_TRUE(toast);
+}
+
+TEST_F(GArrowPageTest, PiecesKeepTheirColourIndexThroughAPaletteChange) {
+  open();
+  start(Difficulty::EASY);
+  auto palette = engine::make_ref<Palette>();
+  palette->color_1 = engine::Color(0.1f, 0.2f, 0.3f);
+  palette->color_2 = engine::Color(0.4f, 0.5f, 0.6f);
+  palette->color_3 = engine::Color(0.7f, 0.8f, 0.9f);
+  palette->color_4 = engine::Color(0.9f, 0.1f, 0.5f);
+  palette->icon_color = engine::Color(0.3f, 0.3f, 0.3f);
+  const engine::Color colors[4] = {palette->color_1, palette->color_2, palette->color_3,
+                                   palette->color_4};
+  for (int i = 0; i < board()->piece_control_count(); ++i) {
+    ArrowPiece* c = control(i);
+    const int index = c->color_index;
+    ASSERT_GE(index, 0);
+    ASSERT_LE(index, 3);
+    c->apply_palette(palette);
+    EXPECT_EQ(c->color_index, index);
+    EXPECT_EQ(c->body_color(), colors[index]);
+    EXPECT_EQ(c->head_color(), palette->icon_color);
+  }
+  // An index outside 0 to 3 is drawn anew.
+  engine::Random random(4);
+  control(0)->set_color_index(9, &random);
+  EXPECT_GE(control(0)->color_index, 0);
+  EXPECT_LE(control(0)->color_index, 3);
 }
 
 class GArrowScreenshotTest : public GArrowPageTest,
