@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "client/pages/templates/scene_transition_overlay.h"
 #include "support/headless_app.h"
 #include "support/temp_user_dir.h"
 
@@ -38,6 +39,12 @@ class AppTest : public ::testing::Test {
   void seconds(double s) { _app->seconds(s); }
   bool settle(double limit = 3.0) { return _app->settle(limit); }
   void tap(engine::Control* c) { _app->tap(c); }
+  // Opens /home as the first page, then `path` through the page transition, and waits for it.
+  bool open_from_home(const std::string& path) {
+    app::Page::open_first_page(tree(), "/home");
+    frames(2);
+    return app::Page::change_page(tree(), path, app::SceneTransitionOverlay::PATH) && settle();
+  }
 
   TempUserDir dir;
   engine::AppDriver* driver = nullptr;

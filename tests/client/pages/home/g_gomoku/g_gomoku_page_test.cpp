@@ -20,6 +20,7 @@
 #include "global/services/palettes/palette.h"
 #include "global/services/palettes/palette_manager.h"
 #include "support/app_test.h"
+#include "support/page_probes.h"
 
 namespace app {
 namespace {
@@ -37,10 +38,7 @@ class GGomokuPageTest : public testsupport::AppTest {
     engine::TranslationServer::get().set_locale(locale());
     tickets = TicketManager::instance();
     ASSERT_NE(tickets, nullptr);
-    Page::open_first_page(tree(), "/home");
-    frames(2);
-    ASSERT_TRUE(Page::change_page(tree(), "/home/g_gomoku", SceneTransitionOverlay::PATH));
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(open_from_home("/home/g_gomoku"));
     page = dynamic_cast<GGomokuPage*>(current());
     ASSERT_NE(page, nullptr);
     page->_info_overlay->hide();
@@ -84,18 +82,8 @@ class GGomokuPageTest : public testsupport::AppTest {
       }
     rules.current_player = to_move;
   }
-  OutOfTicketOverlay* out_of_ticket() {
-    for (const auto& c : page->children())
-      if (auto* o = dynamic_cast<OutOfTicketOverlay*>(c.get()))
-        if (!o->is_queued_for_deletion()) return o;
-    return nullptr;
-  }
-  std::string last_toast() {
-    std::string text;
-    for (const auto& c : toasts->children())
-      if (auto* t = dynamic_cast<Toast*>(c.get())) text = t->_label->get_text();
-    return text;
-  }
+  OutOfTicketOverlay* out_of_ticket() { return testsupport::find_out_of_ticket(page); }
+  std::string last_toast() { return testsupport::last_toast(toasts); }
   void set_tickets(int64_t count, bool unlimited) {
     tickets->count = count;
     tickets->available_ad_count = unlimited ? 0 : 3;
