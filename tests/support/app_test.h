@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/pages/templates/scene_transition_overlay.h"
 #include "support/headless_app.h"
 #include "support/temp_user_dir.h"
 
@@ -41,6 +42,12 @@ class AppTest : public ::testing::Test {
   void tap(engine::Control* c) { _app->tap(c); }
   std::vector<std::string> toast_texts() const { return _app->toast_texts(); }
   bool toasted(const std::string& text) const { return _app->toasted(text); }
+  // Opens /home as the first page, then `path` through the page transition, and waits for it.
+  bool open_from_home(const std::string& path) {
+    app::Page::open_first_page(tree(), "/home");
+    frames(2);
+    return app::Page::change_page(tree(), path, app::SceneTransitionOverlay::PATH) && settle();
+  }
 
   TempUserDir dir;
   engine::AppDriver* driver = nullptr;

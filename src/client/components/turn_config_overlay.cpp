@@ -14,7 +14,7 @@ namespace app {
 namespace {
 
 constexpr float kToggleHeight = 88;
-constexpr float kMarkerSize = 18;
+constexpr float kMarkerSize = 12;
 
 engine::Button* seat_toggle(engine::Node* parent, const char* name, const char* text,
                             const std::shared_ptr<engine::ButtonGroup>& group) {
@@ -27,8 +27,8 @@ engine::Button* seat_toggle(engine::Node* parent, const char* name, const char* 
   marker->set_anchors_and_offsets_preset(engine::LayoutPreset::kCenterBottom);
   marker->set_offset(engine::kSideLeft, -kMarkerSize / 2);
   marker->set_offset(engine::kSideRight, kMarkerSize / 2);
-  marker->set_offset(engine::kSideTop, -kMarkerSize - 4);
-  marker->set_offset(engine::kSideBottom, -4);
+  marker->set_offset(engine::kSideTop, -kMarkerSize - 2);
+  marker->set_offset(engine::kSideBottom, -2);
   marker->set_mouse_filter(engine::Control::kMouseFilterIgnore);
   marker->hide();
   b->set_flat(true);
@@ -37,7 +37,7 @@ engine::Button* seat_toggle(engine::Node* parent, const char* name, const char* 
   b->set_custom_minimum_size({0, kToggleHeight});
   b->set_h_size_flags(engine::kSizeExpandFill);
   b->add_theme_font_size_override("font_size", gui_style::TITLE_FONT_SIZE);
-  b->set_icon(DuoGamePage::disc_texture());
+  b->set_icon(DuoGamePage::small_disc_texture());
   b->set_expand_icon(false);
   return b;
 }

@@ -54,6 +54,33 @@ int seat_slot(int seat) {
   return seat == Player::P2 ? 1 : 0;
 }
 
+// line_score for both seats in one walk: {P1's, P2's}.
+std::array<int64_t, 2> score_both(const GomokuRules::Line& line,
+                                  const std::array<uint8_t, GomokuRules::CELL_COUNT>& cells) {
+  std::array<int64_t, 2> score{0, 0};
+  int seat = Player::NONE, run = 0, open = 0;
+  const size_t n = line.size();
+  for (size_t i = 0; i <= n; ++i) {
+    // Past the end: a position of neither seat's stone that is never open.
+    const int v = i < n ? cells[size_t(line[i])] : -1;
+    if (run > 0 && v == seat) {
+      ++run;
+      continue;
+    }
+    if (run > 0) {
+      score[size_t(seat_slot(seat))] +=
+          GomokuRules::pattern_score(run, open + (v == Player::NONE ? 1 : 0));
+      run = 0;
+    }
+    if (v == Player::P1 || v == Player::P2) {
+      seat = v;
+      run = 1;
+      open = (i > 0 && cells[size_t(line[i - 1])] == Player::NONE) ? 1 : 0;
+    }
+  }
+  return score;
+}
+
 }  // namespace
 
 const std::vector<GomokuRules::Line>& GomokuRules::lines() {
@@ -120,11 +147,10 @@ void GomokuRules::_rescore(int cell) {
   for (int l : line_index().of_cell[size_t(cell)]) {
     if (l < 0) break;
     auto& s = _line_scores[size_t(l)];
-    for (int seat : {Player::P1, Player::P2}) {
-      const int k = seat_slot(seat);
-      const int64_t now = line_score(all[size_t(l)], _cells, seat);
-      _sums[size_t(k)] += now - s[size_t(k)];
-      s[size_t(k)] = now;
+    const std::array<int64_t, 2> now = score_both(all[size_t(l)], _cells);
+    for (size_t k = 0; k < 2; ++k) {
+      _sums[k] += now[k] - s[k];
+      s[k] = now[k];
     }
   }
 }
@@ -132,6 +158,15 @@ void GomokuRules::_rescore(int cell) {
 std::optional<GomokuRules::Outcome> GomokuRules::play(int cell) {
   if (!_free.erase(cell)) return std::nullopt;
   set_player(cell, current_player);
+  pass_turn();
+  return outcome_for(cell);
+}
+
+std::optional<GomokuRules::Outcome> GomokuRules::place(int cell) {
+  if (!_free.erase(cell)) return std::nullopt;
+  set_player(cell, current_player);
+  last_play = cell;
+  placed_cells.add(cell);
   pass_turn();
   return outcome_for(cell);
 }

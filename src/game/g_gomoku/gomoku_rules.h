@@ -73,6 +73,10 @@ class GomokuRules {
   // turn passes back.
   void revert(int cell);
 
+  // What the board's animated play does, at once: the stone, the last play, the placed cells
+  // and the turn; none when the cell is not free.
+  std::optional<Outcome> place(int cell);
+
   // Pieces of the animated play and take-back, which the board spreads over its animation.
   bool take_free(int cell) { return _free.erase(cell); }
   void give_free(int cell) { _free.add(cell); }

@@ -21,6 +21,11 @@ const engine::Ref<engine::Texture>& DuoGamePage::disc_texture() {
   return disc;
 }
 
+const engine::Ref<engine::Texture>& DuoGamePage::small_disc_texture() {
+  static const engine::Ref<engine::Texture> disc = svg_texture(kDiscSvg, 40, 40);
+  return disc;
+}
+
 DuoGamePage::DuoGamePage(std::string name, std::string scene_path, float board_height)
     : GamePage(std::move(name), std::move(scene_path)) {
   _player_rect = add_new_child<engine::TextureRect>("PlayerRect");

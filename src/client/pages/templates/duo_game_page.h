@@ -32,8 +32,9 @@ class DuoGamePage : public GamePage {
   void undo();
   void apply_palette(const engine::Ref<Palette>& palette) override;
 
-  // A white disc, the default picture of the indicator.
+  // A white disc, the default picture of the indicator; a small one for buttons and markers.
   static const engine::Ref<engine::Texture>& disc_texture();
+  static const engine::Ref<engine::Texture>& small_disc_texture();
 
  protected:
   // The game's undo: whether it was accepted.

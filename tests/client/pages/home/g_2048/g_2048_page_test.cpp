@@ -23,6 +23,7 @@
 #include "global/services/record_manager.h"
 #include "global/services/save_game_manager.h"
 #include "global/services/toast_manager.h"
+#include "support/page_probes.h"
 #include "support/temp_user_dir.h"
 
 namespace app {
@@ -113,18 +114,8 @@ class G2048PageTest : public ::testing::Test {
     input().tap(c->get_screen_rect().get_center());
     frames(2);
   }
-  OutOfTicketOverlay* out_of_ticket() {
-    for (const auto& c : page->children())
-      if (auto* o = dynamic_cast<OutOfTicketOverlay*>(c.get()))
-        if (!o->is_queued_for_deletion()) return o;
-    return nullptr;
-  }
-  std::string last_toast() {
-    std::string text;
-    for (const auto& c : toasts->children())
-      if (auto* t = dynamic_cast<Toast*>(c.get())) text = t->_label->get_text();
-    return text;
-  }
+  OutOfTicketOverlay* out_of_ticket() { return testsupport::find_out_of_ticket(page); }
+  std::string last_toast() { return testsupport::last_toast(toasts); }
   int history() const { return int(page->_board->history().size()); }
   // The saved game's text for the board's position.
   std::string board_save() const {

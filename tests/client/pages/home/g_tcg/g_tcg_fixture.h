@@ -39,10 +39,7 @@ class GTcgTest : public testsupport::AppTest {
     engine::TranslationServer::get().set_locale(locale());
     tcg->set_seed(26);
     frames(2);
-    Page::open_first_page(tree(), "/home");
-    frames(2);
-    ASSERT_TRUE(Page::change_page(tree(), "/home/g_tcg", SceneTransitionOverlay::PATH));
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(open_from_home("/home/g_tcg"));
     page = dynamic_cast<GTcgPage*>(current());
     ASSERT_NE(page, nullptr);
     // The first visit's instructions.
