@@ -12,7 +12,6 @@ SolitaireConfigOverlay::SolitaireConfigOverlay(std::string name)
   _difficulty_slider->set_difficulty(Difficulty::EASY);
   _skin_section = _options->add_new_child<SkinSection>("CardSkinSection");
   _load_button = _options->add_new_child<engine::Button>("LoadButton", ":LOAD");
-  _load_button->add_theme_font_size_override("font_size", gui_style::TITLE_FONT_SIZE);
   _load_button->set_custom_minimum_size({0, 96});
   _load_button->set_disabled(true);
   // The unlock panel covers the whole screen above this one.

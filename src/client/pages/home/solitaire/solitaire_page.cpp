@@ -19,7 +19,7 @@ using State = Game::State;
 
 namespace {
 constexpr float kBarTop = 150;
-constexpr float kBarHeight = 90;
+constexpr float kBarHeight = 100;
 constexpr float kButtonWidth = 260;
 constexpr float kButtonHeight = 96;
 constexpr float kButtonBottom = 60;
@@ -36,17 +36,24 @@ SolitairePage::SolitairePage(std::string name, std::string scene_path)
   bar->set_alignment(engine::BoxAlignment::kCenter);
   bar->set_separation(24);
   bar->set_mouse_filter(engine::Control::kMouseFilterIgnore);
-  auto label = [&](const char* name, const char* text) {
-    auto* l = bar->add_new_child<engine::Label>(name, text);
-    l->set_h_size_flags(engine::kSizeExpandFill);
+  // Each figure under its caption.
+  auto figure = [&](const char* box_name, const char* caption, const char* name, const char* text) {
+    auto* box = bar->add_new_child<engine::VBoxContainer>(box_name);
+    box->set_h_size_flags(engine::kSizeExpandFill);
+    box->set_alignment(engine::BoxAlignment::kCenter);
+    box->set_mouse_filter(engine::Control::kMouseFilterIgnore);
+    auto* c = box->add_new_child<engine::Label>(std::string(name) + "Caption", caption);
+    c->set_horizontal_alignment(engine::HorizontalAlignment::kCenter);
+    c->add_theme_font_size_override("font_size", gui_style::CAPTION_FONT_SIZE);
+    _captions.push_back(c);
+    auto* l = box->add_new_child<engine::Label>(name, text);
     l->set_horizontal_alignment(engine::HorizontalAlignment::kCenter);
-    l->set_vertical_alignment(engine::VerticalAlignment::kCenter);
-    l->add_theme_font_size_override("font_size", gui_style::TEXT_FONT_SIZE);
+    l->add_theme_font_size_override("font_size", gui_style::TITLE_FONT_SIZE);
     return l;
   };
-  _time_label = label("TimeLabel", "00:00");
-  _score_label = label("ScoreLabel", "0");
-  _highscore_label = label("HighscoreLabel", "0");
+  _time_label = figure("TimeBox", ":TIME", "TimeLabel", "00:00");
+  _score_label = figure("ScoreBox", ":SCORE", "ScoreLabel", "0");
+  _highscore_label = figure("HighscoreBox", ":HIGHSCORE", "HighscoreLabel", "0");
 
   _table = add_new_child<engine::Control>("Table");
   _table->set_anchors_and_offsets_preset(LayoutPreset::kFullRect);
@@ -210,6 +217,9 @@ void SolitairePage::apply_palette(const engine::Ref<Palette>& palette) {
   for (engine::Label* l : {_time_label, _highscore_label})
     l->add_theme_color_override("font_color", palette->text_color);
   _score_label->add_theme_color_override("font_color", palette->color_2);
+  for (engine::Label* c : _captions)
+    c->add_theme_color_override("font_color",
+                                Palette::modulate_against(palette->text_color, 0.35f));
 }
 
 }  // namespace app

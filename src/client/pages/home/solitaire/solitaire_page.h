@@ -9,6 +9,7 @@
 // deleted when the game stops or restarts.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "client/pages/home/solitaire/solitaire_config_overlay.h"
 #include "client/pages/home/solitaire/solitaire_end_game_overlay.h"
@@ -23,7 +24,7 @@ namespace app {
 
 class SolitairePage : public GamePage {
  public:
-  static constexpr float TABLE_TOP = 260;
+  static constexpr float TABLE_TOP = 290;
 
   SolitairePage(std::string name, std::string scene_path);
   ~SolitairePage() override;
@@ -71,6 +72,7 @@ class SolitairePage : public GamePage {
   void _refresh_after_change();
   void _show_time();
 
+  std::vector<engine::Label*> _captions;
   std::unique_ptr<SaveGameSerializer> _serializer;
   double _autosave = 0;
   int64_t _shown_seconds = -1;

@@ -83,6 +83,13 @@ void TestBoard::_fill(const std::vector<std::vector<int>>& columns,
   auto add = [&](CardHolder* holder, int v) {
     auto c = Card::from_value(v);
     c->large = true;
+    // Named like the preview's cards, so scenarios can pick them.
+    c->set_name(std::string(card::suit_name(c->suit)) + "_" + card::rank_name(c->rank));
+    // Black suits in the palette's third colour, red ones in its first.
+    if (card::is_suited(c->suit)) {
+      c->color_override_from = int(c->suit) - 1;
+      c->color_override_to = c->suit == card::Suit::SPADES || c->suit == card::Suit::CLUBS ? 2 : 0;
+    }
     holder->add_card(std::move(c));
   };
   for (size_t i = 0; i < columns.size() && i < decks.size(); ++i)
@@ -179,11 +186,11 @@ void TestBoard::show_hint() {
 TestSolitairePage::TestSolitairePage() : SolitairePage("TestSolitairePage", PATH) {
   game_info = engine::make_ref<GameInfo>();
   game_info->set_name(GAME_NAME);
-  game_info->title = ":SOLITAIRE_TEST";
+  game_info->title = ":SOLITAIRE";
   auto game = std::make_unique<SolitaireGame>("TestSolitaireGame");
   game->tables = {{180, 270, 360}, {540, 810, 1080}, 100, 5, 5};
   auto config = std::make_unique<SolitaireConfigOverlay>();
-  config->title = ":SOLITAIRE_TEST";
+  config->title = ":SOLITAIRE";
   _build_frame(std::move(game), std::make_unique<TestBoard>(), std::make_unique<TestSerializer>(),
                std::move(config), std::make_unique<SolitaireEndGameOverlay>());
 }
