@@ -62,6 +62,9 @@ class SolitaireBoard : public engine::Control {
   engine::Signal<int64_t> score_updated;
   engine::Signal<int64_t> completed;
   engine::Signal<int64_t> lost;
+  // A deal or an undo that changes the table without changing the score (Spider): the page
+  // refreshes and saves after it as after a score change.
+  engine::Signal<> updated;
 
   // --- what the game node asks of every board ---
   virtual void reset(const engine::Ref<Difficulty>& difficulty) = 0;

@@ -32,6 +32,7 @@ void SolitaireGame::_ready() {
     return;
   }
   b->score_updated.connect(this, [this](int64_t s) { score_updated.emit(s); });
+  b->updated.connect(this, [this] { board_updated.emit(); });
   b->completed.connect(this, [this](int64_t) { _finish(true); });
   b->lost.connect(this, [this](int64_t) { _finish(false); });
 }

@@ -35,6 +35,8 @@ class SolitaireGame : public Game {
 
   engine::Signal<int64_t> score_updated;
   engine::Signal<int64_t> highscore_updated;
+  // The board's `updated`.
+  engine::Signal<> board_updated;
 
   // The board's snapshot with the header filled in (null without a board).
   engine::Ref<SolitaireSnapshot> create_snapshot() const;

@@ -108,6 +108,7 @@ void SolitairePage::_ready() {
   if (!is_set_up() || !_game || !_board) return;
   _dragger->watch_board();
   _game->score_updated.connect(this, &SolitairePage::_on_score_updated);
+  _game->board_updated.connect(this, [this] { _queue_refresh(); });
   _game->highscore_updated.connect(
       this, [this](int64_t best) { _highscore_label->set_text(std::to_string(best)); });
   _undo_button->pressed.connect(this, [this] { _game->undo(); });
@@ -163,6 +164,10 @@ void SolitairePage::_show_time() {
 
 void SolitairePage::_on_score_updated(int64_t score) {
   _score_label->set_text(std::to_string(score));
+  _queue_refresh();
+}
+
+void SolitairePage::_queue_refresh() {
   if (_refresh_queued) return;
   engine::SceneTree* tree = get_tree();
   if (!tree) return;

@@ -69,6 +69,8 @@ class SolitairePage : public GamePage {
 
  private:
   void _on_score_updated(int64_t score);
+  // One frame later: undo enabled by the history, and the position saved, while STARTED.
+  void _queue_refresh();
   void _refresh_after_change();
   void _show_time();
 

@@ -53,6 +53,18 @@ class SolitaireTest : public testsupport::AppTest {
     seconds(due + 0.1);
   }
 
+  // Ends the running game with this board score, as a win or a loss.
+  void end_game(int64_t board_score, bool won) {
+    ASSERT_EQ(page->game->state(), State::STARTED);
+    board()->set_score(board_score);
+    if (won)
+      board()->completed.emit(board_score);
+    else
+      board()->give_up();
+    seconds(1.0);
+    ASSERT_EQ(page->game->state(), State::STOPPED);
+  }
+
   TicketManager* tickets = nullptr;
   TestSolitairePage* page = nullptr;
 };

@@ -73,13 +73,7 @@ TEST_F(SolitaireTest, RewardsReachTheWalletAlsoForLossesButNeverNegative) {
     start();
     ASSERT_EQ(page->game->state(), State::STARTED);
     const int64_t coins_before = coins->count, pulls_before = pulls->count;
-    board()->set_score(c.board_score);
-    if (c.won)
-      board()->completed.emit(c.board_score);
-    else
-      board()->give_up();
-    seconds(1.0);
-    ASSERT_EQ(page->game->state(), State::STOPPED);
+    end_game(c.board_score, c.won);
     EXPECT_EQ(coins->count - coins_before, c.coins);
     EXPECT_EQ(pulls->count - pulls_before, 1);
     tap(page->_solitaire_end->_restart_button);

@@ -175,6 +175,21 @@ TEST_F(SolitaireTest, AMoveSavesAFrameLaterAndTheNextVisitOffersLoad) {
   EXPECT_TRUE(page->_solitaire_config->_load_button->is_disabled());
 }
 
+TEST_F(SolitaireTest, ABoardUpdateSavesAFrameLaterLikeAScoreChange) {
+  ASSERT_TRUE(open());
+  start();
+  std::filesystem::remove(save_path());
+  board()->deck(1)->take_card(board()->deck(0)->tail());
+  board()->updated.emit();
+  EXPECT_FALSE(has_save());
+  frames(2);
+  ASSERT_TRUE(has_save());
+  std::ifstream file(save_path());
+  std::string line;
+  for (int i = 0; i < 5; ++i) std::getline(file, line);
+  EXPECT_EQ(line, "-26,2,1");
+}
+
 TEST_F(SolitaireTest, RestartDeletesTheSaveDisablesLoadAndEmptiesTheHistory) {
   std::filesystem::create_directories(dir.file("saves"));
   std::ofstream(save_path()) << "1\n480\n12.5\n3\n-26,2\n1\n";
@@ -247,13 +262,7 @@ TEST_F(SolitaireTest, RecordsRiseOnlyForAWinStrictlyAboveTheBest) {
     start();
     ASSERT_EQ(page->game->state(), State::STARTED);
     EXPECT_EQ(page->_game->get_highscore(), int64_t(c.best));
-    board()->set_score(c.board_score);
-    if (c.won)
-      board()->completed.emit(c.board_score);
-    else
-      board()->give_up();
-    seconds(1.0);
-    ASSERT_EQ(page->game->state(), State::STOPPED);
+    end_game(c.board_score, c.won);
     EXPECT_EQ(page->_game->record.get(":EASY", 0).as_float(0), c.raised ? 960.0 : c.best);
     // The end panel shows the best from before the game.
     EXPECT_NE(
