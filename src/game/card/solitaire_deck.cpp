@@ -1,8 +1,20 @@
 #include "game/card/solitaire_deck.h"
 
+#include "engine/render/canvas.h"
+
 namespace app {
 
-SolitaireDeck::SolitaireDeck(std::string name) : CardHolder(std::move(name)) {}
+SolitaireDeck::SolitaireDeck(std::string name) : CardHolder(std::move(name)) {
+  _outline = std::make_shared<engine::StyleBoxFlat>();
+  _outline->set_draw_center(false);
+  _outline->set_corner_radius_all(8);
+  _outline->set_border_width_all(3);
+  _outline->set_border_color({1, 1, 1, 0.18f});
+}
+
+void SolitaireDeck::_draw(engine::Canvas& canvas) {
+  canvas.draw_style_box(*_outline, engine::Rect2({}, placeholder_size));
+}
 
 engine::Rect2 SolitaireDeck::placeholder_rect() const {
   return {get_global_position(), placeholder_size};

@@ -3,8 +3,10 @@
 // cards fan out downwards by `separation`, the bottom card at the column's position, and only the
 // movable run at the top is enabled; the game's run rule says which pairs hold. An empty column
 // shows where a card would go by `placeholder_size`.
+#include <memory>
 #include <vector>
 
+#include "engine/render/style_box.h"
 #include "game/card/card_holder.h"
 #include "game/card/solitaire_rules.h"
 
@@ -33,6 +35,12 @@ class SolitaireDeck : public CardHolder {
   // The placeholder when empty; as the source, the second card from the top (the placeholder
   // under a single card); else the top card.
   engine::Rect2 get_drop_rect(bool source) const override;
+
+  // The placeholder's faint outline, under the cards.
+  void _draw(engine::Canvas& canvas) override;
+
+ private:
+  std::shared_ptr<engine::StyleBoxFlat> _outline;
 };
 
 }  // namespace app
