@@ -71,6 +71,27 @@ void SolitaireDragger::_on_released(Card* card) {
   if (source) source->sort_cards();
 }
 
+void SolitaireDragger::cancel_drag() {
+  if (!is_dragging()) return;
+  set_process(false);
+  std::vector<Card*> run = std::move(_run);
+  _run.clear();
+  _offsets.clear();
+  CardHolder* source = _source;
+  _source = nullptr;
+  if (_scale_tween) _scale_tween->kill();
+  // The finger may lift while the table takes no input: let the pressed face go now (a disabled
+  // face drops its press), so it takes the next press.
+  const bool was_disabled = run.front()->is_disabled();
+  run.front()->set_disabled(true);
+  run.front()->set_disabled(was_disabled);
+  for (Card* c : run) {
+    c->set_z_index(0);
+    if (board) c->set_scale({board->card_scale, board->card_scale});
+  }
+  if (source) source->sort_cards();
+}
+
 void SolitaireDragger::_scale_run(const std::vector<Card*>& cards, float scale,
                                   engine::EaseType ease) {
   if (_scale_tween) _scale_tween->kill();

@@ -30,6 +30,8 @@ class SolitaireDragger : public engine::Node {
   void watch_board();
 
   bool is_dragging() const { return !_run.empty(); }
+  // Puts a lifted run back where it came from (the game pauses, stops or restarts).
+  void cancel_drag();
   const std::vector<Card*>& get_run() const { return _run; }
   CardHolder* get_source() const { return _source; }
 

@@ -187,6 +187,8 @@ void SolitairePage::_refresh_after_change() {
 void SolitairePage::_on_game_state_changed(State from, State to) {
   GamePage::_on_game_state_changed(from, to);
   if (!_game) return;
+  // A lifted run goes back when play stops, so no drag outlives it.
+  if (from == State::STARTED && _dragger) _dragger->cancel_drag();
   if (to == State::STARTING) {
     _undo_button->set_disabled(true);
   } else if (to == State::STARTED) {

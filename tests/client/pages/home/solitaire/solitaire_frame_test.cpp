@@ -70,6 +70,37 @@ TEST_F(SolitaireTest, TheReleaseOutsideTheCardStillEndsTheDrag) {
   EXPECT_TRUE(board()->deck(1)->has_card(two));
 }
 
+TEST_F(SolitaireTest, APauseDuringADragPutsTheRunBackAndTheNextDragWorks) {
+  ASSERT_TRUE(open());
+  start();
+  Card* two = board()->deck(1)->tail();
+  const engine::Vector2 at = centre(two);
+  input().press(at);
+  frames(2);
+  input().move(at + engine::Vector2(100, -100));
+  frames(2);
+  ASSERT_TRUE(page->_dragger->is_dragging());
+  page->pause_game(true);
+  frames(2);
+  EXPECT_FALSE(page->_dragger->is_dragging());
+  EXPECT_EQ(two->get_position(), engine::Vector2(0, 48));
+  input().release(at + engine::Vector2(100, -100));
+  frames(2);
+  page->pause_game(false);
+  page->_game->unpause();
+  frames(2);
+  ASSERT_EQ(page->game->state(), State::STARTED);
+  // The ace still goes up by a tap.
+  Card* ace = board()->deck(0)->tail();
+  input().tap(centre(ace));
+  frames(3);
+  EXPECT_TRUE(board()->pile()->has_card(ace));
+  // The card that was lifted takes presses again.
+  input().tap(centre(two));
+  frames(3);
+  EXPECT_TRUE(board()->pile()->has_card(two));
+}
+
 TEST_F(SolitaireTest, EqualOverlapOfAColumnAndAFoundationGoesToTheColumn) {
   ASSERT_TRUE(open());
   start();
