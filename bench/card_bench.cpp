@@ -1,6 +1,6 @@
-// Playing cards: one frame of a table of 104 layered cards (the largest solitaire deal), and the
-// first frame of the card-skin preview (64 cards drawn for the first time, their pictures read
-// from disk and uploaded). Headless, in SDL's offscreen GL renderer (the software one where it
+// Playing cards: one frame of a table of 104 layered cards (the largest solitaire deal), one
+// frame of the same table while a run is dragged, and the first frame of the card-skin preview
+// (64 cards drawn for the first time, their pictures read from disk and uploaded). Headless, in SDL's offscreen GL renderer (the software one where it
 // does not start).
 #include <benchmark/benchmark.h>
 
@@ -63,6 +63,52 @@ void BM_CardTableFrame(benchmark::State& state) {
   state.counters["items"] = double(app.driver->drawer().get_stats().items_drawn);
 }
 BENCHMARK(BM_CardTableFrame)
+    ->ArgName("gl")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+
+// The same table while a run of three large cards, raised above the others as a drag raises it,
+// follows the pointer: the per-frame cost of dragging.
+void BM_CardTableDragFrame(benchmark::State& state) {
+  bench::use_fresh_user_dir("zelq_card_bench");
+  bench::BenchApp app(true, state.range(0) != 0);
+  if (!app.app.ok()) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  auto table = std::make_unique<engine::Control>("Table");
+  std::vector<Card*> cards;
+  for (int i = 0; i < 104; ++i) {
+    auto c = Card::from_value((i % 52 + 1) * (i % 8 < 3 ? -1 : 1));
+    c->large = true;
+    c->set_scale({0.32f, 0.32f});
+    c->set_position({float(8 + (i / 8) * 54), float(200 + (i % 8) * 30)});
+    cards.push_back(table->add_child(std::move(c)));
+  }
+  app.app.root()->add_child(std::move(table));
+  std::vector<Card*> run(cards.end() - 3, cards.end());
+  for (size_t i = 0; i < run.size(); ++i) {
+    run[i]->set_z_index(100 + int(i));
+    run[i]->set_scale({0.4f, 0.4f});
+  }
+  for (int i = 0; i < 30; ++i) app.driver->step();
+  double total = 0;
+  int n = 0;
+  for (auto _ : state) {
+    const float x = float(100 + (n % 200)), y = float(500 + (n % 100));
+    for (size_t i = 0; i < run.size(); ++i) run[i]->set_position({x, y + float(i) * 30});
+    const double ms = timed_frame(*app.driver);
+    state.SetIterationTime(ms / 1000);
+    total += ms;
+    ++n;
+  }
+  state.counters["ms_per_frame"] = total / n;
+  state.counters["items"] = double(app.driver->drawer().get_stats().items_drawn);
+}
+BENCHMARK(BM_CardTableDragFrame)
     ->ArgName("gl")
     ->Arg(0)
     ->Arg(1)

@@ -4,23 +4,16 @@
 // starts.
 #include <string>
 
-#include "client/components/end_game_overlay.h"
-#include "engine/ui/label.h"
+#include "client/components/score_end_game_overlay.h"
 
 namespace app {
 
-class G2048EndGameOverlay : public EndGameOverlay {
+class G2048EndGameOverlay : public ScoreEndGameOverlay {
  public:
   static constexpr const char* PATH = "client/pages/home/g_2048/g_2048_end_game_overlay";
 
-  explicit G2048EndGameOverlay(std::string name = "G2048EndGameOverlay");
-
-  engine::Label* _score_label = nullptr;
-  engine::Label* _highscore_label = nullptr;
-
-  // The base's render, then data["score"] and data["highscore"] as whole numbers.
-  void render(const engine::Dictionary& data) override;
-  void apply_palette(const engine::Ref<Palette>& palette) override;
+  explicit G2048EndGameOverlay(std::string name = "G2048EndGameOverlay")
+      : ScoreEndGameOverlay(std::move(name)) {}
 };
 
 }  // namespace app

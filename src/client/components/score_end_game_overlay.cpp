@@ -1,6 +1,5 @@
-#include "client/pages/home/g_2048/g_2048_end_game_overlay.h"
+#include "client/components/score_end_game_overlay.h"
 
-#include "engine/core/log.h"
 #include "engine/i18n/translation_server.h"
 #include "global/gui/gui_style.h"
 #include "global/services/palettes/palette.h"
@@ -13,9 +12,9 @@ std::string line(const char* key, int64_t value) {
 }
 }  // namespace
 
-G2048EndGameOverlay::G2048EndGameOverlay(std::string name) : EndGameOverlay(std::move(name)) {
+ScoreEndGameOverlay::ScoreEndGameOverlay(std::string name) : EndGameOverlay(std::move(name)) {
   set_title(":GAME_OVER");
-  // Laid out without revive: a 2048 game that ends cannot go on.
+  // Laid out without revive: these games cannot go on once they end.
   _revive_button->set_visible(false);
   _score_label = _content->add_new_child<engine::Label>("ScoreLabel");
   _score_label->set_horizontal_alignment(engine::HorizontalAlignment::kCenter);
@@ -25,14 +24,14 @@ G2048EndGameOverlay::G2048EndGameOverlay(std::string name) : EndGameOverlay(std:
   _highscore_label->add_theme_font_size_override("font_size", gui_style::TEXT_FONT_SIZE);
 }
 
-void G2048EndGameOverlay::render(const engine::Dictionary& data) {
+void ScoreEndGameOverlay::render(const engine::Dictionary& data) {
   EndGameOverlay::render(data);
   set_title(":GAME_OVER");
-  _score_label->set_text(line(":SCORE", data.get("score", 0).as_int(0)));
-  _highscore_label->set_text(line(":HIGHSCORE", data.get("highscore", 0).as_int(0)));
+  _score_label->set_text(line(":SCORE", int64_t(data.get("score", 0).as_float(0))));
+  _highscore_label->set_text(line(":HIGHSCORE", int64_t(data.get("highscore", 0).as_float(0))));
 }
 
-void G2048EndGameOverlay::apply_palette(const engine::Ref<Palette>& palette) {
+void ScoreEndGameOverlay::apply_palette(const engine::Ref<Palette>& palette) {
   EndGameOverlay::apply_palette(palette);
   if (!palette) return;
   _score_label->add_theme_color_override("font_color", palette->color_2);

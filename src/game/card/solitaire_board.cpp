@@ -1,0 +1,103 @@
+#include "game/card/solitaire_board.h"
+
+#include "engine/util/easing.h"
+
+namespace app {
+
+SolitaireBoard::SolitaireBoard(std::string name) : Control(std::move(name)) {
+  set_mouse_filter(kMouseFilterIgnore);
+  set_process_mode(engine::ProcessMode::kPausable);
+}
+
+SolitaireBoard::~SolitaireBoard() {
+  cancel_tasks();
+}
+
+void SolitaireBoard::set_score(int64_t score) {
+  _score = score;
+  score_updated.emit(score);
+}
+
+std::vector<Card*> SolitaireBoard::get_lifted_cards(Card* card, CardHolder* from) const {
+  return from ? from->get_draggable_cards(card) : std::vector<Card*>{};
+}
+
+void SolitaireBoard::push_move(std::unique_ptr<SolitaireMove> move) {
+  if (move) _history.push_back(std::move(move));
+}
+
+std::unique_ptr<SolitaireMove> SolitaireBoard::pop_move() {
+  if (_history.empty()) return nullptr;
+  std::unique_ptr<SolitaireMove> move = std::move(_history.back());
+  _history.pop_back();
+  return move;
+}
+
+void SolitaireBoard::clear_history() {
+  _history.clear();
+}
+
+void SolitaireBoard::end_sequences() {
+  cancel_tasks();
+  for (auto& tween : _tweens)
+    if (tween) tween->kill();
+  _tweens.clear();
+  _lock = 0;
+}
+
+void SolitaireBoard::highlight_cards(const std::vector<Card*>& cards) {
+  clear_hint();
+  for (Card* c : cards) {
+    c->set_highlight(true);
+    _hinted.emplace_back(c);
+  }
+}
+
+void SolitaireBoard::clear_hint() {
+  for (const auto& w : _hinted)
+    if (Card* c = w.get()) c->set_highlight(false);
+  _hinted.clear();
+}
+
+SolitaireBoard::Lock::Lock(SolitaireBoard* board) : _board(board) {
+  if (board) ++board->_lock;
+}
+
+SolitaireBoard::Lock::~Lock() {
+  if (SolitaireBoard* b = _board.get(); b && b->_lock > 0) --b->_lock;
+}
+
+engine::Ref<engine::Tween> SolitaireBoard::_sequence_tween() {
+  std::erase_if(_tweens, [](const engine::Ref<engine::Tween>& t) {
+    return !t || !t->is_valid() || t->is_finished();
+  });
+  engine::Ref<engine::Tween> tween = create_tween();
+  _tweens.push_back(tween);
+  return tween;
+}
+
+engine::Task<> SolitaireBoard::_slide_back_async(std::vector<Card*> cards, CardHolder* source,
+                                                 float fan_out) {
+  if (cards.empty() || !source) co_return;
+  Lock lock(this);
+  const engine::Vector2 base = source->get_next_tail_position();
+  engine::Ref<engine::Tween> tween = _sequence_tween();
+  tween->set_parallel(true);
+  for (size_t i = 0; i < cards.size(); ++i) {
+    Card* c = cards[i];
+    c->set_z_index(10);
+    const engine::Vector2 target = base + engine::Vector2(0, float(i) * fan_out);
+    tween
+        ->tween_method(
+            [w = engine::Weak<Card>(c)](engine::Vector2 p) {
+              if (Card* card = w.get()) card->set_global_position(p);
+            },
+            c->get_global_position(), target, tween_duration)
+        .set_trans(engine::Transition::kCubic)
+        .set_ease(engine::EaseType::kOut);
+  }
+  co_await tween->finished;
+  source->return_cards(cards);
+}
+
+}  // namespace app

@@ -1,0 +1,128 @@
+#pragma once
+// Base of the three solitaire boards: the board score with `score_updated`, the end signals, the
+// move history for undo, the animation lock, the columns, foundations and cells the dragger
+// measures, the undo slide and the hint mark. Each game deals, checks and records its own moves.
+//
+// Board sequences (deals, automatic moves, undos, completed runs) are the board's own coroutines
+// and tweens: end_sequences() (a new deal, a load, a restart) ends them all, so a sequence of one
+// game never moves cards of the next. The board is pausable, so their waits pause with the game.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/signal.h"
+#include "engine/core/task.h"
+#include "engine/ui/control.h"
+#include "engine/util/tween.h"
+#include "game/card/card_holder.h"
+#include "game/card/solitaire_deck.h"
+#include "game/mode.h"
+
+namespace app {
+
+class SolitaireMove {
+ public:
+  virtual ~SolitaireMove() = default;
+};
+
+// A drag of a run from one holder to another (the games add what they need).
+class SolitaireDragMove : public SolitaireMove {
+ public:
+  std::vector<Card*> cards;  // in column order, the pressed card first
+  CardHolder* from = nullptr;
+  CardHolder* to = nullptr;
+  bool from_flipped = false;  // the card beneath the run was face down before the move
+  int score = 0;
+};
+
+class SolitaireBoard : public engine::Control {
+ public:
+  static constexpr int64_t STARTING_SCORE = 500;
+
+  explicit SolitaireBoard(std::string name);
+  ~SolitaireBoard() override;
+
+  // --- exported ---
+  float card_scale = 0.5f;
+  double tween_duration = 0.4;
+  float deck_separation_x = 102;
+  float pile_separation_x = 102;
+  float cell_separation_x = 90;
+
+  // --- references (filled by the game's board) ---
+  std::vector<SolitaireDeck*> decks;
+  std::vector<CardHolder*> foundations;
+  std::vector<CardHolder*> cells;
+
+  engine::Ref<Difficulty> difficulty = Difficulty::MODERATE;
+
+  int64_t get_score() const { return _score; }
+  void set_score(int64_t score);
+
+  engine::Signal<int64_t> score_updated;
+  engine::Signal<int64_t> completed;
+  engine::Signal<int64_t> lost;
+  // A deal or an undo that changes the table without changing the score (Spider): the page
+  // refreshes and saves after it as after a score change.
+  engine::Signal<> updated;
+
+  // --- what the game node asks of every board ---
+  virtual void reset(const engine::Ref<Difficulty>& difficulty) = 0;
+  // False (and nothing changed) when the snapshot is not this game's.
+  virtual bool load(const engine::Ref<engine::RefCounted>& snapshot) = 0;
+  virtual engine::Ref<engine::RefCounted> create_snapshot() const = 0;
+  bool can_undo() const { return !_history.empty(); }
+  virtual void undo() = 0;
+  virtual void show_hint() = 0;
+
+  // --- what the dragger asks ---
+  // The run a press on `card` in `from` lifts.
+  virtual std::vector<Card*> get_lifted_cards(Card* card, CardHolder* from) const;
+  // A drop of the run on `to` (null: no target): the game makes the move when it is legal.
+  virtual void drop(const std::vector<Card*>& cards, CardHolder* from, CardHolder* to) {}
+  // A tap: the game's best move for the card, when there is one.
+  virtual void tap(Card* card, CardHolder* from) {}
+  bool is_locked() const { return _lock > 0; }
+
+  // --- history ---
+  void push_move(std::unique_ptr<SolitaireMove> move);
+  std::unique_ptr<SolitaireMove> pop_move();
+  void clear_history();
+  int get_history_size() const { return int(_history.size()); }
+
+  // Ends every running sequence and its tweens, and lifts the lock.
+  void end_sequences();
+
+  // The hint: highlights these cards (clearing any earlier hint).
+  void highlight_cards(const std::vector<Card*>& cards);
+  void clear_hint();
+  const std::vector<engine::Weak<Card>>& get_hinted() const { return _hinted; }
+
+ protected:
+  // Holds the lock for as long as it lives (a sequence's scope guard).
+  class Lock {
+   public:
+    explicit Lock(SolitaireBoard* board);
+    ~Lock();
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+   private:
+    engine::Weak<SolitaireBoard> _board;
+  };
+  // A tween that end_sequences() kills.
+  engine::Ref<engine::Tween> _sequence_tween();
+  // The undo of a drag: the cards are raised and slide together (cubic out, tween_duration) to
+  // `source`'s next tail position, the i-th a further i × `fan_out` lower; then they go back to
+  // the source, which lays itself out.
+  engine::Task<> _slide_back_async(std::vector<Card*> cards, CardHolder* source, float fan_out);
+
+ private:
+  int64_t _score = STARTING_SCORE;
+  int _lock = 0;
+  std::vector<std::unique_ptr<SolitaireMove>> _history;
+  std::vector<engine::Ref<engine::Tween>> _tweens;
+  std::vector<engine::Weak<Card>> _hinted;
+};
+
+}  // namespace app

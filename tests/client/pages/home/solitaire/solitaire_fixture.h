@@ -1,0 +1,72 @@
+#pragma once
+// The test board's page inside the whole app headless, opened as the first page, with a few
+// tickets in the wallet.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "client/pages/home/solitaire/test_board.h"
+#include "client/pages/templates/page.h"
+#include "global/services/acquirables/ticket_manager.h"
+#include "global/services/save_game_manager.h"
+#include "support/app_test.h"
+
+namespace app::solitaire_test {
+
+using State = Game::State;
+
+class SolitaireTest : public testsupport::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    register_test_page();
+    tickets = TicketManager::instance();
+    ASSERT_NE(tickets, nullptr);
+    tickets->capacity = 100;
+    tickets->count = 10;
+  }
+  TestSolitairePage* open() {
+    page = dynamic_cast<TestSolitairePage*>(Page::open_first_page(tree(), TestSolitairePage::PAGE));
+    frames(2);
+    if (page && page->_info_overlay && page->_info_overlay->is_visible())
+      page->_info_overlay->hide();
+    frames(1);
+    return page;
+  }
+  void leave() {
+    if (page) root()->remove_child(page);
+    frames(2);
+    page = nullptr;
+  }
+  void start() {
+    tap(page->_solitaire_config->_start_button);
+    seconds(0.7);
+  }
+  TestBoard* board() const { return page->board(); }
+  std::string save_path() const { return dir.file("saves/g_solitaire_test.sav"); }
+  bool has_save() const { return std::filesystem::exists(save_path()); }
+  engine::Vector2 centre(Card* c) const { return c->get_global_rect().get_center(); }
+  // Down on the card, a few moves, up at `to` (the card's centre lands there).
+  void drag(Card* c, engine::Vector2 to, double time = 0.3) {
+    const double due = input().drag(centre(c), to, time);
+    seconds(due + 0.1);
+  }
+
+  // Ends the running game with this board score, as a win or a loss.
+  void end_game(int64_t board_score, bool won) {
+    ASSERT_EQ(page->game->state(), State::STARTED);
+    board()->set_score(board_score);
+    if (won)
+      board()->completed.emit(board_score);
+    else
+      board()->give_up();
+    seconds(1.0);
+    ASSERT_EQ(page->game->state(), State::STOPPED);
+  }
+
+  TicketManager* tickets = nullptr;
+  TestSolitairePage* page = nullptr;
+};
+
+}  // namespace app::solitaire_test
