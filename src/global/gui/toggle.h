@@ -21,10 +21,6 @@ class Toggle : public engine::Button {
   // the palette to tint.
   void use_switch_pictures();
 
-  // Gives it the pictures of a switch: the knob left on a hollow track when off, right on a
-  // filled one when on, white for the palette to tint.
-  void use_switch_pictures();
-
   void _ready() override;
 
  protected:

@@ -17,12 +17,13 @@ constexpr const char* kDiscSvg =
 }  // namespace
 
 const engine::Ref<engine::Texture>& DuoGamePage::disc_texture() {
-  static const engine::Ref<engine::Texture> disc = svg_texture(kDiscSvg, 144, 144);
+  static const engine::Ref<engine::Texture> disc =
+      engine::Texture::from_svg_text(kDiscSvg, 144, 144);
   return disc;
 }
 
 const engine::Ref<engine::Texture>& DuoGamePage::small_disc_texture() {
-  static const engine::Ref<engine::Texture> disc = svg_texture(kDiscSvg, 40, 40);
+  static const engine::Ref<engine::Texture> disc = engine::Texture::from_svg_text(kDiscSvg, 40, 40);
   return disc;
 }
 

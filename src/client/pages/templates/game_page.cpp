@@ -282,7 +282,6 @@ void GamePage::offer_tickets() {
   if (offer) add_child(std::move(offer));
 }
 
-bool GamePage::spend_ticket() {
 engine::HBoxContainer* GamePage::_add_info_bar(float top, float height, float side) {
   auto* bar = add_new_child<engine::HBoxContainer>("InfoBar");
   bar->set_anchors_and_offsets_preset(LayoutPreset::kTopWide);
@@ -310,8 +309,7 @@ void GamePage::_add_info_spacer(engine::Node* parent) {
   spacer->set_mouse_filter(engine::Control::kMouseFilterIgnore);
 }
 
-void GamePage::revive_by_ticket() {
-  if (!game) return;
+bool GamePage::spend_ticket() {
   TicketManager* tickets = TicketManager::instance();
   if (!tickets || !tickets->consume_or_unlimited(1)) {
     offer_tickets();

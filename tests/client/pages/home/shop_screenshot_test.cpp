@@ -98,9 +98,10 @@ TEST_F(TappedButtonTest, TappedTogglesShowThePressedFill) {
   auto* home = dynamic_cast<HomePage*>(current());
   ASSERT_NE(home, nullptr);
   seconds(1.0);
-  ASSERT_GE(home->_tab_buttons.size(), 2u);
+  const size_t shop = size_t(home->_shop_tab->get_index());
+  ASSERT_LT(shop, home->_tab_buttons.size());
   const engine::Color pressed = PaletteManager::instance()->get_current_palette()->color_4;
-  for (engine::Button* b : {home->_tab_buttons[1], home->_shop_tab->_pull_toggle}) {
+  for (engine::Button* b : {home->_tab_buttons[shop], home->_shop_tab->_pull_toggle}) {
     SCOPED_TRACE(b->get_name());
     tap(b);
     seconds(1.0);

@@ -12,6 +12,7 @@
 
 #include "client/pages/templates/scene_transition_overlay.h"
 #include "engine/i18n/translation_server.h"
+#include "engine/io/file_writer.h"
 #include "game/g_liquid_sort/liquid_tube.h"
 #include "global/services/acquirables/coin_manager.h"
 #include "global/services/tcg/tcg_manager.h"
@@ -42,16 +43,21 @@ class GLiquidSortPageTest : public testsupport::AppTest {
   }
   void write(const std::string& rel, const std::string& text) {
     if (text.empty()) return;
+    engine::flush_file_writes();  // no queued save may land over it
     std::filesystem::create_directories(std::filesystem::path(dir.file(rel)).parent_path());
     std::ofstream(dir.file(rel), std::ios::binary) << text;
   }
   std::string read_save() const {
+    engine::flush_file_writes();  // the disk, once the queued saves have landed
     std::ifstream f(dir.file("saves/g_liquid_sort.sav"), std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
   }
-  bool has_save() const { return std::filesystem::exists(dir.file("saves/g_liquid_sort.sav")); }
+  bool has_save() const {
+    engine::flush_file_writes();
+    return std::filesystem::exists(dir.file("saves/g_liquid_sort.sav"));
+  }
   void open() {
     page = dynamic_cast<GLiquidSortPage*>(Page::open_first_page(tree(), "/home/g_liquid_sort"));
     ASSERT_NE(page, nullptr);

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/io/file_writer.h"
 #include "engine/util/time_text.h"
 #include "game/g_sudoku/sudoku_serializer.h"
 #include "global/gui/loading_overlay.h"
@@ -40,7 +41,11 @@ class GSudokuPageTest : public testsupport::AppTest {
       t->count = 3;
     }
   }
-  std::string save_path() const { return dir.file("saves/g_sudoku.sav"); }
+  // The disk, once the queued saves have landed.
+  std::string save_path() const {
+    engine::flush_file_writes();
+    return dir.file("saves/g_sudoku.sav");
+  }
   // A saved game with every cell given but the listed ones blank.
   void write_save(int difficulty, double time, std::vector<std::pair<int, int>> blanks) {
     SudokuSnapshot s(Difficulty::from_value(difficulty), time);

@@ -8,6 +8,7 @@
 
 #include "client/pages/home/solitaire/test_board.h"
 #include "client/pages/templates/page.h"
+#include "engine/io/file_writer.h"
 #include "global/services/acquirables/ticket_manager.h"
 #include "global/services/save_game_manager.h"
 #include "support/app_test.h"
@@ -44,7 +45,11 @@ class SolitaireTest : public testsupport::AppTest {
     seconds(0.7);
   }
   TestBoard* board() const { return page->board(); }
-  std::string save_path() const { return dir.file("saves/g_solitaire_test.sav"); }
+  // The disk, once the queued saves have landed.
+  std::string save_path() const {
+    engine::flush_file_writes();
+    return dir.file("saves/g_solitaire_test.sav");
+  }
   bool has_save() const { return std::filesystem::exists(save_path()); }
   engine::Vector2 centre(Card* c) const { return c->get_global_rect().get_center(); }
   // Down on the card, a few moves, up at `to` (the card's centre lands there).
