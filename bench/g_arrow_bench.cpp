@@ -8,8 +8,15 @@
 #include <chrono>
 #include <vector>
 
+#include "bench_app.h"
+#include "client/pages/home/g_arrow/g_arrow_page.h"
+#include "client/pages/templates/page.h"
+#include "engine/input/input_injector.h"
+#include "engine/render/render_device.h"
+#include "engine/scene2d/app_driver.h"
 #include "engine/util/random.h"
 #include "game/g_arrow/arrow_generator.h"
+#include "game/g_arrow/arrow_piece.h"
 #include "game/g_arrow/arrow_solver.h"
 
 namespace app {
@@ -77,6 +84,54 @@ void BM_ArrowIsSolvableDeadlocked(benchmark::State& state) {
   state.counters["pieces"] = double(puzzle.pieces().size());
 }
 BENCHMARK(BM_ArrowIsSolvableDeadlocked)->Unit(benchmark::kMillisecond);
+
+// Frames of a hard game on the page at 720 x 1280: the clock changes every frame, so every
+// frame is drawn; the unchanged pieces come from one kept picture. With tap_every a free piece is
+// tapped every that many frames, so slides run in most of them. Software renderer (gl 0) and
+// SDL's offscreen GL one (gl 1; software where GL does not start).
+void BM_ArrowHardPageFrames(benchmark::State& state) {
+  bench::use_fresh_user_dir("zelq-bench-arrow");
+  bench::BenchApp app(true, state.range(0) != 0);
+  Page::open_first_page(app.driver->tree(), "/home/g_arrow");
+  app.settle_on("/home/g_arrow");
+  auto* page = dynamic_cast<GArrowPage*>(app.page());
+  if (!page) {
+    state.SkipWithError("the Arrow page did not open");
+    return;
+  }
+  page->_info_overlay->hide();
+  page->_arrow_config_overlay->_difficulty_slider->set_difficulty(Difficulty::HARD);
+  page->_arrow_config_overlay->_start_button->press();
+  for (int i = 0; i < 180 && page->_game->state() != Game::State::STARTED; ++i) app.driver->step();
+  for (int i = 0; i < 60; ++i) app.driver->step();
+  std::vector<double> ms;
+  int frame = 0;
+  for (auto _ : state) {
+    if (state.range(1) > 0 && frame++ % state.range(1) == 0)
+      if (ArrowPuzzle* puzzle = page->_board->puzzle())
+        if (ArrowPieceData* free = ArrowSolver::find_safe_piece(*puzzle))
+          if (ArrowPiece* c = page->_board->piece_control(puzzle->index_of(*free))) {
+            const engine::Rect2 r = c->head_rect();
+            app.driver->injector().tap(
+                c->get_global_transform_with_canvas().xform(r.position + r.size * 0.5f));
+          }
+    const auto t0 = std::chrono::steady_clock::now();
+    app.driver->step();
+    if (engine::RenderDevice* d = app.driver->device()) d->finish();
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["p50_ms"] = ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  engine::RenderDevice* d = app.driver->device();
+  state.SetLabel(d ? d->renderer_name() : "no renderer");
+}
+BENCHMARK(BM_ArrowHardPageFrames)
+    ->ArgsProduct({{0, 1}, {0, 20}})
+    ->ArgNames({"gl", "tap_every"})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace app

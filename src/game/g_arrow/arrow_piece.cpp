@@ -15,6 +15,12 @@ namespace app {
 
 using engine::Vector2;
 
+namespace {
+// A moving piece is drawn after the others, so those at rest stay in the kept picture of the
+// unchanged first items and only the mover is drawn again each frame.
+constexpr int kMovingZ = 1;
+}  // namespace
+
 ArrowPiece::ArrowPiece(std::string name) : Control(std::move(name)) {
   set_mouse_filter(kMouseFilterStop);
   const Palette defaults;
@@ -124,6 +130,7 @@ void ArrowPiece::play_escape(int columns, int rows) {
     hide();
     return;
   }
+  set_z_index(kMovingZ);
   _escape.resize(piece_data->path.size());
   _update_escape_positions(0);
   set_process(true);
@@ -153,6 +160,7 @@ void ArrowPiece::play_collision() {
   set_position(rest_position());
   if (_bump_length <= 0) return;
   _bump_left = _bump_length;
+  set_z_index(kMovingZ);
   set_process(true);
 }
 
@@ -177,6 +185,7 @@ void ArrowPiece::_process(double delta) {
     if (_bump_left <= 0) {
       _bump_left = 0;
       set_position(rest_position());
+      set_z_index(0);
       set_process(false);
       return;
     }

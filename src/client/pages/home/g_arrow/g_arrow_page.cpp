@@ -63,6 +63,17 @@ GArrowPage::GArrowPage() : GamePage("GArrowPage", PATH) {
   game = _game;
   move_child(_game, 0);
 
+  // The board is the game's content: pausable like the game; pieces leaving the grid are cut.
+  // It comes before the information bar, so the clock, which changes every frame, is drawn
+  // after the pieces and the unchanged pieces are kept as one picture.
+  _board = add_new_child<ArrowBoard>();
+  _board->set_clip_contents(true);
+  _game->board = _board;
+  if (RandomManager* random = RandomManager::instance()) {
+    _board->set_random(&random->stream(GAME_NAME));
+    _game->shuffle_random = &random->stream(GAME_NAME);
+  }
+
   _info_bar = add_new_child<engine::HBoxContainer>("InfoBar");
   _info_bar->set_anchors_and_offsets_preset(LayoutPreset::kTopWide);
   _info_bar->set_offset(engine::kSideLeft, kSide);
@@ -77,15 +88,6 @@ GArrowPage::GArrowPage() : GamePage("GArrowPage", PATH) {
   spacer->set_h_size_flags(engine::kSizeExpandFill);
   spacer->set_mouse_filter(engine::Control::kMouseFilterIgnore);
   _time_label = label(_info_bar, "TimeLabel", "00:00.000", gui_style::TITLE_FONT_SIZE);
-
-  // The board is the game's content: pausable like the game; pieces leaving the grid are cut.
-  _board = add_new_child<ArrowBoard>();
-  _board->set_clip_contents(true);
-  _game->board = _board;
-  if (RandomManager* random = RandomManager::instance()) {
-    _board->set_random(&random->stream(GAME_NAME));
-    _game->shuffle_random = &random->stream(GAME_NAME);
-  }
 
   _hint_button = add_new_child<engine::Button>("HintButton", ":G_ARROW_HINT");
   _hint_button->set_anchors_and_offsets_preset(LayoutPreset::kCenterBottom);
