@@ -1,7 +1,6 @@
 #include "game/g_sudoku/sudoku_board.h"
 
 #include <bit>
-#include <map>
 #include <string>
 
 #include "engine/core/main_queue.h"
@@ -44,7 +43,6 @@ SudokuBoard::SudokuBoard() : Control("Board") {
 
 SudokuBoard::~SudokuBoard() {
   _generation_scope.cancel();
-  _end_generation();
   cancel_tasks();
 }
 
@@ -81,7 +79,8 @@ void SudokuBoard::_exit_tree() {
 
 void SudokuBoard::_clear() {
   _generation_scope.cancel();
-  _end_generation();
+  // Reports of an earlier generation still on their way are dropped.
+  ++_generation;
   unfocus();
   _unsolved.reset();
   for (Set& s : _digits) s.reset();
@@ -99,47 +98,30 @@ Task<> SudokuBoard::reset_async(int removal_count) {
   co_await _generate_flow(_generation_scope, this, removal_count);
 }
 
-namespace {
-// The boards whose generation is under way, by generation number (main loop only). The worker's
-// closure carries plain values alone: a report finds its board here, or nothing once the board
-// has started over or gone.
-std::map<uint64_t, SudokuBoard*>& generating_boards() {
-  static std::map<uint64_t, SudokuBoard*> boards;
-  return boards;
-}
-uint64_t g_last_generation = 0;
-}  // namespace
-
-void SudokuBoard::_end_generation() {
-  if (_generation) generating_boards().erase(_generation);
-  _generation = 0;
-}
-
-void SudokuBoard::_report(uint64_t generation, double share) {
-  auto& boards = generating_boards();
-  const auto it = boards.find(generation);
-  if (it != boards.end()) it->second->load_progressed.emit(share);
-}
-
 Task<> SudokuBoard::_generate_flow(engine::TaskScope&, SudokuBoard* self, int removal_count) {
   // The worker's own generator, seeded here so that the app seed replays the puzzle.
   const uint64_t seed = self->_random->next();
   const SudokuGrid solution = self->_solution;
-  const uint64_t generation = ++g_last_generation;
-  self->_generation = generation;
-  generating_boards()[generation] = self;
-  const SudokuGrid puzzle = co_await engine::WorkerPool::shared().run_async(
-      [solution, removal_count, seed, generation](const engine::CancelToken& token) {
+  const uint64_t generation = ++self->_generation;
+  const engine::Weak<SudokuBoard> board(self);
+  // The awaiter is made before the co_await: GCC 12 destroys the arguments of a call inside a
+  // co_await operand twice, which would release the board's life token once too often.
+  auto job = engine::WorkerPool::shared().run_async(
+      [solution, removal_count, seed, board, generation](const engine::CancelToken& token) {
         engine::Random random(seed);
         return SudokuGenerator::generate_puzzle(
             solution, removal_count, random,
             [&](int p) {
               const double share = removal_count > 0 ? double(p) / removal_count : 1.0;
-              engine::post_to_main([generation, share] { _report(generation, share); });
+              // Dropped on the main loop when the board is gone or has started over.
+              engine::post_to_main([board, generation, share] {
+                SudokuBoard* b = board.get();
+                if (b && b->_generation == generation) b->load_progressed.emit(share);
+              });
             },
             &token);
       });
-  self->_end_generation();
+  const SudokuGrid puzzle = co_await job;
   for (SudokuCell* cell : self->_cells) {
     const int digit = puzzle[size_t(cell->row)][size_t(cell->col)];
     if (digit == 0) continue;

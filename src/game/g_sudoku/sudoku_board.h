@@ -115,9 +115,7 @@ class SudokuBoard : public engine::Control, public PaletteReceiver {
   std::array<uint64_t, 3> _connections{};
   engine::Random _own_random;
   engine::Random* _random = &_own_random;
-  // The number of the generation under way (0 for none); its reports reach this board.
-  void _end_generation();
-  static void _report(uint64_t generation, double share);
+  // Tells the reports of the generation under way from those of an earlier one.
   uint64_t _generation = 0;
   engine::Ref<engine::StyleBoxFlat> _panel;
   // Declared last: destroyed first, ending a generation while the cells it fills still exist.
