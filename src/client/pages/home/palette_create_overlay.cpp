@@ -12,7 +12,10 @@ namespace app {
 namespace {
 // The sample games tab is laid out at this size and shown at kPreviewScale.
 constexpr float kPreviewScale = 0.5f;
-constexpr engine::Vector2 kPreviewSize{520, 360};
+constexpr engine::Vector2 kPreviewSize{520, 400};
+// Taller than the frame shows: the tab's bottom margin (room for the home tab bar) stays out of
+// view and the tiles fill the frame.
+constexpr float kPreviewTabHeight = 1100;
 }  // namespace
 
 PaletteCreateOverlay::PaletteCreateOverlay(std::string name)
@@ -28,7 +31,7 @@ PaletteCreateOverlay::PaletteCreateOverlay(std::string name)
   _games_tab = _games_tab_frame->add_new_child<GamesTab>("PreviewGamesTab");
   _games_tab->cover_while_building = false;
   _games_tab->set_scale({kPreviewScale, kPreviewScale});
-  _games_tab->set_size(kPreviewSize / kPreviewScale);
+  _games_tab->set_size({kPreviewSize.x / kPreviewScale, kPreviewTabHeight});
   // A sample: taps stop at the frame's cover.
   auto* cover = _games_tab_frame->add_new_child<engine::Control>("Cover");
   cover->set_anchors_and_offsets_preset(engine::LayoutPreset::kFullRect);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/pages/home/home_page.h"
+#include "client/pages/home/palette_create_overlay.h"
 #include "engine/i18n/translation_server.h"
 #include "engine/render/render_device.h"
 #include "engine/render/style_box.h"
@@ -23,6 +24,7 @@ struct PaletteShot {
   const char* file;
   const char* palette = ":PALETTE_DEFAULT";
   bool picker = false;
+  bool create = false;
 };
 
 class PaletteShotTest : public HomeTest, public ::testing::WithParamInterface<PaletteShot> {
@@ -70,6 +72,18 @@ TEST_P(PaletteShotTest, LabelsReadOnTheirColoursAndEverythingFits) {
     EXPECT_GE(panel.position.y, 0.0f);
     EXPECT_LE(panel.end().y, 1280.5f);
   }
+  if (shot.create) {
+    pm->unlock_feature(PaletteManager::Feature::EDITOR);
+    tab->save();
+    seconds(1.0);
+    auto* create =
+        dynamic_cast<PaletteCreateOverlay*>(tab->get_node_or_null("PaletteCreateOverlay"));
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(create->_preview->get_palette(), pm->get_current_palette());
+    const engine::Rect2 panel = create->_panel->get_screen_rect();
+    EXPECT_GE(panel.position.y, 0.0f);
+    EXPECT_LE(panel.end().y, 1280.5f);
+  }
   engine::Image image = driver->device()->screenshot();
   const char* out = std::getenv("HOME_SCREENSHOT_DIR");
   const std::string path = std::string(out ? out : ".") + "/" + shot.file;
@@ -83,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PaletteShot{"zh_HK", "palette_tab_zh_HK.png"},
                       PaletteShot{"en", "palette_tab_paper.png", ":PALETTE_PAPER"},
                       PaletteShot{"en", "color_picker.png", ":PALETTE_DEFAULT", true},
-                      PaletteShot{"zh_CN", "color_picker_zh_CN.png", ":PALETTE_OCEAN", true}),
+                      PaletteShot{"zh_CN", "color_picker_zh_CN.png", ":PALETTE_OCEAN", true},
+                      PaletteShot{"en", "palette_create.png", ":PALETTE_DEFAULT", false, true}),
     [](const ::testing::TestParamInfo<PaletteShot>& info) {
       std::string name = info.param.file;
       return name.substr(0, name.find('.'));
