@@ -101,6 +101,12 @@ TEST(ImageTest, SvgRasterisesAtTheAskedSize) {
   const char bad[] = "<svg";
   EXPECT_TRUE(
       Image::load_svg_from_buffer(reinterpret_cast<const uint8_t*>(bad), 4, 8, 8).is_empty());
+  // The texture of a picture written as text: the asked size, or none for unreadable text.
+  Ref<Texture> t = Texture::from_svg_text(std::string_view(svg, sizeof svg - 1), 24, 24);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->get_width(), 24);
+  EXPECT_EQ(t->get_height(), 24);
+  EXPECT_FALSE(Texture::from_svg_text(bad, 8, 8));
 }
 
 TEST(ImageTest, PathResolverMapsPathsBeforeLoading) {
