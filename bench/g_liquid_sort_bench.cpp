@@ -135,6 +135,15 @@ void BM_LiquidSnapshotAndSaveAfterPour500(benchmark::State& state) {
 }
 BENCHMARK(BM_LiquidSnapshotAndSaveAfterPour500)->Unit(benchmark::kMillisecond);
 
+// The board's part alone: the copies of the model and its history.
+void BM_LiquidSnapshot500(benchmark::State& state) {
+  LiquidBoard board;
+  board.set_size({720, 936});
+  board.load(long_hard_game(500));
+  for (auto _ : state) benchmark::DoNotOptimize(board.get_snapshot());
+}
+BENCHMARK(BM_LiquidSnapshot500)->Unit(benchmark::kMicrosecond);
+
 // One frame of the page with a hard board whose pours follow one another: lift, tilt, stream,
 // levels, splash, the save after each, settle and flight home. Pours are decided outside the
 // timing; a board sorted by chance is dealt again.
