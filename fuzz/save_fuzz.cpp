@@ -2,10 +2,10 @@
 // SaveReader's checked reads on their own (integers, then decimals), and the line and CSV readers
 // of FileAccess. The first byte picks the reader ('0' 2048, '1' reader, '2' lines, '3' CSV,
 // '4' Liquid Sort, '5' decimals, '6' Sudoku, '7' Arrow, '8' solitaire header; a new reader goes
-// at the end), the rest is the file. Besides "no crash, no sanitizer report": a saved game that loads
-// writes back to a file that loads the same, SaveReader keeps its promises (values finite and in
-// range, taken from whole lines that hold no NUL byte, defaults after the first failure), the line
-// reader splits exactly at line ends, and CSV records written back read the same.
+// at the end), the rest is the file. Besides "no crash, no sanitizer report": a saved game that
+// loads writes back to a file that loads the same, SaveReader keeps its promises (values finite and
+// in range, taken from whole lines that hold no NUL byte, defaults after the first failure), the
+// line reader splits exactly at line ends, and CSV records written back read the same.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -363,9 +363,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::run_picked(
-      data, size,
-      {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals, fuzz_sudoku,
-       fuzz_arrow, fuzz_solitaire});
+  fuzz::run_picked(data, size,
+                   {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals,
+                    fuzz_sudoku, fuzz_arrow, fuzz_solitaire});
   return 0;
 }
