@@ -8,6 +8,7 @@
 #include "client/pages/home/g_gomoku/g_gomoku_page.h"
 #include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
 #include "client/pages/home/g_tcg/g_tcg_page.h"
+#include "client/pages/home/g_tic_tac_toe/g_tic_tac_toe_page.h"
 #include "client/pages/home/home_page.h"
 #include "client/pages/login/login_page.h"
 #include "client/pages/templates/scene_transition_overlay.h"
@@ -26,6 +27,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<G2048Page>();
   SceneRegistry::register_class<GMinesweeperPage>();
   SceneRegistry::register_class<GGomokuPage>();
+  SceneRegistry::register_class<GTicTacToePage>();
   SceneRegistry::register_class<GTcgPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<Card>();
