@@ -58,22 +58,50 @@ void T3Rules::clear(int cell) {
   pass_turn();
 }
 
+namespace {
+
+// The search on two masks of nine bits, one per seat. Only the seat that just moved can have a
+// line here (the search stops at the first), so the order of the lines does not matter.
+constexpr uint16_t kFull = 0x1ff;
+constexpr uint16_t kLineMasks[8] = {0007, 0070, 0700, 0111, 0222, 0444, 0421, 0124};
+
+bool has_line(uint16_t mask) {
+  for (uint16_t line : kLineMasks)
+    if ((mask & line) == line) return true;
+  return false;
+}
+
+int64_t search_masks(uint16_t p1, uint16_t p2, int depth, bool p1_to_move) {
+  if (has_line(p1)) return 10 + depth;
+  if (has_line(p2)) return -10 - depth;
+  const uint16_t taken = p1 | p2;
+  if (taken == kFull) return 0;
+  int64_t value = p1_to_move ? T3Rules::MIN : T3Rules::MAX;
+  for (int c = 0; c < T3Rules::CELL_COUNT; ++c) {
+    const uint16_t bit = uint16_t(1u << c);
+    if (taken & bit) continue;
+    const int64_t v = p1_to_move ? search_masks(p1 | bit, p2, depth + 1, false)
+                                 : search_masks(p1, p2 | bit, depth + 1, true);
+    value = p1_to_move ? std::max(value, v) : std::min(value, v);
+  }
+  return value;
+}
+
+}  // namespace
+
 int64_t T3Rules::search(Cells& cells, int depth, bool p1_to_move) {
+  uint16_t p1 = 0, p2 = 0;
+  for (int c = 0; c < CELL_COUNT; ++c) {
+    if (cells[size_t(c)] == Player::P1) p1 |= uint16_t(1u << c);
+    if (cells[size_t(c)] == Player::P2) p2 |= uint16_t(1u << c);
+  }
+  // A position given with lines of both seats scores the first line, as get_result reads it.
   if (std::optional<Result> r = result_of(cells)) {
     if (r->winner == Player::P1) return 10 + depth;
     if (r->winner == Player::P2) return -10 - depth;
     return 0;
   }
-  int64_t value = p1_to_move ? MIN : MAX;
-  const uint8_t seat = p1_to_move ? Player::P1 : Player::P2;
-  for (size_t c = 0; c < cells.size(); ++c) {
-    if (cells[c] != Player::NONE) continue;
-    cells[c] = seat;
-    const int64_t v = search(cells, depth + 1, !p1_to_move);
-    cells[c] = Player::NONE;
-    value = p1_to_move ? std::max(value, v) : std::min(value, v);
-  }
-  return value;
+  return search_masks(p1, p2, depth, p1_to_move);
 }
 
 int T3Rules::best_move(int bot) const {
