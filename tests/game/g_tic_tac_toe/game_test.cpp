@@ -6,48 +6,24 @@
 #include <vector>
 
 #include "client/pages/home/g_tic_tac_toe/t3_end_game_overlay.h"
-#include "engine/testing/headless_tree.h"
 #include "global/services/tween_manager.h"
+#include "support/duo_game_fixture.h"
 
 namespace app {
-namespace {
 
-using engine::Dictionary;
-using State = Game::State;
-
+// Outside the unnamed namespace: the shared fixture template is instantiated with it.
 class T3Probe : public GTicTacToe {
  public:
   using GTicTacToe::_get_reward;
   using GTicTacToe::_result;
 };
 
-struct T3Game : ::testing::Test {
-  engine::testing::HeadlessTree ht;
-  T3Board* board = nullptr;
-  WinnerLine* line = nullptr;
-  T3Probe* game = nullptr;
-  std::vector<Dictionary> stopped;
+namespace {
 
-  void SetUp() override {
-    board = ht.root()->add_child(std::make_unique<T3Board>());
-    line = ht.root()->add_child(std::make_unique<WinnerLine>());
-    auto g = std::make_unique<T3Probe>();
-    g->game_info = engine::make_ref<GameInfo>();
-    g->game_info->set_name("g_tic_tac_toe");
-    g->_board = board;
-    g->_winner_line = line;
-    g->on_stopping = [this](Dictionary d) { stopped.push_back(d); };
-    game = ht.root()->add_child(std::move(g));
-  }
-  void start(Dictionary data) {
-    game->start_async(std::move(data)).detach();
-    ASSERT_TRUE(ht.advance_until([&] { return game->state() == State::STARTED; }, 1));
-  }
-  static Dictionary pve(const engine::Ref<Difficulty>& d, int person) {
-    return {{"mode", engine::Variant(Mode::PVE)},
-            {"difficulty", engine::Variant(d)},
-            {"player", int64_t(person)}};
-  }
+using engine::Dictionary;
+using State = Game::State;
+
+struct T3Game : testsupport::DuoGameFixture<T3Probe, T3Board> {
   void tap(int row, int col) {
     board->get_cell(row, col)->press();
     ht.advance_frames(2);
@@ -82,13 +58,8 @@ TEST_F(T3Game, RewardsAndTitlesByModeAndResult) {
   auto* end = ht.root()->add_child(std::make_unique<T3EndGameOverlay>());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (game->state() == State::STARTED) {
-      game->pause();
-      game->restart_async().detach();
-      ht.advance_frames(1);
-    }
-    start(c.pve ? pve(Difficulty::EASY, Player::P1)
-                : Dictionary{{"mode", engine::Variant(Mode::PVP)}});
+    restart_if_started();
+    start(c.pve ? pve(Difficulty::EASY, Player::P1) : pvp());
     const Dictionary data = game->_result(c.winner, c.by_bot);
     const Dictionary reward = game->_get_reward(data);
     EXPECT_EQ(reward.get("coin").as_int(), c.coins);
@@ -105,11 +76,7 @@ TEST_F(T3Game, RewardsAndTitlesByModeAndResult) {
 TEST_F(T3Game, TheBotOnP1MarksARandomCellHalfASecondAfterTheRoundStarts) {
   std::vector<int> first;
   for (int round = 0; round < 12; ++round) {
-    if (game->state() == State::STARTED) {
-      game->pause();
-      game->restart_async().detach();
-      ht.advance_frames(1);
-    }
+    restart_if_started();
     // Started at once; the bot's turn has begun and its first mark waits for its delay.
     start(pve(Difficulty::HARD, Player::P2));
     EXPECT_EQ(board->rules().free_cells().size(), 9u);
@@ -160,7 +127,7 @@ TEST_F(T3Game, AfterTheBotsDecidingMarkAPressDuringTheLineChangesNothingAndUndoI
   game->restart_async().detach();
   ht.advance_frames(2);
   EXPECT_TRUE(line->is_visible());
-  start({{"mode", engine::Variant(Mode::PVP)}});
+  start(pvp());
   EXPECT_FALSE(line->is_visible());
 }
 
