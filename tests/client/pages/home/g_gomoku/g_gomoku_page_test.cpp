@@ -130,6 +130,29 @@ TEST_F(GGomokuPageTest, ADrawIsVictoryBetweenTwoPeopleWithAWhiteMarkAndDefeatAga
   }
 }
 
+TEST_F(GGomokuPageTest, TheBotsDecidingStoneEndsInDefeatWithTheSpinnerHidden) {
+  start_pve(Player::P1);
+  // The bot (P2) holds four on the top row, laid as if played.
+  GomokuRules& rules = page->_board->rules();
+  for (int c = 0; c < 4; ++c) {
+    const int i = GomokuRules::index(0, c);
+    rules.take_free(i);
+    rules.set_player(i, Player::P2);
+    rules.placed_cells.add(i);
+  }
+  tap(page->_board->get_cell(12, 12));
+  seconds(0.45);
+  EXPECT_TRUE(page->_thinking_rect->is_visible());
+  seconds(2.5);
+  ASSERT_EQ(game()->state(), State::STOPPED);
+  EXPECT_EQ(rules.player_at(GomokuRules::index(0, 4)), Player::P2);
+  EXPECT_FALSE(page->_thinking_rect->is_visible());
+  GomokuEndGameOverlay* end = page->_gomoku_endgame_overlay;
+  EXPECT_EQ(end->get_title(), ":DEFEAT");
+  EXPECT_EQ(end->_winner_rect->get_self_modulate(), PlayerUtils::get_modulate(Player::P2));
+  EXPECT_TRUE(page->_winner_line->is_visible());
+}
+
 TEST_F(GGomokuPageTest, TheSpinnerShowsInEveryBotTurnAndNeverBetweenTwoPeople) {
   // The person on P2: the bot's opening stone, then each reply.
   start_pve(Player::P2);
