@@ -66,6 +66,21 @@ TEST_F(GomokuGame, TheBotOnP1OpensAnywhereWithoutItsPauseBeforeTheRoundStarts) {
   EXPECT_EQ(board->current_player(), Player::P2);
 }
 
+TEST_F(GomokuGame, TheEasyBotsPauseStandsStillWhileTheGameIsPaused) {
+  start(pve(Difficulty::EASY, Player::P1));
+  tap(6, 6);
+  ASSERT_EQ(game->turn(), GGomoku::Turn::P2);  // the bot's pause has begun
+  game->pause();
+  ht.advance_seconds(2);
+  EXPECT_EQ(board->rules().stone_count(), 1);
+  game->unpause();
+  ht.advance_seconds(0.4);
+  EXPECT_EQ(board->rules().stone_count(), 1);
+  ht.advance_seconds(0.2);
+  EXPECT_EQ(board->rules().stone_count(), 2);
+  EXPECT_EQ(game->turn(), GGomoku::Turn::P1);
+}
+
 TEST_F(GomokuGame, AWonRoundDrawsTheLineThroughTheStoneCentresPastBothEnds) {
   start(pvp());
   for (int c = 2; c <= 5; ++c) {

@@ -99,6 +99,19 @@ TEST_F(T3Game, TheBotOnP1MarksARandomCellHalfASecondAfterTheRoundStarts) {
   EXPECT_EQ(game->turn(), GTicTacToe::Turn::P2);
 }
 
+TEST_F(T3Game, TheBotsPauseStandsStillWhileTheGameIsPaused) {
+  start(pve(Difficulty::EASY, Player::P2));
+  game->pause();
+  ASSERT_TRUE(ht.tree().is_paused());
+  ht.advance_seconds(2);
+  EXPECT_EQ(board->rules().free_cells().size(), 9u);
+  game->unpause();
+  ht.advance_seconds(0.3);
+  EXPECT_EQ(board->rules().free_cells().size(), 9u);
+  ht.advance_seconds(0.3);
+  EXPECT_EQ(board->rules().free_cells().size(), 8u);
+}
+
 TEST_F(T3Game, AfterTheBotsDecidingMarkAPressDuringTheLineChangesNothingAndUndoIsRefused) {
   ht.root()->add_new_child<TweenManager>();  // the line takes its 0.5 s
   start(pve(Difficulty::HARD, Player::P1));
