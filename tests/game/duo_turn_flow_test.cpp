@@ -186,6 +186,22 @@ TEST_P(BotTurnFlow, ARestartDuringTheBotsDelayLeavesTheNextRoundUntouched) {
   EXPECT_TRUE(game->select(2));
 }
 
+// With animations off every play and take-back ends inside the transition that starts it: the
+// events it sends wait in the machine's queue, and the round moves on the same.
+TEST_P(BotTurnFlow, WithAnimationsOffMovesAndUndosEndAtOnce) {
+  game->instant = true;
+  start_pve(Player::P1);
+  ASSERT_TRUE(game->select(4));
+  EXPECT_EQ(game->turn(), Turn::P2);  // the bot waits for its go
+  game->bot_go.emit();
+  EXPECT_EQ(game->turn(), Turn::P1);
+  EXPECT_EQ(stack(), (std::vector<int>{4, 0}));
+  EXPECT_TRUE(game->undo());
+  EXPECT_EQ(game->turn(), Turn::P1);
+  EXPECT_TRUE(stack().empty());
+  EXPECT_EQ(game->cells, std::vector<int>(9, Player::NONE));
+}
+
 TEST(PlayerUtilsTest, SwapAndColoursOfTheSeats) {
   EXPECT_EQ(PlayerUtils::swap(Player::P1), Player::P2);
   EXPECT_EQ(PlayerUtils::swap(Player::P2), Player::P1);
