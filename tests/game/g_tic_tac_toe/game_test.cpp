@@ -99,6 +99,22 @@ TEST_F(T3Game, TheBotOnP1MarksARandomCellHalfASecondAfterTheRoundStarts) {
   EXPECT_EQ(game->turn(), GTicTacToe::Turn::P2);
 }
 
+TEST_F(T3Game, ATakenBackMarkVanishesAtOnceAndTheTakeBackStillLastsItsTime) {
+  ht.root()->add_new_child<TweenManager>();
+  start(pvp());
+  tap(0, 0);
+  ht.advance_seconds(0.2);
+  T3Cell* cell = board->get_cell(0, 0);
+  ASSERT_NE(cell->_texture_rect->get_texture(), nullptr);
+  ASSERT_TRUE(game->undo());
+  EXPECT_EQ(cell->_texture_rect->get_texture(), nullptr);
+  ht.advance_seconds(0.06);
+  EXPECT_EQ(game->turn(), GTicTacToe::Turn::UNDO);
+  ht.advance_seconds(0.1);
+  EXPECT_EQ(game->turn(), GTicTacToe::Turn::P1);
+  EXPECT_EQ(board->rules().free_cells().size(), 9u);
+}
+
 TEST_F(T3Game, TheBotsPauseStandsStillWhileTheGameIsPaused) {
   start(pve(Difficulty::EASY, Player::P2));
   game->pause();
@@ -135,6 +151,13 @@ TEST_F(T3Game, AfterTheBotsDecidingMarkAPressDuringTheLineChangesNothingAndUndoI
   EXPECT_EQ(stopped[0].get("winner").as_int(), Player::P2);
   EXPECT_EQ(line->line_material()->get_color("albedo"), PlayerUtils::get_modulate(Player::P2));
   EXPECT_DOUBLE_EQ(line->get_ratio(), 1.0);
+  // Through the centres of the row's first and last cells, 75 px past each.
+  const engine::Vector2 first = board->get_cell(0, 0)->get_global_rect().get_center();
+  const engine::Vector2 last = board->get_cell(0, 2)->get_global_rect().get_center();
+  ASSERT_EQ(line->get_point_count(), 2);
+  EXPECT_FLOAT_EQ(line->get_points()[0].x, first.x - 75);
+  EXPECT_FLOAT_EQ(line->get_points()[0].y, first.y);
+  EXPECT_FLOAT_EQ(line->get_points()[1].x, last.x + 75);
   EXPECT_FALSE(game->undo());
   // A restart leaves the line until the next start hides it.
   game->restart_async().detach();
