@@ -12,6 +12,7 @@
 #include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
 #include "client/pages/home/g_sudoku/g_sudoku_page.h"
 #include "client/pages/home/g_tcg/g_tcg_page.h"
+#include "client/pages/home/g_tic_tac_toe/g_tic_tac_toe_page.h"
 #include "client/pages/home/home_page.h"
 #include "client/pages/login/login_page.h"
 #include "client/pages/templates/scene_transition_overlay.h"
@@ -33,6 +34,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GSudokuPage>();
   SceneRegistry::register_class<GGomokuPage>();
   SceneRegistry::register_class<GLiquidSortPage>();
+  SceneRegistry::register_class<GTicTacToePage>();
   SceneRegistry::register_class<GTcgPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<SkinToggle>();

@@ -19,10 +19,12 @@
 #include "engine/core/state_machine.h"
 #include "engine/core/task.h"
 #include "engine/core/variant.h"
+#include "engine/util/random.h"
 #include "game/game.h"
 #include "game/game_values.h"
 #include "game/mode.h"
 #include "game/player_utils.h"
+#include "global/services/random_manager.h"
 
 namespace app {
 
@@ -51,6 +53,9 @@ class DuoGame : public Game {
   engine::Signal<int> player_switched;
 
   bool is_pve() const { return mode == Mode::PVE; }
+  // The random source of the bots: the game's own until it is given the game's stream of the
+  // app random source (which must outlive the game).
+  void set_random(engine::Random* random) { _random = random ? random : &_own_random; }
   // The person's seat in a round against the bot.
   int get_person() const { return _player; }
   int bot_player() const { return PlayerUtils::swap(_player); }
@@ -139,6 +144,8 @@ class DuoGame : public Game {
   int _player = Player::P1;
   std::vector<Move> _play_stack;
   std::unique_ptr<TurnMachine> _ssm;
+  engine::Random _own_random{RandomManager::system_seed()};
+  engine::Random* _random = &_own_random;
 
  private:
   // A person's selection: animate and judge it; the round ends or the next seat moves.

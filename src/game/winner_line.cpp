@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/render/canvas.h"
+#include "engine/util/tween.h"
+#include "global/services/tween_manager.h"
 
 namespace app {
 
@@ -32,6 +34,23 @@ engine::Vector2 WinnerLine::shown_end() const {
   const auto& p = get_points();
   if (p.size() < 2) return p.empty() ? engine::Vector2() : p[0];
   return p[0] + (p[1] - p[0]) * float(get_ratio());
+}
+
+engine::Task<> WinnerLine::draw_async(engine::Vector2 from, engine::Vector2 to, float extension,
+                                      double time) {
+  const engine::Vector2 a = to_local(from), b = to_local(to);
+  const engine::Vector2 d = (b - a).normalized();
+  set_points({a - d * extension, b + d * extension});
+  set_ratio(0);
+  show();
+  TweenManager* tm = TweenManager::instance();
+  if (!tm || !is_inside_tree()) {
+    set_ratio(1);
+    co_return;
+  }
+  engine::Ref<engine::Tween> tween = create_tween();
+  tween->set_trans(engine::Transition::kCubic)->set_ease(engine::EaseType::kOut);
+  co_await tm->tween_method_async(tween, this, &WinnerLine::set_ratio, 0.0, 1.0, time);
 }
 
 void WinnerLine::_draw(engine::Canvas& canvas) {

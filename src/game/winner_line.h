@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/task.h"
 #include "engine/render/material.h"
 #include "engine/scene2d/line_2d.h"
 
@@ -31,6 +32,9 @@ class WinnerLine : public engine::Line2D {
   engine::Vector2 shown_end() const;
   double get_ratio() const;
   void set_ratio(double ratio);
+  // Shows the line from one on-screen point to another, each end carried `extension` further
+  // out, and draws it on over `time` (cubic easing, out; at once with animations off).
+  engine::Task<> draw_async(engine::Vector2 from, engine::Vector2 to, float extension, double time);
 
   void _draw(engine::Canvas& canvas) override;
 

@@ -23,7 +23,13 @@ struct TurnFlow : ::testing::Test {
   engine::testing::HeadlessTree ht;
   FakeDuoGame* game = nullptr;
 
-  void SetUp() override { game = ht.root()->add_child(std::make_unique<FakeDuoGame>()); }
+  void SetUp() override { game = make_game(); }
+  virtual bool t3_style() const { return false; }
+  FakeDuoGame* make_game() {
+    auto g = std::make_unique<FakeDuoGame>();
+    g->t3_style = t3_style();
+    return ht.root()->add_child(std::move(g));
+  }
   void start(Dictionary data) {
     game->start_async(std::move(data)).detach();
     ht.advance_frames(1);
@@ -63,7 +69,14 @@ TEST_F(TurnFlow, TwoPeopleAlternateAndUndoIsRefusedBeforeAMoveAndWhileAnimating)
             (std::vector<std::string>{"turn 1", "play 4 by 1", "turn 2", "take back 4", "turn 1"}));
 }
 
-TEST_F(TurnFlow, AgainstTheBotUndoTakesBackTheReplyAndTheMoveAndIsRefusedInTheBotsTurn) {
+// The rows against the bot run for both ways a bot turn ends.
+struct BotTurnFlow : TurnFlow, ::testing::WithParamInterface<bool> {
+  bool t3_style() const override { return GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(BotTurnEnds, BotTurnFlow, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "TicTacToe" : "Gomoku"; });
+
+TEST_P(BotTurnFlow, AgainstTheBotUndoTakesBackTheReplyAndTheMoveAndIsRefusedInTheBotsTurn) {
   start_pve(Player::P1);
   EXPECT_EQ(game->bot_seat, Player::P2);
   ASSERT_TRUE(game->select(0));
@@ -84,9 +97,11 @@ TEST_F(TurnFlow, AgainstTheBotUndoTakesBackTheReplyAndTheMoveAndIsRefusedInTheBo
   EXPECT_EQ(game->cells, std::vector<int>(9, Player::NONE));
 }
 
-TEST_F(TurnFlow, WithThePersonOnP2TheBotOpensWhileStartingAndAnUndoMakesItMoveAgain) {
+TEST_P(BotTurnFlow, WithThePersonOnP2TheBotOpensAndAnUndoMakesItMoveAgain) {
   start_pve(Player::P2);
-  EXPECT_EQ(game->state(), State::STARTING);  // the bot's first stone comes first
+  // Gomoku's bot opens while the game starts; Tic-tac-toe's once it has started.
+  EXPECT_EQ(game->state(), t3_style() ? State::STARTED : State::STARTING);
+  EXPECT_EQ(game->log.back(), "bot thinks");
   game->bot_go.emit();
   anim();
   ASSERT_EQ(game->state(), State::STARTED);
@@ -104,7 +119,7 @@ TEST_F(TurnFlow, WithThePersonOnP2TheBotOpensWhileStartingAndAnUndoMakesItMoveAg
   EXPECT_EQ(stack(), std::vector<int>{0});
 }
 
-TEST_F(TurnFlow, OnceTheRoundIsDecidedNoPressOrUndoReachesTheMachine) {
+TEST_P(BotTurnFlow, OnceTheRoundIsDecidedNoPressOrUndoReachesTheMachine) {
   struct Case {
     const char* name;
     bool pve;
@@ -117,7 +132,7 @@ TEST_F(TurnFlow, OnceTheRoundIsDecidedNoPressOrUndoReachesTheMachine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ht.root()->remove_child(game).reset();
-    game = ht.root()->add_child(std::make_unique<FakeDuoGame>());
+    game = make_game();
     game->deciding = {c.bot_decides ? 1 : 0};
     if (c.pve)
       start_pve(Player::P1);
@@ -144,7 +159,7 @@ TEST_F(TurnFlow, OnceTheRoundIsDecidedNoPressOrUndoReachesTheMachine) {
   }
 }
 
-TEST_F(TurnFlow, ARestartDuringTheBotsDelayLeavesTheNextRoundUntouched) {
+TEST_P(BotTurnFlow, ARestartDuringTheBotsDelayLeavesTheNextRoundUntouched) {
   start_pve(Player::P1);
   ASSERT_TRUE(game->select(0));
   anim();
@@ -169,6 +184,22 @@ TEST_F(TurnFlow, ARestartDuringTheBotsDelayLeavesTheNextRoundUntouched) {
   EXPECT_EQ(game->turn(), Turn::P1);
   EXPECT_EQ(game->cells, std::vector<int>(9, Player::NONE));
   EXPECT_TRUE(game->select(2));
+}
+
+// With animations off every play and take-back ends inside the transition that starts it: the
+// events it sends wait in the machine's queue, and the round moves on the same.
+TEST_P(BotTurnFlow, WithAnimationsOffMovesAndUndosEndAtOnce) {
+  game->instant = true;
+  start_pve(Player::P1);
+  ASSERT_TRUE(game->select(4));
+  EXPECT_EQ(game->turn(), Turn::P2);  // the bot waits for its go
+  game->bot_go.emit();
+  EXPECT_EQ(game->turn(), Turn::P1);
+  EXPECT_EQ(stack(), (std::vector<int>{4, 0}));
+  EXPECT_TRUE(game->undo());
+  EXPECT_EQ(game->turn(), Turn::P1);
+  EXPECT_TRUE(stack().empty());
+  EXPECT_EQ(game->cells, std::vector<int>(9, Player::NONE));
 }
 
 TEST(PlayerUtilsTest, SwapAndColoursOfTheSeats) {

@@ -4,6 +4,11 @@
 // bot waits for `bot_go` and then takes the first free cell, and a move onto a cell listed in
 // `deciding` ends the round with the mover as winner. The page's stopping hook waits for
 // `stop_gate`, standing in for the winner line and the end panel.
+//
+// Two ways a bot turn ends, as the games have them: Gomoku's (the bot's move pushed, then the
+// event that moves the machine; a bot on P1 opens while the game starts) and, with `t3_style`,
+// Tic-tac-toe's (every animated play and take-back sends `played`, which the game hands to the
+// machine; the bot's opening comes after the game has started).
 #include <memory>
 #include <optional>
 #include <set>
@@ -26,6 +31,7 @@ class FakeDuoGame : public app::DuoGame<int> {
   int current = app::Player::P1;
   std::set<int> deciding;
   bool instant = false;
+  bool t3_style = false;
   int bot_seat = app::Player::NONE;
   int bots_made = 0;
   std::vector<std::string> log;
@@ -33,6 +39,7 @@ class FakeDuoGame : public app::DuoGame<int> {
   engine::Signal<> anim_end;
   engine::Signal<> bot_go;
   engine::Signal<> stop_gate;
+  engine::Signal<> played;
 
   FakeDuoGame() {
     game_info = engine::make_ref<app::GameInfo>();
@@ -66,6 +73,7 @@ class FakeDuoGame : public app::DuoGame<int> {
     if (!instant) co_await anim_end;
     cells[size_t(move)] = app::Player::NONE;
     current = app::PlayerUtils::swap(current);
+    if (t3_style) played.emit();
   }
   int _board_player() const override { return current; }
   engine::Task<> _bot_turn_async() override {
@@ -82,13 +90,18 @@ class FakeDuoGame : public app::DuoGame<int> {
     _ssm->handle(AiTurnCompleteEvent{});
   }
   engine::Task<> _begin_against_bot_async() override {
+    if (t3_style) {
+      player_switched.emit(app::Player::P1);
+      if (bot_player() == app::Player::P1) _ssm->enter_async(Turn::P1).detach();
+      co_return;
+    }
     if (bot_player() == app::Player::P2) {
       player_switched.emit(app::Player::P1);
       co_return;
     }
     co_await _ssm->enter_async(Turn::P1);
   }
-  bool _bot_turn_end_needs_bot_seat() const override { return false; }
+  bool _bot_turn_end_needs_bot_seat() const override { return t3_style; }
 
  private:
   engine::Task<std::optional<engine::Dictionary>> _animate_play(int move, bool by_bot) {
@@ -97,6 +110,7 @@ class FakeDuoGame : public app::DuoGame<int> {
     log.push_back("play " + std::to_string(move) + " by " + std::to_string(seat));
     if (!instant) co_await anim_end;
     current = app::PlayerUtils::swap(current);
+    if (t3_style) played.emit();
     if (deciding.count(move)) co_return _result(seat, by_bot);
     co_return std::nullopt;
   }

@@ -2,8 +2,6 @@
 
 #include "engine/core/log.h"
 #include "global/services/palettes/palette.h"
-#include "global/services/random_manager.h"
-#include "global/services/tween_manager.h"
 
 namespace app {
 
@@ -19,7 +17,7 @@ engine::Variant cell_value(const std::optional<Cell>& cell) {
 
 }  // namespace
 
-GGomoku::GGomoku() : _own_random(RandomManager::system_seed()) {
+GGomoku::GGomoku() {
   set_name("GGomoku");
 }
 
@@ -121,20 +119,9 @@ Task<> GGomoku::_do_stop_async(Dictionary data) {
   GomokuCell* head_cell = board->get_cell(head.y, head.x);
   GomokuCell* tail_cell = board->get_cell(tail.y, tail.x);
   if (!head_cell || !tail_cell) co_return;
-  const engine::Vector2 a = line->to_local(head_cell->get_global_rect().position + line_offset);
-  const engine::Vector2 b = line->to_local(tail_cell->get_global_rect().position + line_offset);
-  const engine::Vector2 d = (b - a).normalized();
-  line->set_points({a - d * line_extension, b + d * line_extension});
-  line->set_ratio(0);
-  line->show();
-  TweenManager* tm = TweenManager::instance();
-  if (!tm || !is_inside_tree()) {
-    line->set_ratio(1);
-    co_return;
-  }
-  engine::Ref<engine::Tween> tween = create_tween();
-  tween->set_trans(engine::Transition::kCubic)->set_ease(engine::EaseType::kOut);
-  co_await tm->tween_method_async(tween, line, &WinnerLine::set_ratio, 0.0, 1.0, line_anim_time);
+  co_await line->draw_async(head_cell->get_global_rect().position + line_offset,
+                            tail_cell->get_global_rect().position + line_offset, line_extension,
+                            line_anim_time);
 }
 
 Task<> GGomoku::_do_restart_async(Dictionary data) {

@@ -7,7 +7,6 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/util/random.h"
 #include "game/duo_game.h"
 #include "game/g_gomoku/gomoku_board.h"
 #include "game/g_gomoku/gomoku_bot.h"
@@ -35,9 +34,6 @@ class GGomoku : public DuoGame<Cell> {
   engine::Weak<WinnerLine> _winner_line;
 
   GomokuBot* get_bot() const { return _bot.get(); }
-  // The random source of the bots: its own until it is given the game's stream of the app
-  // random source (which must outlive the game).
-  void set_random(engine::Random* random) { _random = random ? random : &_own_random; }
 
   void set_board_position(float y);
 
@@ -62,8 +58,6 @@ class GGomoku : public DuoGame<Cell> {
   engine::Dictionary _round_result(const GomokuRules::Outcome& outcome, bool by_bot) const;
 
   std::unique_ptr<GomokuBot> _bot;
-  engine::Random _own_random;
-  engine::Random* _random = &_own_random;
 };
 
 }  // namespace app

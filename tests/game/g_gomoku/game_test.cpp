@@ -5,47 +5,22 @@
 #include <memory>
 #include <vector>
 
-#include "engine/testing/headless_tree.h"
+#include "support/duo_game_fixture.h"
 
 namespace app {
-namespace {
 
-using engine::Dictionary;
-using State = Game::State;
-
+// Outside the unnamed namespace: the shared fixture template is instantiated with it.
 class GomokuProbe : public GGomoku {
  public:
   using GGomoku::_get_reward;
 };
 
-struct GomokuGame : ::testing::Test {
-  engine::testing::HeadlessTree ht;
-  GomokuBoard* board = nullptr;
-  WinnerLine* line = nullptr;
-  GomokuProbe* game = nullptr;
-  std::vector<Dictionary> stopped;
+namespace {
 
-  void SetUp() override {
-    board = ht.root()->add_child(std::make_unique<GomokuBoard>());
-    board->set_position({20, 300});
-    line = ht.root()->add_child(std::make_unique<WinnerLine>());
-    auto g = std::make_unique<GomokuProbe>();
-    g->game_info = engine::make_ref<GameInfo>();
-    g->game_info->set_name("g_gomoku");
-    g->_board = board;
-    g->_winner_line = line;
-    g->on_stopping = [this](Dictionary d) { stopped.push_back(d); };
-    game = ht.root()->add_child(std::move(g));
-  }
-  void start(Dictionary data) {
-    game->start_async(std::move(data)).detach();
-    ASSERT_TRUE(ht.advance_until([&] { return game->state() == State::STARTED; }, 2));
-  }
-  Dictionary pve(const engine::Ref<Difficulty>& d, int person) {
-    return {{"mode", engine::Variant(Mode::PVE)},
-            {"difficulty", engine::Variant(d)},
-            {"player", int64_t(person)}};
-  }
+using engine::Dictionary;
+using State = Game::State;
+
+struct GomokuGame : testsupport::DuoGameFixture<GomokuProbe, GomokuBoard> {
   void tap(int row, int col) {
     board->get_cell(row, col)->_button->press();
     ht.advance_frames(2);
@@ -70,12 +45,8 @@ TEST_F(GomokuGame, RewardsByModeResultAndDifficulty) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (game->state() == State::STARTED) {
-      game->pause();
-      game->restart_async().detach();
-      ht.advance_frames(1);
-    }
-    start(c.pve ? pve(c.difficulty, Player::P1) : Dictionary{{"mode", engine::Variant(Mode::PVP)}});
+    restart_if_started();
+    start(c.pve ? pve(c.difficulty, Player::P1) : pvp());
     const Dictionary reward = game->_get_reward({{"won", c.won}});
     EXPECT_EQ(reward.get("coin").as_int(), c.coins);
     EXPECT_EQ(reward.get("tcg").as_int(), c.pulls);
@@ -95,8 +66,23 @@ TEST_F(GomokuGame, TheBotOnP1OpensAnywhereWithoutItsPauseBeforeTheRoundStarts) {
   EXPECT_EQ(board->current_player(), Player::P2);
 }
 
+TEST_F(GomokuGame, TheEasyBotsPauseStandsStillWhileTheGameIsPaused) {
+  start(pve(Difficulty::EASY, Player::P1));
+  tap(6, 6);
+  ASSERT_EQ(game->turn(), GGomoku::Turn::P2);  // the bot's pause has begun
+  game->pause();
+  ht.advance_seconds(2);
+  EXPECT_EQ(board->rules().stone_count(), 1);
+  game->unpause();
+  ht.advance_seconds(0.4);
+  EXPECT_EQ(board->rules().stone_count(), 1);
+  ht.advance_seconds(0.2);
+  EXPECT_EQ(board->rules().stone_count(), 2);
+  EXPECT_EQ(game->turn(), GGomoku::Turn::P1);
+}
+
 TEST_F(GomokuGame, AWonRoundDrawsTheLineThroughTheStoneCentresPastBothEnds) {
-  start({{"mode", engine::Variant(Mode::PVP)}});
+  start(pvp());
   for (int c = 2; c <= 5; ++c) {
     tap(6, c);
     tap(7, c);

@@ -1,25 +1,19 @@
 // The Gomoku page inside the whole app: undo for a ticket, the end panel's titles and winner
 // mark, the bot-thinking spinner, the turn indicator across a palette change, and pictures of a
-// round in each shipped locale (GGOMOKU_SCREENSHOT_DIR names their folder; docs/ for the
-// README's shot).
+// round in each shipped locale (DUO_SCREENSHOT_DIR names their folder; docs/ for the README's
+// shot).
 #include "client/pages/home/g_gomoku/g_gomoku_page.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "client/components/out_of_ticket_overlay.h"
-#include "client/pages/templates/scene_transition_overlay.h"
-#include "engine/i18n/translation_server.h"
-#include "engine/render/image.h"
-#include "engine/render/render_device.h"
-#include "engine/scene2d/app_driver.h"
 #include "global/gui/toast.h"
 #include "global/services/acquirables/ticket_manager.h"
 #include "global/services/palettes/palette.h"
 #include "global/services/palettes/palette_manager.h"
-#include "support/app_test.h"
+#include "support/duo_page_test.h"
 #include "support/page_probes.h"
 
 namespace app {
@@ -28,43 +22,18 @@ namespace {
 using State = Game::State;
 using Turn = GGomoku::Turn;
 
-class GGomokuPageTest : public testsupport::AppTest {
+class GGomokuPageTest : public testsupport::DuoPageTest<GGomokuPage> {
  protected:
-  virtual const char* locale() const { return "en"; }
-
   void SetUp() override {
-    AppTest::SetUp();
+    DuoPageTest::SetUp();
     if (HasFatalFailure()) return;
-    engine::TranslationServer::get().set_locale(locale());
     tickets = TicketManager::instance();
     ASSERT_NE(tickets, nullptr);
-    ASSERT_TRUE(open_from_home("/home/g_gomoku"));
-    page = dynamic_cast<GGomokuPage*>(current());
-    ASSERT_NE(page, nullptr);
-    page->_info_overlay->hide();
-    frames(2);
-  }
-  void TearDown() override {
-    AppTest::TearDown();
-    engine::TranslationServer::get().set_locale("en");
   }
 
   GGomoku* game() { return page->_game; }
-  void start_pvp() {
-    tap(page->_gomoku_config_overlay->_pvp_button);
-    wait_started();
-  }
-  void start_pve(int person) {
-    TurnConfigOverlay* config = page->_gomoku_config_overlay;
-    tap(person == Player::P1 ? config->_p1_toggle : config->_p2_toggle);
-    tap(config->_pve_button);
-    wait_started();
-  }
-  void wait_started() {
-    for (int i = 0; i < 300 && game()->state() != State::STARTED; ++i) frames(1);
-    ASSERT_EQ(game()->state(), State::STARTED);
-    frames(30);  // the panel's slide
-  }
+  void start_pvp() { start(page->_gomoku_config_overlay->_pvp_button); }
+  void start_pve(int person) { DuoPageTest::start_pve(page->_gomoku_config_overlay, person); }
   // Taps a cell and waits for the stone (and any bot reply) to settle.
   void play(int row, int col, double wait = 0.5) {
     tap(page->_board->get_cell(row, col));
@@ -90,7 +59,6 @@ class GGomokuPageTest : public testsupport::AppTest {
   }
 
   TicketManager* tickets = nullptr;
-  GGomokuPage* page = nullptr;
 };
 
 TEST_F(GGomokuPageTest, UndoForATicket) {
@@ -160,6 +128,29 @@ TEST_F(GGomokuPageTest, ADrawIsVictoryBetweenTwoPeopleWithAWhiteMarkAndDefeatAga
     EXPECT_FALSE(end->_revive_button->is_visible());
     EXPECT_FALSE(page->_winner_line->is_visible());  // a draw draws no line
   }
+}
+
+TEST_F(GGomokuPageTest, TheBotsDecidingStoneEndsInDefeatWithTheSpinnerHidden) {
+  start_pve(Player::P1);
+  // The bot (P2) holds four on the top row, laid as if played.
+  GomokuRules& rules = page->_board->rules();
+  for (int c = 0; c < 4; ++c) {
+    const int i = GomokuRules::index(0, c);
+    rules.take_free(i);
+    rules.set_player(i, Player::P2);
+    rules.placed_cells.add(i);
+  }
+  tap(page->_board->get_cell(12, 12));
+  seconds(0.45);
+  EXPECT_TRUE(page->_thinking_rect->is_visible());
+  seconds(2.5);
+  ASSERT_EQ(game()->state(), State::STOPPED);
+  EXPECT_EQ(rules.player_at(GomokuRules::index(0, 4)), Player::P2);
+  EXPECT_FALSE(page->_thinking_rect->is_visible());
+  GomokuEndGameOverlay* end = page->_gomoku_endgame_overlay;
+  EXPECT_EQ(end->get_title(), ":DEFEAT");
+  EXPECT_EQ(end->_winner_rect->get_self_modulate(), PlayerUtils::get_modulate(Player::P2));
+  EXPECT_TRUE(page->_winner_line->is_visible());
 }
 
 TEST_F(GGomokuPageTest, TheSpinnerShowsInEveryBotTurnAndNeverBetweenTwoPeople) {
@@ -237,14 +228,6 @@ class GGomokuScreenshotTest : public GGomokuPageTest,
  protected:
   bool draw_frames() const override { return true; }
   const char* locale() const override { return GetParam(); }
-  void shot(const std::string& name) {
-    frames(2);
-    engine::Image image = driver->device()->screenshot();
-    const char* dir = std::getenv("GGOMOKU_SCREENSHOT_DIR");
-    const std::string path =
-        std::string(dir ? dir : ".") + "/g_gomoku_" + name + "_" + GetParam() + ".png";
-    EXPECT_TRUE(image.save_png(path)) << path;
-  }
 };
 
 TEST_P(GGomokuScreenshotTest, ConfigurationRoundAndEnd) {
