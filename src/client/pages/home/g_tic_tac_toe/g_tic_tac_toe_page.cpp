@@ -1,28 +1,12 @@
 #include "client/pages/home/g_tic_tac_toe/g_tic_tac_toe_page.h"
 
 #include "game/g_tic_tac_toe/t3_player_utils.h"
-#include "global/services/game_info_manager.h"
 #include "global/services/random_manager.h"
 
 namespace app {
 
-namespace {
-
-engine::Ref<GameInfo> find_game_info() {
-  if (GameInfoManager* infos = GameInfoManager::instance())
-    if (engine::Ref<GameInfo> info = infos->get_info(GTicTacToePage::GAME_NAME)) return info;
-  // Without the catalogue (a page built on its own) the page still names its game.
-  auto info = engine::make_ref<GameInfo>();
-  info->set_name(GTicTacToePage::GAME_NAME);
-  info->title = ":G_TIC_TAC_TOE_TITLE";
-  info->instructions = ":G_TIC_TAC_TOE_INSTRUCTIONS";
-  return info;
-}
-
-}  // namespace
-
 GTicTacToePage::GTicTacToePage() : DuoGamePage("GTicTacToePage", PATH, T3Board::SIDE) {
-  game_info = find_game_info();
+  game_info = find_game_info(GAME_NAME);
 
   _game = add_new_child<GTicTacToe>();
   _game->game_info = game_info;
