@@ -29,6 +29,7 @@ struct ShopShot {
 
 class ShopShotTest : public HomeTest, public ::testing::WithParamInterface<ShopShot> {
  protected:
+  bool first_run_guide() const override { return false; }
   bool draw_frames() const override { return true; }
   void TearDown() override {
     HomeTest::TearDown();
@@ -90,6 +91,7 @@ TEST_P(ShopShotTest, EveryRowFitsTheScreenAndNoCaptionTouchesItsButton) {
 // the pressed fill.
 class TappedButtonTest : public HomeTest {
  protected:
+  bool first_run_guide() const override { return false; }
   bool draw_frames() const override { return true; }
 };
 
