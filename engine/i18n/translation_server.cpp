@@ -102,6 +102,15 @@ void TranslationServer::set_locale(const std::string& locale) {
   locale_changed.emit(copy);
 }
 
+std::string TranslationServer::translate_in(const std::string& locale,
+                                            const std::string& key) const {
+  if (const Table* table = find_table(locale)) {
+    auto it = table->find(key);
+    if (it != table->end()) return it->second;
+  }
+  return key;
+}
+
 std::string TranslationServer::translate(const std::string& key) const {
   if (_current) {
     auto it = _current->find(key);

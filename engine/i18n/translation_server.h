@@ -38,6 +38,8 @@ class TranslationServer {
   const std::vector<std::string>& get_loaded_locales() const { return _locales; }
 
   std::string translate(const std::string& key) const;
+  // The key's text in another locale than the current one, or the key.
+  std::string translate_in(const std::string& locale, const std::string& key) const;
   bool has_translation(const std::string& locale, const std::string& key) const;
   // Every key of every table, in first-seen order.
   const std::vector<std::string>& get_keys() const { return _keys; }

@@ -10,6 +10,9 @@ class Badge : public engine::Control, public PaletteReceiver {
  public:
   explicit Badge(std::string name = "Badge", float diameter = 24);
 
+  // A hidden badge over the top right corner of `button`.
+  static Badge* add_to_corner(engine::Control* button, std::string name = "Badge");
+
   void apply_palette(const engine::Ref<Palette>& palette) override;
   void _draw(engine::Canvas& canvas) override;
 };

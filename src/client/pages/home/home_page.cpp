@@ -7,10 +7,14 @@
 #include "engine/ui/base_button.h"
 #include "global/gui/gui_style.h"
 #include "global/gui/loading_overlay.h"
+#include "global/services/acquirables/coin_manager.h"
+#include "global/services/acquirables/ticket_manager.h"
 #include "global/services/login/login_manager.h"
 #include "global/services/music/bgm_player.h"
 #include "global/services/palettes/palette.h"
 #include "global/services/palettes/palette_manager.h"
+#include "global/services/tcg/tcg_manager.h"
+#include "global/services/user_event_manager.h"
 
 namespace app {
 
@@ -42,6 +46,39 @@ HomePage::HomePage() : Page("HomePage", PATH) {
   _add_tab_button("ShopButton", ":SHOP");
   _add_tab_button("SettingsButton", ":SETTINGS");
   _add_tab_button("CreditsButton", ":CREDITS");
+  _shop_badge = Badge::add_to_corner(_tab_buttons[2], "ShopBadge");
+  _guide = add_new_child<HomePageGuide>(this);
+}
+
+namespace {
+// The coin, ticket and card-pull stores, in that order (null where one is missing).
+std::array<AcquirableManager*, 3> stores() {
+  return {CoinManager::instance(), TicketManager::instance(), TcgManager::instance()};
+}
+}  // namespace
+
+bool HomePage::shop_has_claim() {
+  for (AcquirableManager* store : stores())
+    if (store && (store->can_acquire_free() || store->can_acquire_ad())) return true;
+  TcgManager* pulls = TcgManager::instance();
+  return pulls && pulls->draw_amounts.size() > 1 && pulls->count >= pulls->draw_amounts[1];
+}
+
+void HomePage::_update_shop_badge() {
+  _shop_badge->set_visible(shop_has_claim());
+}
+
+engine::Task<> HomePage::_focus_tab_async(engine::Control* tab) {
+  _tab_container->set_current_tab(tab->get_index());
+  // The first report came as the scroll began; the next one ends it.
+  co_await _tab_container->tab_changed;
+}
+
+void HomePage::_on_tab_changed(int index) {
+  if (index >= 0 && index < int(_tab_buttons.size()))
+    _tab_buttons[size_t(index)]->set_pressed_no_signal(true);
+  if (UserEventManager* events = UserEventManager::instance())
+    events->log_event("home_page_tab_changed", engine::Dictionary{{"tab", index}});
 }
 
 engine::Button* HomePage::_add_tab_button(const char* node, const char* text) {
@@ -68,10 +105,7 @@ void HomePage::_enter_tree() {
 void HomePage::_ready() {
   Page::_ready();
   // The bar follows the pager, whoever changed the tab.
-  _tab_container->tab_changed.connect(this, [this](int index) {
-    if (index >= 0 && index < int(_tab_buttons.size()))
-      _tab_buttons[size_t(index)]->set_pressed_no_signal(true);
-  });
+  _tab_container->tab_changed.connect(this, &HomePage::_on_tab_changed);
   const int first = _tab_container->init_tab;
   if (first >= 0 && first < int(_tab_buttons.size()))
     _tab_buttons[size_t(first)]->set_pressed_no_signal(true);
@@ -80,7 +114,21 @@ void HomePage::_ready() {
       engine::spawn(tree->task_scope(), &HomePage::_logout_async, engine::Weak<HomePage>(this))
           .detach();
   });
+  // The badge follows the stores' changes only, not the clock.
+  _update_shop_badge();
+  const auto all = stores();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i]) _store_connections[i] = all[i]->updated.connect([this] { _update_shop_badge(); });
   if (BgmPlayer* bgm = BgmPlayer::instance(); bgm && !bgm->is_playing()) bgm->play();
+}
+
+void HomePage::_exit_tree() {
+  Page::_exit_tree();
+  const auto all = stores();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (all[i] && _store_connections[i]) all[i]->updated.disconnect(_store_connections[i]);
+    _store_connections[i] = 0;
+  }
 }
 
 engine::Task<> HomePage::_logout_async(engine::Weak<HomePage> home) {
@@ -101,11 +149,13 @@ engine::Task<> HomePage::_logout_async(engine::Weak<HomePage> home) {
 void HomePage::apply_palette(const engine::Ref<Palette>& palette) {
   Page::apply_palette(palette);
   if (!palette) return;
-  auto released = gui_style::rounded(palette->background_color, 0, 8);
-  auto pressed = gui_style::rounded(palette->color_4, 0, 8);
-  const engine::Color text_off =
-      Palette::readable_against(palette->text_color, palette->background_color);
-  const engine::Color text_on = Palette::readable_against(palette->text_color, palette->color_4);
+  // One pair of styles for every tab button.
+  auto released = gui_style::rounded(palette->color_4, 0, 8);
+  auto pressed = gui_style::rounded(palette->color_3, 0, 8);
+  pressed->set_border_color(palette->color_4);
+  pressed->set_border_width_all(4);
+  const engine::Color text_off = Palette::readable_against(palette->text_color, palette->color_4);
+  const engine::Color text_on = Palette::readable_against(palette->text_color, palette->color_3);
   for (engine::Button* b : _tab_buttons) {
     b->add_theme_stylebox_override("normal", released);
     b->add_theme_stylebox_override("hover", released);

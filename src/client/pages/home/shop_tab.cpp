@@ -35,18 +35,6 @@ std::string amount_text(const char* sign, int64_t amount) {
   return engine::format("%s%lld", sign, static_cast<long long>(amount));
 }
 
-// The badge in a button's top right corner.
-Badge* add_badge(engine::Control* button) {
-  auto* badge = button->add_new_child<Badge>();
-  badge->set_mouse_filter(engine::Control::kMouseFilterIgnore);
-  badge->set_anchors_and_offsets_preset(engine::LayoutPreset::kTopRight);
-  badge->set_offset(engine::kSideLeft, -18);
-  badge->set_offset(engine::kSideTop, -6);
-  badge->set_offset(engine::kSideRight, 6);
-  badge->set_offset(engine::kSideBottom, 18);
-  badge->set_visible(false);
-  return badge;
-}
 }  // namespace
 
 ShopTab::ShopTab(std::string name) : Tab(std::move(name)) {
@@ -73,7 +61,7 @@ ShopTab::ShopTab(std::string name) : Tab(std::move(name)) {
     icon->set_offset(engine::kSideTop, -kIconSize / 2);
     icon->set_offset(engine::kSideBottom, kIconSize / 2);
     _track_icon(icon, kind);
-    *badge = add_badge(t);
+    *badge = Badge::add_to_corner(t);
     _toggles.push_back(t);
     return t;
   };
@@ -120,7 +108,7 @@ ShopTab::ShopTab(std::string name) : Tab(std::move(name)) {
   _card_pull_button = _pull.box->add_new_child<engine::Button>("CardPullButton", ":SHOP_CARD_PULL");
   _card_pull_button->set_custom_minimum_size({0, kRowHeight});
   _card_pull_button->add_theme_font_size_override("font_size", kFontSize);
-  _card_pull_badge = add_badge(_card_pull_button);
+  _card_pull_badge = Badge::add_to_corner(_card_pull_button);
 
   // Skin sections: the card skins, then each game with skins (the card game's own excepted).
   _skin_unlock_overlay = add_new_child<SkinUnlockOverlay>();
@@ -229,7 +217,7 @@ ShopTab::Offer ShopTab::_make_offer(engine::VBoxContainer* section, const char* 
     o.button_icon->set_offset(engine::kSideBottom, kButtonIconSize / 2);
     (ticket_price ? _ticket_icons : _coin_icons).push_back(o.button_icon);
   }
-  if (claim) o.badge = add_badge(o.button);
+  if (claim) o.badge = Badge::add_to_corner(o.button);
   return o;
 }
 

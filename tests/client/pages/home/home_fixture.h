@@ -11,6 +11,7 @@
 #include "engine/ui/control.h"
 #include "global/gui/toast.h"
 #include "global/scene_registry.h"
+#include "global/services/app_settings_manager.h"
 #include "global/services/toast_manager.h"
 #include "support/app_test.h"
 
@@ -21,8 +22,14 @@ class HomeTest : public testsupport::AppTest {
   void SetUp() override {
     AppTest::SetUp();
     if (HasFatalFailure()) return;
+    if (!first_run_guide())
+      AppSettingsManager::instance()
+          ->get_setting("preferences", "home_page_guide_acknowledged")
+          ->set_value(true);
     frames(2);
   }
+  // A user who has not finished the first-run guide; pictures of a tab show a returning one.
+  virtual bool first_run_guide() const { return true; }
   // The text of every toast on screen, oldest first.
   std::vector<std::string> toast_texts() {
     std::vector<std::string> out;

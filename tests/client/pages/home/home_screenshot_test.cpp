@@ -16,6 +16,7 @@ namespace {
 
 class HomeScreenshotTest : public HomeTest {
  protected:
+  bool first_run_guide() const override { return false; }
   bool draw_frames() const override { return true; }
 };
 
@@ -104,6 +105,49 @@ INSTANTIATE_TEST_SUITE_P(
       std::string name = info.param.file;
       name = name.substr(0, name.find('.'));
       return name;
+    });
+
+// The first-run guide's page 1 over the games tab, in every locale (docs/home_guide*.png).
+class GuideShotTest : public HomeScreenshotTest, public ::testing::WithParamInterface<Shot> {
+ protected:
+  bool first_run_guide() const override { return true; }
+  void TearDown() override {
+    HomeScreenshotTest::TearDown();
+    engine::TranslationServer::get().set_locale("en");
+  }
+};
+
+TEST_P(GuideShotTest, ShowsPageOneAboveTheTabBar) {
+  const Shot& shot = GetParam();
+  engine::TranslationServer::get().set_locale(shot.locale);
+  Page::open_first_page(tree(), "/home");
+  auto* home = dynamic_cast<HomePage*>(current());
+  ASSERT_NE(home, nullptr);
+  seconds(1.0);
+  HomePageGuide* guide = home->_guide;
+  ASSERT_TRUE(guide && guide->is_visible());
+  EXPECT_EQ(guide->_page->page_label->get_text(), "(1/5)");
+  // The panel sits within the screen, above the tab bar, its text inside it.
+  const engine::Rect2 panel = guide->_page->get_screen_rect();
+  EXPECT_GE(panel.position.x, 0.0f);
+  EXPECT_LE(panel.end().x, 720.5f);
+  EXPECT_LE(panel.end().y, home->_tab_bar->get_screen_rect().position.y);
+  EXPECT_LE(guide->_page->content_label->get_screen_rect().end().y,
+            guide->_page->prev_button->get_screen_rect().position.y);
+  engine::Image image = driver->device()->screenshot();
+  const char* out = std::getenv("HOME_SCREENSHOT_DIR");
+  const std::string path = std::string(out ? out : ".") + "/" + shot.file;
+  EXPECT_TRUE(image.save_png(path)) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shots, GuideShotTest,
+    ::testing::Values(Shot{"en", ":PALETTE_DEFAULT", "", "home_guide.png"},
+                      Shot{"zh_CN", ":PALETTE_DEFAULT", "", "home_guide_zh_CN.png"},
+                      Shot{"zh_HK", ":PALETTE_DEFAULT", "", "home_guide_zh_HK.png"}),
+    [](const ::testing::TestParamInfo<Shot>& info) {
+      std::string name = info.param.file;
+      return name.substr(0, name.find('.'));
     });
 
 }  // namespace

@@ -29,6 +29,7 @@ struct PaletteShot {
 
 class PaletteShotTest : public HomeTest, public ::testing::WithParamInterface<PaletteShot> {
  protected:
+  bool first_run_guide() const override { return false; }
   bool draw_frames() const override { return true; }
   void TearDown() override {
     HomeTest::TearDown();

@@ -26,6 +26,7 @@ struct TabShot {
 
 class TabShotTest : public HomeTest, public ::testing::WithParamInterface<TabShot> {
  protected:
+  bool first_run_guide() const override { return false; }
   bool draw_frames() const override { return true; }
   void TearDown() override {
     HomeTest::TearDown();

@@ -29,6 +29,7 @@ struct ShopShot {
 
 class ShopShotTest : public HomeTest, public ::testing::WithParamInterface<ShopShot> {
  protected:
+  bool first_run_guide() const override { return false; }
   bool draw_frames() const override { return true; }
   void TearDown() override {
     HomeTest::TearDown();
@@ -90,6 +91,7 @@ TEST_P(ShopShotTest, EveryRowFitsTheScreenAndNoCaptionTouchesItsButton) {
 // the pressed fill.
 class TappedButtonTest : public HomeTest {
  protected:
+  bool first_run_guide() const override { return false; }
   bool draw_frames() const override { return true; }
 };
 
@@ -100,8 +102,11 @@ TEST_F(TappedButtonTest, TappedTogglesShowThePressedFill) {
   seconds(1.0);
   const size_t shop = size_t(home->_shop_tab->get_index());
   ASSERT_LT(shop, home->_tab_buttons.size());
-  const engine::Color pressed = PaletteManager::instance()->get_current_palette()->color_4;
-  for (engine::Button* b : {home->_tab_buttons[shop], home->_shop_tab->_pull_toggle}) {
+  // Home's tab buttons fill a pressed button with color_3 inside a color_4 border.
+  const auto& palette = PaletteManager::instance()->get_current_palette();
+  for (auto [b, pressed] :
+       {std::pair{home->_tab_buttons[shop], palette->color_3},
+        std::pair{static_cast<engine::Button*>(home->_shop_tab->_pull_toggle), palette->color_4}}) {
     SCOPED_TRACE(b->get_name());
     tap(b);
     seconds(1.0);
