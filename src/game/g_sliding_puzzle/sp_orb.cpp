@@ -1,11 +1,22 @@
 #include "game/g_sliding_puzzle/sp_orb.h"
 
 #include "engine/input/input_event.h"
+#include "engine/io/paths.h"
 #include "engine/render/canvas.h"
 #include "engine/util/tween.h"
 #include "global/services/tween_manager.h"
 
 namespace app {
+
+namespace {
+
+const engine::Ref<engine::Texture>& ring_texture() {
+  static engine::Ref<engine::Texture> t = engine::Texture::load_svg(
+      engine::globalize_path("res://game/g_sliding_puzzle/orb_ring.svg"), 120, 120);
+  return t;
+}
+
+}  // namespace
 
 SpOrb::SpOrb() : Control("SpOrb") {
   set_size({SIZE, SIZE});
@@ -76,7 +87,11 @@ void SpOrb::_draw(engine::Canvas& canvas) {
     canvas.draw_texture_rect(
         _picture.get(), engine::Rect2(c.x - side / 2, c.y - side / 2, side, side), false, _icon);
   }
-  if (_reinforced) canvas.draw_circle(c, SIZE / 2 - 4, _icon, false, 6);
+  if (!_reinforced) return;
+  if (const auto& ring = ring_texture())
+    canvas.draw_texture_rect(ring.get(), engine::Rect2(0, 0, SIZE, SIZE), false, _icon);
+  else
+    canvas.draw_circle(c, SIZE / 2 - 4, _icon, false, 6);
 }
 
 }  // namespace app
