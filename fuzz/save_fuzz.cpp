@@ -26,6 +26,8 @@
 #include "game/g_arrow/arrow_snapshot.h"
 #include "game/g_liquid_sort/liquid_serializer.h"
 #include "game/g_liquid_sort/liquid_snapshot.h"
+#include "game/g_sliding_puzzle/sp_serializer.h"
+#include "game/g_sliding_puzzle/sp_snapshot.h"
 #include "game/g_sudoku/sudoku_serializer.h"
 #include "game/g_sudoku/sudoku_snapshot.h"
 #include "global/services/save_game_serializer.h"
@@ -356,6 +358,29 @@ void fuzz_solitaire(std::string_view bytes) {
 
 }  // namespace
 
+engine::Ref<app::SpSnapshot> read_sliding_puzzle(std::string_view bytes) {
+  auto file = reopen(bytes);
+  app::SpSerializer serializer;
+  auto snapshot = std::dynamic_pointer_cast<app::SpSnapshot>(serializer.deserialize(*file));
+  check((snapshot != nullptr) == serializer.last_error().empty());
+  return snapshot;
+}
+
+// What loads is a game the page can resume: a held countdown, an enemy in range with hit points
+// capped at its maximum, a field of elements; written back it loads the same.
+void fuzz_sliding_puzzle(std::string_view bytes) {
+  auto snapshot = read_sliding_puzzle(bytes);
+  if (!snapshot) return;
+  check(snapshot->score >= 0);
+  check(snapshot->countdown >= 0 && snapshot->countdown <= app::SpSerializer::MAX_COUNTDOWN);
+  check(snapshot->enemy_num >= 0 && snapshot->enemy_num <= app::SpSerializer::MAX_ENEMY_NUM);
+  check(app::SpRules::is_element(int(snapshot->enemy_element)));
+  check(snapshot->enemy_hp <= app::SpRules::enemy_max_hp(snapshot->enemy_num + 1));
+  for (int8_t e : snapshot->board) check(app::SpRules::is_element(e));
+  auto again = read_sliding_puzzle(app::SpSerializer::to_text(*snapshot));
+  check(again && again->same_as(*snapshot));
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::set_log_to_stderr(false);
   fuzz::scratch_user_dir();
@@ -365,6 +390,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::run_picked(data, size,
                    {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals,
-                    fuzz_sudoku, fuzz_arrow, fuzz_solitaire});
+                    fuzz_sudoku, fuzz_arrow, fuzz_solitaire, fuzz_sliding_puzzle});
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "client/pages/home/g_gomoku/g_gomoku_page.h"
 #include "client/pages/home/g_liquid_sort/g_liquid_sort_page.h"
 #include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
+#include "client/pages/home/g_sliding_puzzle/g_sliding_puzzle_page.h"
 #include "client/pages/home/g_sudoku/g_sudoku_page.h"
 #include "client/pages/home/g_tcg/g_tcg_page.h"
 #include "client/pages/home/g_tic_tac_toe/g_tic_tac_toe_page.h"
@@ -36,6 +37,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GLiquidSortPage>();
   SceneRegistry::register_class<GTicTacToePage>();
   SceneRegistry::register_class<GTcgPage>();
+  SceneRegistry::register_class<GSlidingPuzzlePage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<SkinToggle>();
   SceneRegistry::register_class<SkinUnlockOverlay>();
