@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/io/paths.h"
 #include "engine/util/time_text.h"
 #include "global/services/game_info_manager.h"
 #include "global/services/save_game_manager.h"
@@ -118,7 +119,7 @@ void GKlotski::_use_skin(Ref<ASkin> skin) {
   if (!_skin || !b) return;
   // Drawn at the board's own pixel size, so the pieces stay sharp.
   const int px = std::max(1, int(std::lround(b->viewport_width * b->width_ratio)));
-  _texture = engine::Texture::load_svg(_skin->texture, px, px);
+  _texture = engine::Texture::load_svg(engine::globalize_path(_skin->texture), px, px);
   if (!_texture) {
     engine::log_error("GKlotski: picture %s not found; playing numbers", _skin->texture);
     _skin = nullptr;

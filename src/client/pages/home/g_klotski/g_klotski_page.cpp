@@ -112,16 +112,15 @@ void GKlotskiPage::_save_snapshot() {
   _game->save_game();
 }
 
-void GKlotskiPage::_show_score(double score) {
-  _score_label->set_text(GKlotski::score_text(_game->mode, score));
-}
-
-engine::Task<> GKlotskiPage::_on_starting(Dictionary data) {
-  co_await GamePage::_on_starting(std::move(data));
+void GKlotskiPage::_show_preview() {
   const auto& texture = _game->get_texture();
   _preview->set_texture(texture);
   _preview->set_scale({1, 1});
   _preview_button->set_visible(texture != nullptr);
+}
+
+void GKlotskiPage::_show_score(double score) {
+  _score_label->set_text(GKlotski::score_text(_game->mode, score));
 }
 
 engine::Task<> GKlotskiPage::_on_stopping(Dictionary data) {
@@ -141,6 +140,7 @@ void GKlotskiPage::_on_game_state_changed(State from, State to) {
   if (to == State::STARTED) {
     _show_score(_game->get_score());
     _best_label->set_text(GKlotski::score_text(_game->mode, _game->highscore));
+    if (from == State::STARTING) _show_preview();
     _save_snapshot();
   }
   set_process(to == State::STARTED || to == State::PAUSED);

@@ -45,13 +45,14 @@ class GKlotskiPage : public GamePage {
   void apply_palette(const engine::Ref<Palette>& palette) override;
 
  protected:
-  engine::Task<> _on_starting(engine::Dictionary data) override;
   engine::Task<> _on_stopping(engine::Dictionary data) override;
   engine::Task<> _on_restarting(engine::Dictionary data) override;
   void _on_game_state_changed(Game::State from, Game::State to) override;
 
  private:
   void _show_score(double score);
+  // The whole picture of a picture game; hidden for numbers.
+  void _show_preview();
   void _save_snapshot();
   void _zoom(float to);
 
