@@ -24,6 +24,8 @@
 #include "game/g_2048/g_2048_snapshot.h"
 #include "game/g_arrow/arrow_serializer.h"
 #include "game/g_arrow/arrow_snapshot.h"
+#include "game/g_klotski/klotski_serializer.h"
+#include "game/g_klotski/klotski_snapshot.h"
 #include "game/g_liquid_sort/liquid_serializer.h"
 #include "game/g_liquid_sort/liquid_snapshot.h"
 #include "game/g_sliding_puzzle/sp_serializer.h"
@@ -293,6 +295,28 @@ void fuzz_sudoku(std::string_view bytes) {
   check(app::SudokuSerializer::to_text(*again) == written);
 }
 
+engine::Ref<app::KlotskiSnapshot> read_klotski(std::string_view bytes) {
+  auto file = reopen(bytes);
+  app::KlotskiSerializer serializer;
+  auto snapshot = std::dynamic_pointer_cast<app::KlotskiSnapshot>(serializer.deserialize(*file));
+  check((snapshot != nullptr) == serializer.last_error().empty());
+  return snapshot;
+}
+
+// Whatever loads is a board of 3 to 9 with every tile once and a finite score >= 0, and written
+// back it reads the same and writes the same text again.
+void fuzz_klotski(std::string_view bytes) {
+  auto snapshot = read_klotski(bytes);
+  if (!snapshot) return;
+  check(std::isfinite(snapshot->score) && snapshot->score >= 0);
+  app::KlotskiRules::Grid grid;
+  check(app::KlotskiRules::from_rows(snapshot->tiles, grid));
+  const std::string written = app::KlotskiSerializer::to_text(*snapshot);
+  auto again = read_klotski(written);
+  check(again && again->same_as(*snapshot));
+  check(app::KlotskiSerializer::to_text(*again) == written);
+}
+
 void fuzz_lines(std::string_view bytes) {
   fuzz::put_user_file(kName, bytes);
   auto lines = engine::read_lines(kPath);
@@ -390,6 +414,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::run_picked(data, size,
                    {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals,
-                    fuzz_sudoku, fuzz_arrow, fuzz_solitaire, fuzz_sliding_puzzle});
+                    fuzz_sudoku, fuzz_arrow, fuzz_solitaire, fuzz_sliding_puzzle, fuzz_klotski});
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "client/pages/home/g_2048/g_2048_page.h"
 #include "client/pages/home/g_arrow/g_arrow_page.h"
 #include "client/pages/home/g_gomoku/g_gomoku_page.h"
+#include "client/pages/home/g_klotski/g_klotski_page.h"
 #include "client/pages/home/g_liquid_sort/g_liquid_sort_page.h"
 #include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
 #include "client/pages/home/g_sliding_puzzle/g_sliding_puzzle_page.h"
@@ -30,6 +31,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<LoginPage>();
   SceneRegistry::register_class<HomePage>();
   SceneRegistry::register_class<G2048Page>();
+  SceneRegistry::register_class<GKlotskiPage>();
   SceneRegistry::register_class<GArrowPage>();
   SceneRegistry::register_class<GMinesweeperPage>();
   SceneRegistry::register_class<GSudokuPage>();

@@ -273,7 +273,7 @@ engine::Task<> SkinUnlockOverlay::_unlock_for_video_async() {
 
 void SkinUnlockOverlay::_unlock() {
   if (SkinManager* skins = SkinManager::instance()) skins->unlock_skin(_skin);
-  toast(":SKIN_UNLOCKED");
+  toast(unlocked_toast);
   ConfirmOverlay::_confirm();
 }
 

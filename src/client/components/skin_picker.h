@@ -104,6 +104,9 @@ class SkinUnlockOverlay : public ConfirmOverlay {
   AcquirableIcon* _coin_icon = nullptr;
   SkinAdIcon* _ad_icon = nullptr;
 
+  // The toast of a successful unlock.
+  std::string unlocked_toast = ":SKIN_UNLOCKED";
+
   // True after confirmed, false after canceled.
   engine::Signal<bool> responded;
 

@@ -2,6 +2,8 @@
 // card skins that follow the collection, the Klotski carry-over and skin_selection.cfg.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "economy_fixture.h"
 #include "engine/core/log.h"
 #include "engine/i18n/translation_server.h"
@@ -304,6 +306,8 @@ TEST_F(SkinsTest, KlotskiPatternsUnlockedUnderTheOldSettingsCarryOver) {
   ConfigFile settings;
   settings.set_value("g_klotski", "pattern_a.svg", true);
   settings.set_value("g_klotski", "pattern_b.svg", false);
+  // A name that no shipped skin has is ignored.
+  settings.set_value("g_klotski", "pattern_gone.svg", true);
   settings.set_value("audio", "master", 80);
   ASSERT_EQ(settings.save(user_file("settings.cfg")), Error::kOk);
   start();
@@ -366,8 +370,10 @@ TEST_F(SkinsTest, ShippedSkinsLoadAndAreTranslated) {
   EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 
   SkinManager::SkinList klotski = skins->get_skins_by_type("g_klotski");
-  ASSERT_GE(klotski.size(), 2u);
+  ASSERT_GE(klotski.size(), 6u);
   bool coin = false, video = false;
+  // The texture's file name is a picture's identity in saves and in the carry-over.
+  std::set<std::string> texture_names;
   std::vector<std::string> texts{":CARD", ":SONG", ":NOTE", ":MAP", ":SHOOTER"};
   for (const auto& k : klotski) {
     // Klotski offers only pictures that need unlocking; each is a picture file that ships.
@@ -375,6 +381,9 @@ TEST_F(SkinsTest, ShippedSkinsLoadAndAreTranslated) {
     EXPECT_TRUE(engine::file_exists(k->texture)) << k->texture;
     EXPECT_TRUE(engine::file_exists(k->get_thumbnail())) << k->get_thumbnail();
     EXPECT_EQ(k->game, GameInfoManager::instance()->get_info("g_klotski"));
+    EXPECT_TRUE(texture_names.insert(k->texture.substr(k->texture.rfind('/') + 1)).second)
+        << k->texture;
+    EXPECT_FALSE(k->author.empty()) << k->name;
     coin = coin || k->unlock_cost > 0;
     video = video || k->unlock_cost == 0;
     texts.push_back(k->name);
@@ -392,10 +401,11 @@ TEST_F(SkinsTest, ShippedSkinsLoadAndAreTranslated) {
 
   auto& tr = engine::TranslationServer::get();
   tr.load_dir();
-  for (const char* key : {":ACQUIRE", ":ACQUIRE_SUCCESS", ":ACQUIRE_FAILED", ":FULL",
-                          ":LIMIT_REACHED", ":EXCHANGE_SUCCESS", ":EXPAND_SUCCESS",
-                          ":INSUFFICIENT_COINS", ":INSUFFICIENT_TICKETS", ":UNLIMITED_ACTIVATED",
-                          ":UNLIMITED_REMAINDER_1", ":UNLIMITED_REMAINDER_2", ":SKIN_UNLOCKED"})
+  for (const char* key :
+       {":ACQUIRE", ":ACQUIRE_SUCCESS", ":ACQUIRE_FAILED", ":FULL", ":LIMIT_REACHED",
+        ":EXCHANGE_SUCCESS", ":EXPAND_SUCCESS", ":INSUFFICIENT_COINS", ":INSUFFICIENT_TICKETS",
+        ":UNLIMITED_ACTIVATED", ":UNLIMITED_REMAINDER_1", ":UNLIMITED_REMAINDER_2",
+        ":SKIN_UNLOCKED", ":PATTERN_UNLOCKED"})
     texts.push_back(key);
   for (const std::string& key : texts)
     for (const char* locale : {"en", "zh_CN", "zh_HK"})
