@@ -16,6 +16,7 @@
 #include "client/pages/login/login_page.h"
 #include "client/pages/templates/scene_transition_overlay.h"
 #include "game/card/card.h"
+#include "game/g_dots_and_boxes/dnb_cell.h"
 #include "global/gui/toast.h"
 #include "global/scene_registry.h"
 #include "resources/skins/cards/card_skin_test.h"
@@ -41,6 +42,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<SkinSection>();
   SceneRegistry::register_class<SkinTab>();
   SceneRegistry::register_class<Card>();
+  SceneRegistry::register_class<DnbCell>();
   SceneRegistry::register_class<CardSkinTest>();
 }
 
