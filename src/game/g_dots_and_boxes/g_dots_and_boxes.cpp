@@ -44,7 +44,16 @@ int GDotsAndBoxes::score_p2() const {
 }
 
 void GDotsAndBoxes::set_board_position(float y) {
-  if (DnbBoard* b = _board.get()) b->set_position({b->get_position().x, y - b->get_size().y / 2});
+  _board_centre_y = y;
+  _place_board();
+}
+
+void GDotsAndBoxes::_place_board() {
+  DnbBoard* b = _board.get();
+  if (!b || !_board_centre_y) return;
+  // y is on screen; the board sits in its parent's frame.
+  const float parent_y = b->get_global_position().y - b->get_position().y;
+  b->set_position({b->get_position().x, *_board_centre_y - b->get_size().y / 2 - parent_y});
 }
 
 Dictionary GDotsAndBoxes::_get_reward(const Dictionary& data) {
@@ -66,6 +75,7 @@ Task<> GDotsAndBoxes::_reset_board_async(Dictionary data) {
   if (!board) co_return;
   const int64_t rows = data.get("row_count", int64_t(DEFAULT_ROWS)).as_int(DEFAULT_ROWS);
   co_await board->reset_async(int(rows));
+  _place_board();
   score_updated.emit(0, 0);
 }
 

@@ -35,7 +35,7 @@ class GDotsAndBoxes : public DuoGame<int> {
   // The random source of the bots: its own until given the game's stream of the app random
   // source (which must outlive the game).
   void set_random(engine::Random* random) { _random = random ? random : &_own_random; }
-  // Puts the board's centre at y.
+  // Puts the board's centre at y on screen, also after each reset changes its height.
   void set_board_position(float y);
 
   void _ready() override;
@@ -54,7 +54,9 @@ class GDotsAndBoxes : public DuoGame<int> {
 
  private:
   engine::Dictionary _round_result() const;
+  void _place_board();
 
+  std::optional<float> _board_centre_y;
   std::unique_ptr<DnbBot> _bot;
   engine::Random _own_random;
   engine::Random* _random = &_own_random;
