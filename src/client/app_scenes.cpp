@@ -7,6 +7,7 @@
 #include "client/components/skin_picker.h"
 #include "client/pages/home/g_2048/g_2048_page.h"
 #include "client/pages/home/g_arrow/g_arrow_page.h"
+#include "client/pages/home/g_dots_and_boxes/g_dots_and_boxes_page.h"
 #include "client/pages/home/g_gomoku/g_gomoku_page.h"
 #include "client/pages/home/g_klotski/g_klotski_page.h"
 #include "client/pages/home/g_liquid_sort/g_liquid_sort_page.h"
@@ -19,6 +20,7 @@
 #include "client/pages/login/login_page.h"
 #include "client/pages/templates/scene_transition_overlay.h"
 #include "game/card/card.h"
+#include "game/g_dots_and_boxes/dnb_cell.h"
 #include "global/gui/toast.h"
 #include "global/scene_registry.h"
 #include "resources/skins/cards/card_skin_test.h"
@@ -36,6 +38,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GMinesweeperPage>();
   SceneRegistry::register_class<GSudokuPage>();
   SceneRegistry::register_class<GGomokuPage>();
+  SceneRegistry::register_class<GDotsAndBoxesPage>();
   SceneRegistry::register_class<GLiquidSortPage>();
   SceneRegistry::register_class<GTicTacToePage>();
   SceneRegistry::register_class<GTcgPage>();
@@ -47,6 +50,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<SkinSection>();
   SceneRegistry::register_class<SkinTab>();
   SceneRegistry::register_class<Card>();
+  SceneRegistry::register_class<DnbCell>();
   SceneRegistry::register_class<CardSkinTest>();
 }
 

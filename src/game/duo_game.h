@@ -114,6 +114,16 @@ class DuoGame : public Game {
     const bool won = !is_pve() || (!by_bot && winner == _player && winner != Player::NONE);
     return engine::Dictionary{{"won", won}, {"winner", int64_t(winner)}};
   }
+  // The reward of the turn games: 2 coins between two people; against the bot, a won round
+  // pays a card pull and 5, 10 or 20 coins by the bot's difficulty, any other nothing.
+  engine::Dictionary _duo_reward(const engine::Dictionary& data,
+                                 const engine::Ref<Difficulty>& bot_difficulty) const {
+    if (!is_pve()) return engine::Dictionary{{"coin", 2}, {"tcg", 0}};
+    if (!data.get("won", false).as_bool(false)) return engine::Dictionary{{"coin", 0}, {"tcg", 0}};
+    const engine::Ref<Difficulty> d = bot_difficulty ? bot_difficulty : Difficulty::EASY;
+    const int coins = d == Difficulty::HARD ? 20 : d == Difficulty::MODERATE ? 10 : 5;
+    return engine::Dictionary{{"coin", coins}, {"tcg", 1}};
+  }
   void _push(const Move& move) { _play_stack.push_back(move); }
   void _end_round(engine::Dictionary data) { stop_async(std::move(data)).detach(); }
 

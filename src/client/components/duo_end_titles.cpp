@@ -1,5 +1,6 @@
 #include "client/components/duo_end_titles.h"
 
+#include "client/pages/templates/duo_game_page.h"
 #include "game/game_values.h"
 #include "global/services/ribbon/ribbon_manager.h"
 #include "global/services/sfx/sfx_manager.h"
@@ -25,6 +26,18 @@ void show_duo_end_title(EndGameOverlay& overlay, const engine::Dictionary& data,
     overlay.set_title(":DEFEAT");
     play("lost");
   }
+}
+
+engine::TextureRect* build_duo_end_panel(EndGameOverlay& overlay) {
+  overlay.set_title(":VICTORY");
+  overlay._revive_button->set_visible(false);
+  auto* disc = overlay._content->add_new_child<engine::TextureRect>("WinnerRect");
+  disc->set_texture(DuoGamePage::disc_texture());
+  disc->set_ignore_texture_size(true);
+  disc->set_stretch_mode(engine::StretchMode::kKeepAspectCentered);
+  disc->set_custom_minimum_size({0, 96});
+  disc->set_mouse_filter(engine::Control::kMouseFilterIgnore);
+  return disc;
 }
 
 }  // namespace app

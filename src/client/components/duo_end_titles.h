@@ -5,9 +5,14 @@
 // whatever "won" says.
 #include "client/components/end_game_overlay.h"
 #include "engine/core/variant.h"
+#include "engine/ui/texture_rect.h"
 
 namespace app {
 
 void show_duo_end_title(EndGameOverlay& overlay, const engine::Dictionary& data, bool tie_first);
+
+// Lays out the end panel of a turn game: no revive button (a finished board cannot go on) and
+// a disc to tint with the winner's colour, added to the panel's content and returned.
+engine::TextureRect* build_duo_end_panel(EndGameOverlay& overlay);
 
 }  // namespace app

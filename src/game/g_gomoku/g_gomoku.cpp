@@ -48,11 +48,7 @@ void GGomoku::apply_palette(const engine::Ref<Palette>& palette) {
 }
 
 Dictionary GGomoku::_get_reward(const Dictionary& data) {
-  if (!is_pve()) return Dictionary{{"coin", 2}, {"tcg", 0}};
-  if (!data.get("won", false).as_bool(false)) return Dictionary{{"coin", 0}, {"tcg", 0}};
-  const engine::Ref<Difficulty> d = _bot ? _bot->difficulty : Difficulty::EASY;
-  const int coins = d == Difficulty::HARD ? 20 : d == Difficulty::MODERATE ? 10 : 5;
-  return Dictionary{{"coin", coins}, {"tcg", 1}};
+  return _duo_reward(data, _bot ? _bot->difficulty : Difficulty::EASY);
 }
 
 Dictionary GGomoku::_round_result(const GomokuRules::Outcome& outcome, bool by_bot) const {
