@@ -8,6 +8,7 @@
 #include "client/pages/home/g_2048/g_2048_page.h"
 #include "client/pages/home/g_arrow/g_arrow_page.h"
 #include "client/pages/home/g_gomoku/g_gomoku_page.h"
+#include "client/pages/home/g_klondike_solitaire/g_klondike_solitaire_page.h"
 #include "client/pages/home/g_liquid_sort/g_liquid_sort_page.h"
 #include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
 #include "client/pages/home/g_sudoku/g_sudoku_page.h"
@@ -33,6 +34,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GSudokuPage>();
   SceneRegistry::register_class<GGomokuPage>();
   SceneRegistry::register_class<GLiquidSortPage>();
+  SceneRegistry::register_class<GKlondikeSolitairePage>();
   SceneRegistry::register_class<GTcgPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<SkinToggle>();
