@@ -24,6 +24,7 @@
 #include "game/g_2048/g_2048_snapshot.h"
 #include "game/g_arrow/arrow_serializer.h"
 #include "game/g_arrow/arrow_snapshot.h"
+#include "game/g_klondike_solitaire/ks_serializer.h"
 #include "game/g_klotski/klotski_serializer.h"
 #include "game/g_klotski/klotski_snapshot.h"
 #include "game/g_liquid_sort/liquid_serializer.h"
@@ -380,6 +381,29 @@ void fuzz_solitaire(std::string_view bytes) {
   check(app::SolitaireSaveHeader::read(second) == header && second.ok() && second.at_end());
 }
 
+engine::Ref<app::KSSnapshot> read_klondike(std::string_view bytes) {
+  auto file = reopen(bytes);
+  app::KSSerializer serializer;
+  auto snapshot = std::dynamic_pointer_cast<app::KSSnapshot>(serializer.deserialize(*file));
+  check((snapshot != nullptr) == serializer.last_error().empty());
+  return snapshot;
+}
+
+// Klondike's saved game: ranks within 0 … 13, and what loads writes back to a file that loads
+// the same and writes the same text.
+void fuzz_klondike(std::string_view bytes) {
+  auto snapshot = read_klondike(bytes);
+  if (!snapshot) return;
+  for (int rank : snapshot->piles) check(rank >= 0 && rank <= 13);
+  const std::string written = app::KSSerializer::to_text(*snapshot);
+  auto again = read_klondike(written);
+  check(again != nullptr);
+  check(app::KSSerializer::to_text(*again) == written);
+  check(again->header == snapshot->header && again->decks == snapshot->decks &&
+        again->piles == snapshot->piles && again->stock_main == snapshot->stock_main &&
+        again->stock_side == snapshot->stock_side);
+}
+
 }  // namespace
 
 engine::Ref<app::SpSnapshot> read_sliding_puzzle(std::string_view bytes) {
@@ -412,8 +436,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::run_picked(data, size,
-                   {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals,
-                    fuzz_sudoku, fuzz_arrow, fuzz_solitaire, fuzz_sliding_puzzle, fuzz_klotski});
+  fuzz::run_picked(
+      data, size,
+      {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals, fuzz_sudoku,
+       fuzz_arrow, fuzz_solitaire, fuzz_sliding_puzzle, fuzz_klotski, fuzz_klondike});
   return 0;
 }

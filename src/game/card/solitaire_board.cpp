@@ -4,6 +4,17 @@
 
 namespace app {
 
+void slide_card(engine::Tween& tween, Card* card, engine::Vector2 to, double duration) {
+  tween
+      .tween_method(
+          [w = engine::Weak<Card>(card)](engine::Vector2 p) {
+            if (Card* c = w.get()) c->set_global_position(p);
+          },
+          card->get_global_position(), to, duration)
+      .set_trans(engine::Transition::kCubic)
+      .set_ease(engine::EaseType::kOut);
+}
+
 SolitaireBoard::SolitaireBoard(std::string name) : Control(std::move(name)) {
   set_mouse_filter(kMouseFilterIgnore);
   set_process_mode(engine::ProcessMode::kPausable);
@@ -87,14 +98,7 @@ engine::Task<> SolitaireBoard::_slide_back_async(std::vector<Card*> cards, CardH
     Card* c = cards[i];
     c->set_z_index(10);
     const engine::Vector2 target = base + engine::Vector2(0, float(i) * fan_out);
-    tween
-        ->tween_method(
-            [w = engine::Weak<Card>(c)](engine::Vector2 p) {
-              if (Card* card = w.get()) card->set_global_position(p);
-            },
-            c->get_global_position(), target, tween_duration)
-        .set_trans(engine::Transition::kCubic)
-        .set_ease(engine::EaseType::kOut);
+    slide_card(*tween, c, target, tween_duration);
   }
   co_await tween->finished;
   source->return_cards(cards);

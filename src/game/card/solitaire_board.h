@@ -35,6 +35,9 @@ class SolitaireDragMove : public SolitaireMove {
   int score = 0;
 };
 
+// Adds to `tween` a slide of the card's global position to `to` (cubic easing out).
+void slide_card(engine::Tween& tween, Card* card, engine::Vector2 to, double duration);
+
 class SolitaireBoard : public engine::Control {
  public:
   static constexpr int64_t STARTING_SCORE = 500;

@@ -8,10 +8,14 @@
 // no saved game.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "global/services/save_game_serializer.h"
 
 namespace app {
+
+// A body line: the values joined by commas (empty for none).
+std::string join_values(const std::vector<int>& values);
 
 struct SolitaireSaveHeader {
   static constexpr int64_t MAX_SCORE = 1000000000;

@@ -10,15 +10,6 @@ namespace app::solitaire_test {
 
 namespace {
 
-std::string csv(const std::vector<int>& values) {
-  std::string out;
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (i) out += ',';
-    out += std::to_string(values[i]);
-  }
-  return out;
-}
-
 bool klondike_pair(const card::CardId& lower, const card::CardId& upper) {
   return lower.face_up && upper.face_up && card::has_face(lower.rank) &&
          int(lower.rank) == int(upper.rank) + 1 && solitaire::other_colour(lower.suit, upper.suit);
@@ -30,8 +21,8 @@ void TestSerializer::serialize(engine::FileAccess& file, const engine::Variant& 
   auto snapshot = data.as_object<TestSnapshot>();
   if (!snapshot) return;
   std::string text = snapshot->header.to_text();
-  for (const auto& column : snapshot->columns) text += csv(column) + '\n';
-  text += csv(snapshot->foundation) + '\n';
+  for (const auto& column : snapshot->columns) text += join_values(column) + '\n';
+  text += join_values(snapshot->foundation) + '\n';
   file.store_string(text);
 }
 

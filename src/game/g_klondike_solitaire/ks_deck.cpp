@@ -1,0 +1,34 @@
+#include "game/g_klondike_solitaire/ks_deck.h"
+
+#include "game/g_klondike_solitaire/ks_rules.h"
+
+namespace app {
+
+KSDeck::KSDeck(std::string name) : SolitaireDeck(std::move(name)) {
+  pair_rule = klondike::pair;
+}
+
+std::vector<Card*> KSDeck::get_draggable_cards(Card* card) const {
+  const std::vector<Card*> cards = get_cards();
+  std::vector<card::CardId> ids;
+  ids.reserve(cards.size());
+  int index = -1;
+  for (size_t i = 0; i < cards.size(); ++i) {
+    ids.push_back(card::from_value(cards[i]->value()));
+    if (cards[i] == card) index = int(i);
+  }
+  const int n = klondike::draggable_count(ids, index);
+  if (n == 0) return {};
+  return {cards.begin() + index, cards.begin() + index + n};
+}
+
+bool KSDeck::can_accept_cards(const std::vector<Card*>& cards) const {
+  if (cards.empty() || !cards.front()) return false;
+  const Card* top = tail();
+  const card::CardId first = card::from_value(cards.front()->value());
+  if (!top) return klondike::column_accepts(nullptr, first);
+  const card::CardId t = card::from_value(top->value());
+  return klondike::column_accepts(&t, first);
+}
+
+}  // namespace app
