@@ -291,5 +291,24 @@ TEST_F(DnbGame, WonAgainstTheBotWhenThePersonsSeatWinsWhoeverDrewTheLastLine) {
   EXPECT_EQ(game->_get_reward({{"won", false}}).get("coin").as_int(), 0);
 }
 
+TEST_F(DnbGame, ARestartDuringTheBotsPauseLeavesTheNextRoundUntouched) {
+  start(pve(Difficulty::HARD, Player::P1, 1));
+  tap(h(0, 0));
+  ASSERT_EQ(game->turn(), Turn::P2);  // the bot waits its second
+  game->pause();
+  game->restart_async().detach();
+  ht.advance_frames(1);
+  ASSERT_EQ(game->state(), State::CONFIGURING);
+  EXPECT_FALSE(game->undo());
+  start(pve(Difficulty::HARD, Player::P1, 1));
+  // The old bot's pause would have ended by now: it must not draw on the new board.
+  ht.advance_seconds(1.5);
+  EXPECT_EQ(board->free_lines().size(), 16u);
+  EXPECT_EQ(game->turn(), Turn::P1);
+  EXPECT_TRUE(game->play_stack().empty());
+  tap(h(0, 0));
+  EXPECT_EQ(game->turn(), Turn::P2);
+}
+
 }  // namespace
 }  // namespace app
