@@ -284,6 +284,9 @@ TEST_F(DnbGame, WonAgainstTheBotWhenThePersonsSeatWinsWhoeverDrewTheLastLine) {
     EXPECT_EQ(d.get("winner").as_int(), Player::P1);
     EXPECT_EQ(d.get("score_p1").as_int(), 4);
     EXPECT_EQ(d.get("score_p2").as_int(), 1);
+    // Decided: nothing reaches the machine any more.
+    EXPECT_FALSE(game->undo());
+    EXPECT_FALSE(game->select(h(0, 0)));
     const Dictionary reward = game->_get_reward(d);
     EXPECT_EQ(reward.get("coin").as_int(), c.coins);
     EXPECT_EQ(reward.get("tcg").as_int(), 1);
