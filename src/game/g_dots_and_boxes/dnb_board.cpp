@@ -64,17 +64,17 @@ bool DnbBoard::can_play_line(const DnbLine* line) const {
 Task<> DnbBoard::reset_async(int rows) {
   _previous = nullptr;
   if (!_cells.empty()) {
-    engine::Weak<DnbCell> last(_cells.back());
-    for (DnbCell* cell : _cells) cell->queue_free();
-    _cells.clear();
-    // queue_free frees at the end of the frame: build only once the old cells are gone.
     engine::SceneTree* tree = get_tree();
-    while (tree && last.get()) co_await tree->process_frame;
-    if (last.get()) {
-      // Not in a tree: nothing will free them; take them out now.
-      for (int k = _grid_container->get_child_count() - 1; k >= 0; --k)
-        _grid_container->remove_child(_grid_container->get_child(k)).reset();
+    if (!tree) {
+      // Outside a tree nothing would free them: take them out now.
+      for (DnbCell* cell : _cells) _grid_container->remove_child(cell).reset();
+    } else {
+      // queue_free frees at the end of the frame: build only once the old cells are gone.
+      engine::Weak<DnbCell> last(_cells.back());
+      for (DnbCell* cell : _cells) cell->queue_free();
+      while (last.get()) co_await tree->process_frame;
     }
+    _cells.clear();
   }
   _rules.reset(rows);
   set_current_player(Player::P1);

@@ -284,11 +284,33 @@ TEST_F(DnbGame, WonAgainstTheBotWhenThePersonsSeatWinsWhoeverDrewTheLastLine) {
     EXPECT_EQ(d.get("winner").as_int(), Player::P1);
     EXPECT_EQ(d.get("score_p1").as_int(), 4);
     EXPECT_EQ(d.get("score_p2").as_int(), 1);
+    // Decided: nothing reaches the machine any more.
+    EXPECT_FALSE(game->undo());
+    EXPECT_FALSE(game->select(h(0, 0)));
     const Dictionary reward = game->_get_reward(d);
     EXPECT_EQ(reward.get("coin").as_int(), c.coins);
     EXPECT_EQ(reward.get("tcg").as_int(), 1);
   }
   EXPECT_EQ(game->_get_reward({{"won", false}}).get("coin").as_int(), 0);
+}
+
+TEST_F(DnbGame, ARestartDuringTheBotsPauseLeavesTheNextRoundUntouched) {
+  start(pve(Difficulty::HARD, Player::P1, 1));
+  tap(h(0, 0));
+  ASSERT_EQ(game->turn(), Turn::P2);  // the bot waits its second
+  game->pause();
+  game->restart_async().detach();
+  ht.advance_frames(1);
+  ASSERT_EQ(game->state(), State::CONFIGURING);
+  EXPECT_FALSE(game->undo());
+  start(pve(Difficulty::HARD, Player::P1, 1));
+  // The old bot's pause would have ended by now: it must not draw on the new board.
+  ht.advance_seconds(1.5);
+  EXPECT_EQ(board->free_lines().size(), 16u);
+  EXPECT_EQ(game->turn(), Turn::P1);
+  EXPECT_TRUE(game->play_stack().empty());
+  tap(h(0, 0));
+  EXPECT_EQ(game->turn(), Turn::P2);
 }
 
 }  // namespace

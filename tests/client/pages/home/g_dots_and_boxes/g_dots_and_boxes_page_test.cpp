@@ -14,6 +14,7 @@
 #include "engine/scene2d/app_driver.h"
 #include "global/services/acquirables/ticket_manager.h"
 #include "global/services/palettes/palette.h"
+#include "global/services/palettes/palette_manager.h"
 #include "support/app_test.h"
 
 namespace app {
@@ -138,6 +139,36 @@ TEST_F(GDnbPageTest, TheEndPanelNamesTheRoundAndShowsTheScores) {
   EXPECT_EQ(end->_p1_score_label->get_text(), std::to_string(plan.score_p1));
   EXPECT_EQ(end->_p2_score_label->get_text(), std::to_string(plan.score_p2));
   EXPECT_EQ(end->_winner_rect->get_self_modulate(), PlayerUtils::get_modulate(plan.winner()));
+}
+
+TEST_F(GDnbPageTest, APaletteChangeRecoloursThePanelsAndTheUndrawnLines) {
+  start_pvp(3);
+  play(h(0, 0));
+  PaletteManager* pm = PaletteManager::instance();
+  ASSERT_NE(pm, nullptr);
+  auto other = engine::make_ref<Palette>();
+  other->name = "test";
+  other->color_1 = engine::Color(0.1f, 0.8f, 0.2f);
+  other->color_2 = engine::Color(0.9f, 0.1f, 0.1f);
+  other->color_4 = engine::Color(0.3f, 0.3f, 0.9f);
+  other->icon_color = engine::Color(0.9f, 0.9f, 0.8f);
+  other->background_color = engine::Color(0.05f, 0.05f, 0.1f);
+  pm->apply_palette(other);
+  frames(2);
+  EXPECT_EQ(page->_player_rect->get_self_modulate(), other->color_1);
+  EXPECT_EQ(page->_p1_score_label->get_theme_color("font_color"), other->icon_color);
+  EXPECT_EQ(page->_p2_score_label->get_theme_color("font_color"), other->background_color);
+  EXPECT_EQ(page->_board->line_of(h(0, 1))->get_self_modulate(), other->color_4);
+  // A drawn line keeps its seat's colour; the next turn's indicator takes the new colours.
+  EXPECT_NE(page->_board->line_of(h(0, 0))->get_self_modulate(), other->color_4);
+  play(h(0, 1));
+  EXPECT_EQ(page->_player_rect->get_self_modulate(), other->color_1);
+  EXPECT_EQ(page->_board->line_of(h(0, 1))->get_self_modulate(), other->color_2);
+  // A line taken back goes back to colour 4 of the palette in force.
+  TicketManager::instance()->count = 3;
+  tap(page->_undo_button);
+  seconds(0.6);
+  EXPECT_EQ(page->_board->line_of(h(0, 1))->get_self_modulate(), other->color_4);
 }
 
 class GDnbScreenshotTest : public GDnbPageTest, public ::testing::WithParamInterface<const char*> {
