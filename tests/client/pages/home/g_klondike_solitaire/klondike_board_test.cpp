@@ -144,6 +144,43 @@ TEST_F(KlondikeTest, WhatAPressLiftsAndADropTakes) {
   }
 }
 
+// Through the pointer: presses on a foundation or the second waste card lift nothing (the stock's
+// cards lie under its button: a press there draws); a tap
+// on the waste's top card plays it home, a drag of a king lands on the empty column it is
+// dropped over.
+TEST_F(KlondikeTest, PointerPressesTapsAndDrags) {
+  ASSERT_TRUE(open());
+  start();
+  set_up({{{S(9)}, {}, {H(10)}, {C(9)}, {S(10)}, {C(10)}, {D(13)}}}, {1, 0, 0, 0}, {-S(3)},
+         {H(2), S(2)});
+  SolitaireDragger* dragger = page->_dragger;
+  for (Card* c : {board()->card_of(S(1)), board()->card_of(H(2))}) {
+    // The strip of the card that no other card covers.
+    const engine::Rect2 r = c->get_global_rect();
+    const engine::Vector2 at = r.position + engine::Vector2(20, r.size.y / 2);
+    input().press(at);
+    frames(2);
+    EXPECT_FALSE(dragger->is_dragging()) << c->get_name();
+    input().release(at);
+    frames(2);
+  }
+  EXPECT_EQ(board()->get_score(), 500);
+  Card* two = board()->card_of(S(2));
+  const engine::Vector2 at = centre(two);
+  input().press(at);
+  frames(2);
+  EXPECT_TRUE(dragger->is_dragging());
+  input().release(at);
+  seconds(0.6);
+  EXPECT_EQ(two->get_parent(), board()->pile(0));
+  Card* king = board()->card_of(D(13));
+  const double due =
+      input().drag(centre(king), board()->deck(1)->placeholder_rect().get_center(), 0.3);
+  seconds(due + 0.6);
+  EXPECT_EQ(king->get_parent(), board()->deck(1));
+  EXPECT_EQ(board()->get_score(), 498);
+}
+
 TEST_F(KlondikeTest, UncoveredCardsTurnUpAndUndoTurnsThemDown) {
   ASSERT_TRUE(open());
   start();
