@@ -1,8 +1,12 @@
 // The Klondike table in the app: the deal, the stock, what a press lifts and a drop takes, the
 // turned-up cards and their undo, taps, loads and the end of a game.
 #include <algorithm>
+#include <fstream>
 
+#include "client/pages/home/g_klondike_solitaire/ks_serializer.h"
+#include "engine/io/file_access.h"
 #include "klondike_fixture.h"
+#include "support/save_game_fixture.h"
 
 namespace app::klondike_test {
 namespace {
@@ -219,6 +223,31 @@ TEST_F(KlondikeTest, TapsPreferTheFoundationThenTheLongestRun) {
   seconds(0.6);
   EXPECT_EQ(board()->card_of(D(7))->get_parent(), board()->deck(5));
   EXPECT_EQ(board()->card_of(C(6))->get_parent(), board()->deck(5));
+}
+
+// The board restores each fixture so that its own snapshot names every card where the file did.
+TEST_F(KlondikeTest, LoadAndSnapshotKeepEveryCard) {
+  ASSERT_TRUE(open());
+  start();
+  for (const char* name : {"empty_waste.sav", "empty_stock.sav", "mid_game.sav"}) {
+    SCOPED_TRACE(name);
+    engine::flush_file_writes();
+    std::ofstream(dir.file("fixture.sav"))
+        << testsupport::fixture_file(std::string("g_klondike_solitaire/") + name);
+    auto file = engine::FileAccess::open(dir.file("fixture.sav"), engine::FileAccess::Mode::kRead);
+    ASSERT_TRUE(file);
+    KSSerializer serializer;
+    auto s = std::dynamic_pointer_cast<KSSnapshot>(serializer.deserialize(*file));
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(board()->load(s));
+    seconds(0.6);
+    auto back = std::dynamic_pointer_cast<KSSnapshot>(board()->create_snapshot());
+    EXPECT_EQ(back->decks, s->decks);
+    EXPECT_EQ(back->piles, s->piles);
+    EXPECT_EQ(back->stock_main, s->stock_main);
+    EXPECT_EQ(back->stock_side, s->stock_side);
+    EXPECT_EQ(board()->get_score(), s->header.score);
+  }
 }
 
 TEST_F(KlondikeTest, ALoadOfFiftyOneFoundationCardsLeavesUndoOff) {
