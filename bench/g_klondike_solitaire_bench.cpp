@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_app.h"
+#include "client/pages/home/g_klondike_solitaire/ks_serializer.h"
 #include "engine/io/file_access.h"
 #include "engine/util/random.h"
 #include "game/g_klondike_solitaire/ks_rules.h"
-#include "game/g_klondike_solitaire/ks_serializer.h"
 
 namespace app {
 namespace {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/pages/home/g_klondike_solitaire/ks_serializer.h"
 #include "engine/core/log.h"
 #include "engine/io/file_access.h"
 #include "fuzz/fuzz_support.h"
@@ -25,7 +26,6 @@
 #include "game/g_2048/g_2048_snapshot.h"
 #include "game/g_arrow/arrow_serializer.h"
 #include "game/g_arrow/arrow_snapshot.h"
-#include "game/g_klondike_solitaire/ks_serializer.h"
 #include "game/g_klotski/klotski_serializer.h"
 #include "game/g_klotski/klotski_snapshot.h"
 #include "game/g_liquid_sort/liquid_serializer.h"

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "client/pages/home/g_klondike_solitaire/ks_snapshot.h"
 #include "engine/util/random.h"
 #include "game/card/solitaire_board.h"
 #include "game/g_klondike_solitaire/ks_deck.h"
 #include "game/g_klondike_solitaire/ks_pile.h"
 #include "game/g_klondike_solitaire/ks_rules.h"
-#include "game/g_klondike_solitaire/ks_snapshot.h"
 #include "game/g_klondike_solitaire/ks_stock.h"
 
 namespace app {

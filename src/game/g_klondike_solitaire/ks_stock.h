@@ -34,7 +34,7 @@ class KSStock : public engine::Control {
  public:
   static constexpr float SEPARATION_X = 48;
   static constexpr int SIDE_VISIBLE_COUNT = 3;
-  static constexpr float WASTE_X = 120;
+  static constexpr float WASTE_X = 102;
 
   KSStock();
 

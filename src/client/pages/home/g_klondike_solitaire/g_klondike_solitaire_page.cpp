@@ -2,8 +2,8 @@
 
 #include "client/pages/home/g_klondike_solitaire/ks_config_overlay.h"
 #include "client/pages/home/g_klondike_solitaire/ks_end_game_overlay.h"
+#include "client/pages/home/g_klondike_solitaire/ks_serializer.h"
 #include "game/g_klondike_solitaire/g_klondike_solitaire.h"
-#include "game/g_klondike_solitaire/ks_serializer.h"
 
 namespace app {
 

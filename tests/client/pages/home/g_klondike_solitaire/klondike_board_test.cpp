@@ -1,8 +1,12 @@
 // The Klondike table in the app: the deal, the stock, what a press lifts and a drop takes, the
 // turned-up cards and their undo, taps, loads and the end of a game.
 #include <algorithm>
+#include <fstream>
 
+#include "client/pages/home/g_klondike_solitaire/ks_serializer.h"
+#include "engine/io/file_access.h"
 #include "klondike_fixture.h"
+#include "support/save_game_fixture.h"
 
 namespace app::klondike_test {
 namespace {
@@ -144,6 +148,43 @@ TEST_F(KlondikeTest, WhatAPressLiftsAndADropTakes) {
   }
 }
 
+// Through the pointer: presses on a foundation or the second waste card lift nothing (the stock's
+// cards lie under its button: a press there draws); a tap
+// on the waste's top card plays it home, a drag of a king lands on the empty column it is
+// dropped over.
+TEST_F(KlondikeTest, PointerPressesTapsAndDrags) {
+  ASSERT_TRUE(open());
+  start();
+  set_up({{{S(9)}, {}, {H(10)}, {C(9)}, {S(10)}, {C(10)}, {D(13)}}}, {1, 0, 0, 0}, {-S(3)},
+         {H(2), S(2)});
+  SolitaireDragger* dragger = page->_dragger;
+  for (Card* c : {board()->card_of(S(1)), board()->card_of(H(2))}) {
+    // The strip of the card that no other card covers.
+    const engine::Rect2 r = c->get_global_rect();
+    const engine::Vector2 at = r.position + engine::Vector2(20, r.size.y / 2);
+    input().press(at);
+    frames(2);
+    EXPECT_FALSE(dragger->is_dragging()) << c->get_name();
+    input().release(at);
+    frames(2);
+  }
+  EXPECT_EQ(board()->get_score(), 500);
+  Card* two = board()->card_of(S(2));
+  const engine::Vector2 at = centre(two);
+  input().press(at);
+  frames(2);
+  EXPECT_TRUE(dragger->is_dragging());
+  input().release(at);
+  seconds(0.6);
+  EXPECT_EQ(two->get_parent(), board()->pile(0));
+  Card* king = board()->card_of(D(13));
+  const double due =
+      input().drag(centre(king), board()->deck(1)->placeholder_rect().get_center(), 0.3);
+  seconds(due + 0.6);
+  EXPECT_EQ(king->get_parent(), board()->deck(1));
+  EXPECT_EQ(board()->get_score(), 498);
+}
+
 TEST_F(KlondikeTest, UncoveredCardsTurnUpAndUndoTurnsThemDown) {
   ASSERT_TRUE(open());
   start();
@@ -182,6 +223,31 @@ TEST_F(KlondikeTest, TapsPreferTheFoundationThenTheLongestRun) {
   seconds(0.6);
   EXPECT_EQ(board()->card_of(D(7))->get_parent(), board()->deck(5));
   EXPECT_EQ(board()->card_of(C(6))->get_parent(), board()->deck(5));
+}
+
+// The board restores each fixture so that its own snapshot names every card where the file did.
+TEST_F(KlondikeTest, LoadAndSnapshotKeepEveryCard) {
+  ASSERT_TRUE(open());
+  start();
+  for (const char* name : {"empty_waste.sav", "empty_stock.sav", "mid_game.sav"}) {
+    SCOPED_TRACE(name);
+    engine::flush_file_writes();
+    std::ofstream(dir.file("fixture.sav"))
+        << testsupport::fixture_file(std::string("g_klondike_solitaire/") + name);
+    auto file = engine::FileAccess::open(dir.file("fixture.sav"), engine::FileAccess::Mode::kRead);
+    ASSERT_TRUE(file);
+    KSSerializer serializer;
+    auto s = std::dynamic_pointer_cast<KSSnapshot>(serializer.deserialize(*file));
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(board()->load(s));
+    seconds(0.6);
+    auto back = std::dynamic_pointer_cast<KSSnapshot>(board()->create_snapshot());
+    EXPECT_EQ(back->decks, s->decks);
+    EXPECT_EQ(back->piles, s->piles);
+    EXPECT_EQ(back->stock_main, s->stock_main);
+    EXPECT_EQ(back->stock_side, s->stock_side);
+    EXPECT_EQ(board()->get_score(), s->header.score);
+  }
 }
 
 TEST_F(KlondikeTest, ALoadOfFiftyOneFoundationCardsLeavesUndoOff) {

@@ -1,6 +1,6 @@
 // The Klondike saved game: three fixtures read and write back byte for byte; the tolerant reads
 // within well-formed numbers; every malformed or missing line makes the file no saved game.
-#include "game/g_klondike_solitaire/ks_serializer.h"
+#include "client/pages/home/g_klondike_solitaire/ks_serializer.h"
 
 #include <gtest/gtest.h>
 

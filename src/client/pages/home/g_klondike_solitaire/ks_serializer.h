@@ -9,7 +9,7 @@
 // ranks are clamped to 0 … 13.
 #include <string>
 
-#include "game/g_klondike_solitaire/ks_snapshot.h"
+#include "client/pages/home/g_klondike_solitaire/ks_snapshot.h"
 #include "global/services/save_game_serializer.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "game/g_klondike_solitaire/ks_serializer.h"
+#include "client/pages/home/g_klondike_solitaire/ks_serializer.h"
 
 #include <algorithm>
 
