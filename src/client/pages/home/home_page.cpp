@@ -46,7 +46,7 @@ HomePage::HomePage() : Page("HomePage", PATH) {
   _add_tab_button("ShopButton", ":SHOP");
   _add_tab_button("SettingsButton", ":SETTINGS");
   _add_tab_button("CreditsButton", ":CREDITS");
-  _shop_badge = Badge::add_to_corner(_tab_buttons[2], "ShopBadge");
+  _shop_badge = Badge::add_to_corner(_tab_buttons[size_t(_shop_tab->get_index())], "ShopBadge");
   _guide = add_new_child<HomePageGuide>(this);
 }
 
@@ -118,7 +118,8 @@ void HomePage::_ready() {
   _update_shop_badge();
   const auto all = stores();
   for (size_t i = 0; i < all.size(); ++i)
-    if (all[i]) _store_connections[i] = all[i]->updated.connect([this] { _update_shop_badge(); });
+    if (all[i])
+      _store_connections[i] = all[i]->updated.connect(this, [this] { _update_shop_badge(); });
   if (BgmPlayer* bgm = BgmPlayer::instance(); bgm && !bgm->is_playing()) bgm->play();
 }
 
