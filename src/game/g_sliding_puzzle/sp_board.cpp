@@ -6,6 +6,8 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_dispatcher.h"
+#include "engine/render/gradient.h"
+#include "engine/scene2d/cpu_particles_2d.h"
 #include "engine/util/tween.h"
 #include "game/g_sliding_puzzle/sp_orb.h"
 #include "global/services/random_manager.h"
@@ -27,6 +29,15 @@ Vector2 cell_position(int index) {
 
 std::string orb_name(int index) {
   return "Orb" + std::to_string(index);
+}
+
+// Fades each spark out over the last part of its life.
+const std::shared_ptr<engine::Gradient>& fade_ramp() {
+  static const auto ramp = std::make_shared<engine::Gradient>(
+      std::vector<float>{0.0f, 0.6f, 1.0f},
+      std::vector<engine::Color>{engine::Color(1, 1, 1, 1), engine::Color(1, 1, 1, 1),
+                                 engine::Color(1, 1, 1, 0)});
+  return ramp;
 }
 
 }  // namespace
@@ -216,6 +227,25 @@ Task<> SpBoard::_move_flow(TaskScope&, SpBoard* self) {
   self->move_completed.emit(init_combo);
 }
 
+void SpBoard::_burst(Vector2 at, engine::Color color) {
+  auto* sparks = add_new_child<engine::CPUParticles2D>("PopParticles");
+  sparks->set_position(at);
+  sparks->set_amount(10);
+  sparks->set_lifetime(0.4);
+  sparks->set_one_shot(true);
+  sparks->set_explosiveness(1.0f);
+  sparks->set_emission_shape(engine::CPUParticles2D::EmissionShape::kCircle);
+  sparks->set_emission_sphere_radius(24);
+  sparks->set_spread(180);
+  sparks->set_initial_velocity(120, 260);
+  sparks->set_gravity({0, 0});
+  sparks->set_scale_amount(6, 10);
+  sparks->set_color(color);
+  sparks->set_color_ramp(fade_ramp());
+  sparks->finished.connect(sparks, [sparks] { sparks->queue_free(); });
+  sparks->set_emitting(true);
+}
+
 Task<int> SpBoard::_pass() {
   const auto combos = SpRules::find_combos(_field);
   for (const SpRules::Combo& combo : combos) {
@@ -227,6 +257,7 @@ Task<int> SpBoard::_pass() {
     combo_made.emit(orbs);
     for (int i : combo) {
       SpOrb* o = _orbs[size_t(i)];
+      _burst(o->get_center(), o->get_color());
       o->set_name("Popped");
       o->pop();
       _orbs[size_t(i)] = nullptr;

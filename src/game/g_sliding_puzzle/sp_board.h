@@ -81,6 +81,8 @@ class SpBoard : public engine::Control {
   SpOrb* _add_orb(int index, SpElement element, engine::Vector2 at);
   void _place(SpOrb* orb, int index);
   void _glide(SpOrb* orb);
+  // A one-shot burst of sparks where an orb pops; it frees itself when done.
+  void _burst(engine::Vector2 at, engine::Color color);
   void _on_mouse_down(SpOrb* orb);
   void _on_mouse_up(SpOrb* orb);
   void _drag_step();

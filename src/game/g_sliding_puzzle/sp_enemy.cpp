@@ -1,6 +1,7 @@
 #include "game/g_sliding_puzzle/sp_enemy.h"
 
 #include "engine/render/canvas.h"
+#include "engine/render/material.h"
 #include "engine/util/tween.h"
 #include "global/services/tween_manager.h"
 
@@ -10,6 +11,7 @@ SpEnemy::SpEnemy() : Control("SpEnemy") {
   set_size({SIZE, SIZE});
   set_pivot_offset({SIZE / 2, SIZE / 2});
   set_mouse_filter(kMouseFilterIgnore);
+  set_material(engine::make_ref<engine::Material>());
 }
 
 void SpEnemy::_ready() {
@@ -19,6 +21,8 @@ void SpEnemy::_ready() {
 void SpEnemy::set_look(engine::Color tint, engine::Ref<engine::Texture> picture) {
   _tint = tint;
   _picture = std::move(picture);
+  // The enemy's tint is its material's "modulate", as a tinting shader would take it.
+  get_material()->set_shader_parameter("modulate", tint);
   queue_redraw();
 }
 
@@ -38,10 +42,11 @@ void SpEnemy::take_damage(int64_t damage) {
 }
 
 void SpEnemy::_draw(engine::Canvas& canvas) {
+  const engine::Color tint = get_material()->get_color("modulate", _tint);
   if (_picture)
-    canvas.draw_texture_rect(_picture.get(), engine::Rect2(0, 0, SIZE, SIZE), false, _tint);
+    canvas.draw_texture_rect(_picture.get(), engine::Rect2(0, 0, SIZE, SIZE), false, tint);
   else
-    canvas.draw_circle({SIZE / 2, SIZE / 2}, SIZE / 2, _tint);
+    canvas.draw_circle({SIZE / 2, SIZE / 2}, SIZE / 2, tint);
 }
 
 SpHitParticle::SpHitParticle() : Control("SpHitParticle") {

@@ -9,6 +9,7 @@
 
 #include "engine/testing/headless_tree.h"
 #include "game/g_sliding_puzzle/sp_orb.h"
+#include "support/counted_allocations.h"
 
 namespace app {
 namespace {
@@ -183,6 +184,22 @@ TEST(SpBoardTest, ResetAndLoadCancelAMoveInFlight) {
   EXPECT_EQ(f.board->get_dragged_orb(), nullptr);
   EXPECT_FALSE(f.board->is_locked());
   for (int i = 0; i < SpRules::CELL_COUNT; ++i) ASSERT_NE(f.board->get_orb(i), nullptr);
+}
+
+TEST(SpBoardTest, TheDragUpdateDoesNotAllocate) {
+  Fixture f;
+  f.board->load(parse("...... ...... ...... ...... ......"));
+  f.board->pick_up(14);
+  f.ht.advance_seconds(0.5);  // the lift's tween is over
+  testsupport::count_allocations(true);
+  for (int i = 0; i < 30; ++i) {
+    // Within the own cell: the orb follows, nothing swaps.
+    f.board->set_pointer(centre(2, 2) + Vector2(float(i % 7) * 5 - 15, float(i % 5) * 5 - 10));
+    f.ht.advance_frames(1);
+  }
+  EXPECT_EQ(testsupport::count_allocations(false), 0);
+  EXPECT_FALSE(f.board->has_swapped());
+  EXPECT_NE(f.board->get_orb(14)->get_position(), Vector2(240, 240));
 }
 
 }  // namespace

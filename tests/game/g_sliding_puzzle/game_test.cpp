@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/material.h"
 #include "engine/testing/headless_tree.h"
 #include "engine/ui/control.h"
 #include "game/g_sliding_puzzle/sp_board.h"
@@ -169,6 +170,8 @@ TEST(GSlidingPuzzleTest, DefeatingEnemyTwoBringsEnemyThreeAndTheSaveResumesIt) {
   EXPECT_NE(drawn, E::TIME);
   EXPECT_NE(drawn, last);
   EXPECT_EQ(f.game->last_drawn_element(), drawn);
+  // Tinted with its element's colour through its material.
+  EXPECT_EQ(f.game->enemy()->get_material()->get_color("modulate"), f.game->get_color(drawn));
   EXPECT_EQ(f.game->score(), 4);
   auto snap = f.game->create_snapshot();
   EXPECT_EQ(snap->enemy_num, 2);

@@ -161,8 +161,14 @@ void GSlidingPuzzlePage::_ready() {
                                [this](int64_t s) { _score_label->set_text(std::to_string(s)); });
   _game->highscore_updated.connect(this,
                                    [this](int64_t s) { _best_label->set_text(std::to_string(s)); });
-  _game->countdown_updated.connect(
-      this, [this](double t) { _tween_bar(_countdown_bar, t, engine::Transition::kCubic); });
+  _game->countdown_updated.connect(this, [this](double t) {
+    // While an orb is held the countdown changes every frame: set, not tweened, so a drag
+    // makes no tween per frame.
+    if (_game->is_counting_down())
+      _countdown_bar->set_value(t);
+    else
+      _tween_bar(_countdown_bar, t, engine::Transition::kCubic);
+  });
   _game->damage_updated.connect(
       this, [this](int64_t d) { _pop_label(_damage_label, std::to_string(d), d != 0); });
   _game->combo_updated.connect(

@@ -85,6 +85,9 @@ TEST_P(GSlidingPuzzlePageTest, LoadAMoveMidDragAndTheEnd) {
 
   SpOrb* held = board->get_dragged_orb();
   held->mouse_up.emit(held);
+  // The line popping: sparks on the field, hit particles on their way to the enemy.
+  frames(2);
+  save("g_sliding_puzzle_pop");
   for (int i = 0; i < 600 && board->is_locked(); ++i) frames(1);
   seconds(0.5);
   // Three FIRE against FIRE: 6, plus whatever the refill cascaded.
