@@ -140,7 +140,7 @@ void KlotskiBoard::press(int cell) {
     // once a later run has taken it.
     auto from = std::make_shared<std::optional<Vector2>>();
     tw->tween_method(
-        [this, tile, run, target, horizontal, from](float t) {
+        [tile, run, target, horizontal, from](float t) {
           if (tile->mover != run) return;
           if (!*from) *from = tile->get_position();
           Vector2 p = tile->get_position();
