@@ -133,12 +133,14 @@ void KlotskiBoard::press(int cell) {
     tile->row = _grid.row_of(m.to);
     tile->col = _grid.col_of(m.to);
     tile->mover = run;
+    // Moving tiles draw after the resting ones, which then stay in the drawer's kept picture.
+    tile->set_z_index(1);
     const Vector2 target = cell_position(m.to);
     // The step starts from where the tile stands when its turn comes, and lets go of the tile
     // once a later run has taken it.
     auto from = std::make_shared<std::optional<Vector2>>();
     tw->tween_method(
-        [this, tile, run, target, horizontal, from](float t) {
+        [tile, run, target, horizontal, from](float t) {
           if (tile->mover != run) return;
           if (!*from) *from = tile->get_position();
           Vector2 p = tile->get_position();
@@ -152,11 +154,14 @@ void KlotskiBoard::press(int cell) {
   }
   _tweens.push_back(tw);
   ++_running;
-  _run(_scope, this, tw).detach();
+  _run(_scope, this, tw, run).detach();
 }
 
-Task<> KlotskiBoard::_run(engine::TaskScope&, KlotskiBoard* board, Ref<engine::Tween> tween) {
+Task<> KlotskiBoard::_run(engine::TaskScope&, KlotskiBoard* board, Ref<engine::Tween> tween,
+                          uint64_t run) {
   co_await tween;
+  for (KlotskiTile* t : board->_tiles)
+    if (t && t->get_z_index() != 0 && t->mover == run) t->set_z_index(0);
   auto& tweens = board->_tweens;
   tweens.erase(std::remove(tweens.begin(), tweens.end(), tween), tweens.end());
   --board->_running;

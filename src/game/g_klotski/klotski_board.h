@@ -63,7 +63,7 @@ class KlotskiBoard : public engine::Node2D {
   KlotskiTile* _add_tile(int index, int cell, const engine::Ref<engine::Texture>& texture);
   engine::Rect2 _piece(const engine::Texture& texture, int index) const;
   static engine::Task<> _run(engine::TaskScope& scope, KlotskiBoard* board,
-                             engine::Ref<engine::Tween> tween);
+                             engine::Ref<engine::Tween> tween, uint64_t run);
   static engine::Task<> _solved_later(engine::TaskScope& scope, KlotskiBoard* board);
 
   KlotskiRules::Grid _grid;

@@ -32,6 +32,8 @@ GKlotskiPage::GKlotskiPage() : GamePage("GKlotskiPage", PATH) {
   move_child(_game, 0);
 
   _info_bar = _add_info_bar(kInfoTop, kInfoHeight, kSide);
+  // The clock changes every frame: drawn after the board, the board's resting tiles are kept.
+  _info_bar->set_z_index(2);
   _score_label = _add_info_label(_info_bar, "ScoreLabel", "00:00.000", gui_style::TITLE_FONT_SIZE);
   _add_info_spacer(_info_bar);
   _best_caption =

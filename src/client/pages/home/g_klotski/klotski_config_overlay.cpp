@@ -5,6 +5,7 @@
 #include "client/components/difficulty_slider.h"
 #include "engine/i18n/translation_server.h"
 #include "game/g_klotski/g_klotski.h"
+#include "game/game_values.h"
 #include "game/mode.h"
 #include "global/gui/gui_style.h"
 #include "global/services/palettes/palette.h"
@@ -57,7 +58,9 @@ KlotskiConfigOverlay::KlotskiConfigOverlay(std::string name) : SoloConfigOverlay
   _load_button->set_custom_minimum_size({0, 96});
   _load_button->set_disabled(true);
 
+  // Above this panel, on its own layer: the panel's layer is the start panel's.
   _unlock_overlay = add_new_child<KlotskiUnlockOverlay>();
+  _unlock_overlay->set_layer(Layers::CONFIG);
 }
 
 void KlotskiConfigOverlay::_ready() {
@@ -71,6 +74,10 @@ void KlotskiConfigOverlay::_ready() {
       t->set_toggle_mode(true);
       t->set_button_group(_group);
       t->set_skin(skin);
+      // A picture choice credits its author and offers no credits panel.
+      t->_credits_button->hide();
+      const auto authors = skin->get_authors();
+      t->_author_label->set_text(authors.empty() ? "" : "@" + authors.front());
       _texture_toggles.push_back(t);
     }
   }
