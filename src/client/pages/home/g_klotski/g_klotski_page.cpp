@@ -95,7 +95,10 @@ void GKlotskiPage::_ready() {
 }
 
 void GKlotskiPage::_zoom(float to) {
+  // A release during the zoom turns it round from where it stands.
+  if (_zoom_tween) _zoom_tween->kill();
   engine::Ref<engine::Tween> tw = _preview->create_tween();
+  _zoom_tween = tw;
   tw->set_trans(engine::Transition::kCubic);
   tw->set_ease(engine::EaseType::kOut);
   TweenManager* tm = TweenManager::instance();

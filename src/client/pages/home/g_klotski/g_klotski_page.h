@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/texture_rect.h"
+#include "engine/util/tween.h"
 #include "game/g_klotski/g_klotski.h"
 #include "game/g_klotski/klotski_board.h"
 
@@ -57,6 +58,7 @@ class GKlotskiPage : public GamePage {
   void _zoom(float to);
 
   double _unsaved_time = 0;
+  engine::Ref<engine::Tween> _zoom_tween;
 };
 
 }  // namespace app

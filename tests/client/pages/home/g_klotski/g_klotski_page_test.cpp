@@ -299,5 +299,18 @@ TEST_F(GKlotskiPageTest, APictureNameThatIsNotAShippedFileNameRestoresAsNumbers)
   }
 }
 
+TEST_F(GKlotskiPageTest, ThePreviewZoomsWhileHeldAndBackOnRelease) {
+  write_save(2, "sunrise.svg", 0, one_slide(3));
+  open();
+  load();
+  ASSERT_TRUE(page()->_preview_button->is_visible());
+  page()->_preview_button->button_down.emit();
+  seconds(0.3);
+  EXPECT_FLOAT_EQ(page()->_preview->get_scale().x, 2.5f);
+  page()->_preview_button->button_up.emit();
+  seconds(0.3);
+  EXPECT_FLOAT_EQ(page()->_preview->get_scale().x, 1.0f);
+}
+
 }  // namespace
 }  // namespace app
