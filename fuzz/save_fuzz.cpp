@@ -1,12 +1,13 @@
 // Saved games: the serializers of 2048, Liquid Sort, Sudoku, Arrow, Sliding Puzzle, Klotski and
-// Klondike and the solitaires' header, SaveReader's checked reads on their own (integers, then
-// decimals), and the line and CSV readers of FileAccess. The first byte picks the reader ('0'
+// Klondike, FreeCell and the solitaires' header, SaveReader's checked reads on their own (integers,
+// then decimals), and the line and CSV readers of FileAccess. The first byte picks the reader ('0'
 // 2048, '1' reader, '2' lines, '3' CSV, '4' Liquid Sort, '5' decimals, '6' Sudoku, '7' Arrow,
-// '8' solitaire header, '9' Sliding Puzzle, ':' Klotski, ';' Klondike; a new reader goes at the
-// end), the rest is the file. Besides "no crash, no sanitizer report": a saved game that loads
-// writes back to a file that loads the same, SaveReader keeps its promises (values finite and in
-// range, taken from whole lines that hold no NUL byte, defaults after the first failure), the
-// line reader splits exactly at line ends, and CSV records written back read the same.
+// '8' solitaire header, '9' Sliding Puzzle, ':' Klotski, ';' Klondike, '<' FreeCell; a new reader
+// goes at the end), the rest is the file. Besides "no crash, no sanitizer report": a saved game
+// that loads writes back to a file that loads the same, SaveReader keeps its promises (values
+// finite and in range, taken from whole lines that hold no NUL byte, defaults after the first
+// failure), the line reader splits exactly at line ends, and CSV records written back read the
+// same.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/pages/home/g_free_cell_solitaire/fcs_serializer.h"
 #include "client/pages/home/g_klondike_solitaire/ks_serializer.h"
 #include "engine/core/log.h"
 #include "engine/io/file_access.h"
@@ -405,6 +407,31 @@ void fuzz_klondike(std::string_view bytes) {
         again->stock_side == snapshot->stock_side);
 }
 
+engine::Ref<app::FCSSnapshot> read_free_cell(std::string_view bytes) {
+  auto file = reopen(bytes);
+  app::FCSSerializer serializer;
+  auto snapshot = std::dynamic_pointer_cast<app::FCSSnapshot>(serializer.deserialize(*file));
+  check((snapshot != nullptr) == serializer.last_error().empty());
+  return snapshot;
+}
+
+// FreeCell's saved game: card values within 1 … 52 (cells 0 … 52), ranks within 0 … 13, and what
+// loads writes back to a file that loads the same and writes the same text.
+void fuzz_free_cell(std::string_view bytes) {
+  auto snapshot = read_free_cell(bytes);
+  if (!snapshot) return;
+  for (const auto& deck : snapshot->decks)
+    for (int v : deck) check(v >= 1 && v <= 52);
+  for (int rank : snapshot->piles) check(rank >= 0 && rank <= 13);
+  for (int v : snapshot->cells) check(v >= 0 && v <= 52);
+  const std::string written = app::FCSSerializer::to_text(*snapshot);
+  auto again = read_free_cell(written);
+  check(again != nullptr);
+  check(app::FCSSerializer::to_text(*again) == written);
+  check(again->header == snapshot->header && again->decks == snapshot->decks &&
+        again->piles == snapshot->piles && again->cells == snapshot->cells);
+}
+
 }  // namespace
 
 engine::Ref<app::SpSnapshot> read_sliding_puzzle(std::string_view bytes) {
@@ -437,9 +464,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::run_picked(
-      data, size,
-      {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals, fuzz_sudoku,
-       fuzz_arrow, fuzz_solitaire, fuzz_sliding_puzzle, fuzz_klotski, fuzz_klondike});
+  fuzz::run_picked(data, size,
+                   {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals,
+                    fuzz_sudoku, fuzz_arrow, fuzz_solitaire, fuzz_sliding_puzzle, fuzz_klotski,
+                    fuzz_klondike, fuzz_free_cell});
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "client/pages/home/g_2048/g_2048_page.h"
 #include "client/pages/home/g_arrow/g_arrow_page.h"
 #include "client/pages/home/g_dots_and_boxes/g_dots_and_boxes_page.h"
+#include "client/pages/home/g_free_cell_solitaire/g_free_cell_solitaire_page.h"
 #include "client/pages/home/g_gomoku/g_gomoku_page.h"
 #include "client/pages/home/g_klondike_solitaire/g_klondike_solitaire_page.h"
 #include "client/pages/home/g_klotski/g_klotski_page.h"
@@ -43,6 +44,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GLiquidSortPage>();
   SceneRegistry::register_class<GTicTacToePage>();
   SceneRegistry::register_class<GKlondikeSolitairePage>();
+  SceneRegistry::register_class<GFreeCellSolitairePage>();
   SceneRegistry::register_class<GTcgPage>();
   SceneRegistry::register_class<GSlidingPuzzlePage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
