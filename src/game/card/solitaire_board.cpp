@@ -1,5 +1,6 @@
 #include "game/card/solitaire_board.h"
 
+#include "engine/core/scene_tree.h"
 #include "engine/util/easing.h"
 
 namespace app {
@@ -102,6 +103,43 @@ engine::Task<> SolitaireBoard::_slide_back_async(std::vector<Card*> cards, CardH
   }
   co_await tween->finished;
   source->return_cards(cards);
+}
+
+std::vector<card::CardId> SolitaireBoard::ids_of(const std::vector<Card*>& cards) {
+  std::vector<card::CardId> ids;
+  ids.reserve(cards.size());
+  for (const Card* c : cards) ids.push_back(card::from_value(c->value()));
+  return ids;
+}
+
+void SolitaireBoard::_queue_end_test() {
+  if (_end_test_pending) return;
+  _end_test_pending = true;
+  engine::SceneTree* tree = get_tree();
+  if (!tree) {
+    _run_end_test();
+    return;
+  }
+  tree->call_deferred([this] { _run_end_test(); }, this);
+}
+
+void SolitaireBoard::_run_end_test() {
+  _end_test_pending = false;
+  _end_test();
+}
+
+std::array<Card*, 52> SolitaireBoard::_make_suited_cards(CardHolder* holder, float scale) {
+  std::array<Card*, 52> cards{};
+  for (int v = 1; v <= 52; ++v) {
+    auto c = Card::from_value(v);
+    c->large = true;
+    c->set_name(std::string(card::suit_name(c->suit)) + "_" + card::rank_name(c->rank));
+    c->color_override_from = int(c->suit) - 1;
+    c->color_override_to = c->suit == card::Suit::SPADES || c->suit == card::Suit::CLUBS ? 2 : 0;
+    c->set_scale({scale, scale});
+    cards[size_t(v - 1)] = holder->add_card(std::move(c));
+  }
+  return cards;
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 // Board sequences (deals, automatic moves, undos, completed runs) are the board's own coroutines
 // and tweens: end_sequences() (a new deal, a load, a restart) ends them all, so a sequence of one
 // game never moves cards of the next. The board is pausable, so their waits pause with the game.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -86,6 +87,10 @@ class SolitaireBoard : public engine::Control {
   // A tap: the game's best move for the card, when there is one.
   virtual void tap(Card* card, CardHolder* from) {}
   bool is_locked() const { return _lock > 0; }
+  // Runs the game's end test now (tests).
+  void check_state_now() { _run_end_test(); }
+  // The cards as the rules see them, in the same order.
+  static std::vector<card::CardId> ids_of(const std::vector<Card*>& cards);
 
   // --- history ---
   void push_move(std::unique_ptr<SolitaireMove> move);
@@ -119,13 +124,24 @@ class SolitaireBoard : public engine::Control {
   // `source`'s next tail position, the i-th a further i × `fan_out` lower; then they go back to
   // the source, which lays itself out.
   engine::Task<> _slide_back_async(std::vector<Card*> cards, CardHolder* source, float fan_out);
+  // The end test at the end of the frame, once however often asked (at once outside a tree).
+  void _queue_end_test();
+  // The game's end test: sends `completed` or `lost` when the game is over.
+  virtual void _end_test() {}
+  // Klondike's and FreeCell's 52 cards, spades, hearts, clubs, diamonds from the ace, made into
+  // `holder`: large faces, named like the preview's cards (SPADES_QUEEN), black suits in the
+  // palette's third colour and red ones in its first.
+  static std::array<Card*, 52> _make_suited_cards(CardHolder* holder, float scale);
 
  private:
   int64_t _score = STARTING_SCORE;
   int _lock = 0;
+  bool _end_test_pending = false;
   std::vector<std::unique_ptr<SolitaireMove>> _history;
   std::vector<engine::Ref<engine::Tween>> _tweens;
   std::vector<engine::Weak<Card>> _hinted;
+
+  void _run_end_test();
 };
 
 }  // namespace app

@@ -51,4 +51,18 @@ engine::Rect2 SolitaireDeck::get_drop_rect(bool source) const {
   return cards[cards.size() - 2]->get_global_rect();
 }
 
+std::vector<Card*> SolitaireDeck::_run_from(Card* card, RunCount count) const {
+  const std::vector<Card*> cards = get_cards();
+  std::vector<card::CardId> ids;
+  ids.reserve(cards.size());
+  int index = -1;
+  for (size_t i = 0; i < cards.size(); ++i) {
+    ids.push_back(card::from_value(cards[i]->value()));
+    if (cards[i] == card) index = int(i);
+  }
+  const int n = count(ids, index);
+  if (n == 0) return {};
+  return {cards.begin() + index, cards.begin() + index + n};
+}
+
 }  // namespace app

@@ -4,6 +4,7 @@
 // movable run at the top is enabled; the game's run rule says which pairs hold. An empty column
 // shows where a card would go by `placeholder_size`.
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/render/style_box.h"
@@ -38,6 +39,12 @@ class SolitaireDeck : public CardHolder {
 
   // The placeholder's faint outline, under the cards.
   void _draw(engine::Canvas& canvas) override;
+
+ protected:
+  // The run from `card` up to the top card, of the length the game's rule counts for a press on
+  // card `index` of the column (0: nothing).
+  using RunCount = int (*)(std::span<const card::CardId> column, int index);
+  std::vector<Card*> _run_from(Card* card, RunCount count) const;
 
  private:
   std::shared_ptr<engine::StyleBoxFlat> _outline;

@@ -21,13 +21,6 @@ namespace {
 
 constexpr const char* kRandomStream = "g_free_cell_solitaire";
 
-std::vector<card::CardId> ids_of(const std::vector<Card*>& cards) {
-  std::vector<card::CardId> ids;
-  ids.reserve(cards.size());
-  for (const Card* c : cards) ids.push_back(card::from_value(c->value()));
-  return ids;
-}
-
 void toast_count(const char* format, int count) {
   char text[96];
   std::snprintf(text, sizeof text, format, count);
@@ -83,17 +76,7 @@ Card* FCSBoard::card_of(int value) const {
 
 void FCSBoard::_make_cards() {
   if (_cards[0]) return;
-  for (int v = 1; v <= CARD_COUNT; ++v) {
-    auto c = Card::from_value(v);
-    c->large = true;
-    // Named like the preview's cards, so scenarios can pick them.
-    c->set_name(std::string(card::suit_name(c->suit)) + "_" + card::rank_name(c->rank));
-    // Black suits in the palette's third colour, red ones in its first.
-    c->color_override_from = int(c->suit) - 1;
-    c->color_override_to = c->suit == card::Suit::SPADES || c->suit == card::Suit::CLUBS ? 2 : 0;
-    c->set_scale({card_scale, card_scale});
-    _cards[size_t(v - 1)] = _off_table->add_card(std::move(c));
-  }
+  _cards = _make_suited_cards(_off_table, card_scale);
 }
 
 void FCSBoard::_take_all() {
@@ -125,7 +108,6 @@ void FCSBoard::reset(const engine::Ref<Difficulty>& d) {
     deck(c)->sort_cards();
   }
   for (int i = 0; i < PILE_COUNT; ++i) pile(i)->sort_cards();
-  _check_pending = false;
   clear_history();
   set_score(STARTING_SCORE);
 }
@@ -152,7 +134,6 @@ bool FCSBoard::load(const engine::Ref<engine::RefCounted>& snapshot) {
     if (Card* c = card_of(s->cells[size_t(i)])) cell(i)->take_card(c);
     cell(i)->sort_cards();
   }
-  _check_pending = false;
   set_score(s->header.score);
   clear_history();
   return true;
@@ -278,7 +259,7 @@ engine::Task<> FCSBoard::_record_async(std::unique_ptr<SolitaireMove> move) {
   push_move(std::move(move));
   set_score(get_score() - 1);
   if (!is_locked()) co_await _auto_moves_async();
-  _queue_check();
+  _queue_end_test();
 }
 
 engine::Task<> FCSBoard::_auto_moves_async() {
@@ -313,23 +294,7 @@ engine::Task<> FCSBoard::_auto_moves_async() {
   }
 }
 
-void FCSBoard::_queue_check() {
-  if (_check_pending) return;
-  _check_pending = true;
-  engine::SceneTree* tree = get_tree();
-  if (!tree) {
-    _check();
-    return;
-  }
-  tree->call_deferred([this] { _check(); }, this);
-}
-
-void FCSBoard::check_state_now() {
-  _check();
-}
-
-void FCSBoard::_check() {
-  _check_pending = false;
+void FCSBoard::_end_test() {
   switch (freecell::check_state(table())) {
     case freecell::State::WON:
       completed.emit(get_score());

@@ -57,8 +57,6 @@ class FCSBoard : public SolitaireBoard {
   bool column_accepts(const FCSDeck* column, const std::vector<Card*>& cards) const;
   // The move a tap on this card makes (its target, null for none).
   CardHolder* get_best_move(Card* card, CardHolder* from) const;
-  // Runs the pending game-state check now (tests).
-  void check_state_now();
 
  private:
   void _make_cards();
@@ -70,13 +68,11 @@ class FCSBoard : public SolitaireBoard {
   engine::Task<> _record_async(std::unique_ptr<SolitaireMove> move);
   engine::Task<> _auto_moves_async();
   engine::Task<> _undo_async(std::unique_ptr<SolitaireMove> move);
-  void _queue_check();
-  void _check();
+  void _end_test() override;
 
   std::array<Card*, freecell::CARD_COUNT> _cards{};
   CardHolder* _off_table = nullptr;
   freecell::DealStats _deal_stats;
-  bool _check_pending = false;
 };
 
 }  // namespace app

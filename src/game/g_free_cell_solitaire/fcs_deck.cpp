@@ -11,17 +11,7 @@ FCSDeck::FCSDeck(std::string name) : SolitaireDeck(std::move(name)) {
 }
 
 std::vector<Card*> FCSDeck::get_draggable_cards(Card* card) const {
-  const std::vector<Card*> cards = get_cards();
-  std::vector<card::CardId> ids;
-  ids.reserve(cards.size());
-  int index = -1;
-  for (size_t i = 0; i < cards.size(); ++i) {
-    ids.push_back(card::from_value(cards[i]->value()));
-    if (cards[i] == card) index = int(i);
-  }
-  const int n = freecell::draggable_count(ids, index);
-  if (n == 0) return {};
-  return {cards.begin() + index, cards.begin() + index + n};
+  return _run_from(card, freecell::draggable_count);
 }
 
 bool FCSDeck::can_accept_cards(const std::vector<Card*>& cards) const {

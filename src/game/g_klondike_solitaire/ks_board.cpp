@@ -19,13 +19,6 @@ namespace {
 
 constexpr const char* kRandomStream = "g_klondike_solitaire";
 
-std::vector<card::CardId> ids_of(const std::vector<Card*>& cards) {
-  std::vector<card::CardId> ids;
-  ids.reserve(cards.size());
-  for (const Card* c : cards) ids.push_back(card::from_value(c->value()));
-  return ids;
-}
-
 void toast(const char* text) {
   if (ToastManager* toasts = ToastManager::instance()) toasts->make_toast(text);
 }
@@ -78,17 +71,7 @@ int KSBoard::_turn_count() const {
 
 void KSBoard::_make_cards() {
   if (_cards[0]) return;
-  for (int v = 1; v <= CARD_COUNT; ++v) {
-    auto c = Card::from_value(v);
-    c->large = true;
-    // Named like the preview's cards, so scenarios can pick them.
-    c->set_name(std::string(card::suit_name(c->suit)) + "_" + card::rank_name(c->rank));
-    // Black suits in the palette's third colour, red ones in its first.
-    c->color_override_from = int(c->suit) - 1;
-    c->color_override_to = c->suit == card::Suit::SPADES || c->suit == card::Suit::CLUBS ? 2 : 0;
-    c->set_scale({card_scale, card_scale});
-    _cards[size_t(v - 1)] = _off_table->add_card(std::move(c));
-  }
+  _cards = _make_suited_cards(_off_table, card_scale);
 }
 
 void KSBoard::_take_all() {
@@ -126,7 +109,6 @@ void KSBoard::reset(const engine::Ref<Difficulty>& d) {
     _stock->accept_card(_cards[size_t(order[size_t(p)] - 1)], 0);
   _stock->sort_cards(false);
   for (int i = 0; i < PILE_COUNT; ++i) pile(i)->sort_cards();
-  _check_pending = false;
   clear_history();
   set_score(STARTING_SCORE);
 }
@@ -160,7 +142,6 @@ bool KSBoard::load(const engine::Ref<engine::RefCounted>& snapshot) {
   for (int v : s->stock_side)
     if (Card* c = card_of(std::abs(v))) _stock->accept_card(c, 1);
   _stock->sort_cards(true);
-  _check_pending = false;
   set_score(s->header.score);
   clear_history();
   return true;
@@ -250,26 +231,10 @@ engine::Task<> KSBoard::_record_async(std::unique_ptr<SolitaireMove> move) {
       deck(i)->sort_cards_deferred();
     }
   }
-  _queue_check();
+  _queue_end_test();
 }
 
-void KSBoard::_queue_check() {
-  if (_check_pending) return;
-  _check_pending = true;
-  engine::SceneTree* tree = get_tree();
-  if (!tree) {
-    _check();
-    return;
-  }
-  tree->call_deferred([this] { _check(); }, this);
-}
-
-void KSBoard::check_state_now() {
-  _check();
-}
-
-void KSBoard::_check() {
-  _check_pending = false;
+void KSBoard::_end_test() {
   switch (klondike::check_state(table())) {
     case klondike::State::WON:
       completed.emit(get_score());

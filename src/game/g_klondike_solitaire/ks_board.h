@@ -59,8 +59,6 @@ class KSBoard : public SolitaireBoard {
   klondike::Table table() const;
   // The move a tap on this card makes (its target, null for none).
   CardHolder* get_best_move(Card* card, CardHolder* from) const;
-  // Runs the pending game-state check now (tests).
-  void check_state_now();
 
   engine::Signal<> undone;
 
@@ -73,15 +71,13 @@ class KSBoard : public SolitaireBoard {
   engine::Task<> _draw_async();
   engine::Task<> _undo_async(std::unique_ptr<SolitaireMove> move);
   engine::Task<> _wait_async(double seconds);
-  void _queue_check();
-  void _check();
+  void _end_test() override;
   int _turn_count() const;
 
   std::array<Card*, klondike::CARD_COUNT> _cards{};
   KSStock* _stock = nullptr;
   // Where cards that a load does not name wait, hidden.
   CardHolder* _off_table = nullptr;
-  bool _check_pending = false;
 };
 
 }  // namespace app

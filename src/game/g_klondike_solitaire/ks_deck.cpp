@@ -9,17 +9,7 @@ KSDeck::KSDeck(std::string name) : SolitaireDeck(std::move(name)) {
 }
 
 std::vector<Card*> KSDeck::get_draggable_cards(Card* card) const {
-  const std::vector<Card*> cards = get_cards();
-  std::vector<card::CardId> ids;
-  ids.reserve(cards.size());
-  int index = -1;
-  for (size_t i = 0; i < cards.size(); ++i) {
-    ids.push_back(card::from_value(cards[i]->value()));
-    if (cards[i] == card) index = int(i);
-  }
-  const int n = klondike::draggable_count(ids, index);
-  if (n == 0) return {};
-  return {cards.begin() + index, cards.begin() + index + n};
+  return _run_from(card, klondike::draggable_count);
 }
 
 bool KSDeck::can_accept_cards(const std::vector<Card*>& cards) const {
