@@ -1,13 +1,12 @@
-// Saved games: the serializers of 2048, Liquid Sort, Sudoku, Arrow, Sliding Puzzle, Klotski,
-// Klondike and Spider and the solitaires' header, SaveReader's checked reads on their own
-// (integers, then decimals), and the line and CSV readers of FileAccess. The first byte picks the
-// reader ('0' 2048, '1' reader, '2' lines, '3' CSV, '4' Liquid Sort, '5' decimals, '6' Sudoku, '7'
-// Arrow, '8' solitaire header, '9' Sliding Puzzle, ':' Klotski, ';' Klondike, '=' Spider; a new
-// reader goes at the end), the rest is the file. Besides "no crash, no sanitizer report": a saved
-// game that loads writes back to a file that loads the same, SaveReader keeps its promises (values
-// finite and in range, taken from whole lines that hold no NUL byte, defaults after the first
-// failure), the line reader splits exactly at line ends, and CSV records written back read the
-// same.
+// Saved games: the serializers of 2048, Liquid Sort, Sudoku, Arrow, Sliding Puzzle, Klotski and
+// Klondike and the solitaires' header, SaveReader's checked reads on their own (integers, then
+// decimals), and the line and CSV readers of FileAccess. The first byte picks the reader ('0'
+// 2048, '1' reader, '2' lines, '3' CSV, '4' Liquid Sort, '5' decimals, '6' Sudoku, '7' Arrow,
+// '8' solitaire header, '9' Sliding Puzzle, ':' Klotski, ';' Klondike; a new reader goes at the
+// end), the rest is the file. Besides "no crash, no sanitizer report": a saved game that loads
+// writes back to a file that loads the same, SaveReader keeps its promises (values finite and in
+// range, taken from whole lines that hold no NUL byte, defaults after the first failure), the
+// line reader splits exactly at line ends, and CSV records written back read the same.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -415,8 +414,9 @@ engine::Ref<app::SSSnapshot> read_spider(std::string_view bytes) {
   return snapshot;
 }
 
-// Spider's saved game: only card values (the stock face down), at most eight pile suits within
-// 0 … 4, and what loads writes back to a file that loads the same and writes the same text.
+// Spider's saved game (picker byte '='): only card values (the stock face down), at most eight pile
+// suits within 0 … 4, and what loads writes back to a file that loads the same and writes the same
+// text.
 void fuzz_spider(std::string_view bytes) {
   auto snapshot = read_spider(bytes);
   if (!snapshot) return;

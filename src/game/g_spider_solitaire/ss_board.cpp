@@ -20,13 +20,6 @@ namespace {
 constexpr const char* kRandomStream = "g_spider_solitaire";
 constexpr int kRaised = 10;
 
-std::vector<card::CardId> ids_of(const std::vector<Card*>& cards) {
-  std::vector<card::CardId> ids;
-  ids.reserve(cards.size());
-  for (const Card* c : cards) ids.push_back(card::from_value(c->value()));
-  return ids;
-}
-
 void play(const char* sound) {
   if (SfxManager* sfx = SfxManager::instance()) sfx->play(sound);
 }
@@ -160,7 +153,7 @@ engine::Ref<engine::RefCounted> SSBoard::create_snapshot() const {
 
 spider::Table SSBoard::table() const {
   spider::Table t;
-  for (int i = 0; i < DECK_COUNT; ++i) t.columns[size_t(i)] = ids_of(deck(i)->get_cards());
+  for (int i = 0; i < DECK_COUNT; ++i) t.columns[size_t(i)] = SSDeck::ids_of(deck(i)->get_cards());
   t.stock = _stock->get_card_count();
   return t;
 }

@@ -6,16 +6,12 @@
 
 namespace app {
 
-namespace {
-
-std::vector<card::CardId> ids_of(const std::vector<Card*>& cards) {
+std::vector<card::CardId> SSDeck::ids_of(const std::vector<Card*>& cards) {
   std::vector<card::CardId> ids;
   ids.reserve(cards.size());
   for (const Card* c : cards) ids.push_back(card::from_value(c->value()));
   return ids;
 }
-
-}  // namespace
 
 SSDeck::SSDeck(std::string name) : SolitaireDeck(std::move(name)) {
   pair_rule = spider::pair;

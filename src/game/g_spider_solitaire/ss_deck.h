@@ -14,6 +14,8 @@ class SSDeck : public SolitaireDeck {
   std::vector<Card*> get_draggable_cards(Card* card) const override;
   bool can_accept_cards(const std::vector<Card*>& cards) const override;
   bool accept_cards(const std::vector<Card*>& cards) override;
+  // The cards as the rules see them, in the given order.
+  static std::vector<card::CardId> ids_of(const std::vector<Card*>& cards);
   // The 13 cards of a completed run at the top, ace first; none when the column ends in none.
   std::vector<Card*> get_completed_cards() const;
 
