@@ -2,6 +2,7 @@
 // they hold, deals and their undo, the loss test, hints and loads.
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "client/pages/home/g_spider_solitaire/ss_serializer.h"
 #include "engine/io/file_access.h"
@@ -48,7 +49,37 @@ TEST_F(SpiderTest, ANewDealPerDifficulty) {
     EXPECT_FALSE(board()->can_undo());
     EXPECT_TRUE(board()->stock()->button()->is_visible());
     EXPECT_EQ(board()->stock()->button()->get_size().y, 144);
+    // Every copy has its own name, for scenarios.
+    std::set<std::string> names;
+    for (int i = 0; i < 10; ++i)
+      for (Card* c : board()->deck(i)->get_cards()) names.insert(c->get_name());
+    for (Card* c : board()->stock()->holder()->get_cards()) names.insert(c->get_name());
+    EXPECT_EQ(names.size(), 104u);
   }
+}
+
+TEST_F(SpiderTest, APressWhileDealingIsIgnored) {
+  ASSERT_TRUE(open());
+  start();
+  tap(board()->stock()->button());
+  ASSERT_TRUE(board()->is_locked());
+  Card* top = board()->deck(4)->tail();
+  const engine::Rect2 r = top->get_global_rect();
+  input().press(r.position + engine::Vector2(r.size.x / 2, 10));
+  frames(2);
+  EXPECT_FALSE(page->_dragger->is_dragging());
+  input().release(r.position + engine::Vector2(r.size.x / 2, 10));
+  seconds(1.2);
+  EXPECT_FALSE(board()->is_locked());
+  EXPECT_EQ(board()->stock()->get_card_count(), 40);
+  // The same press on the same kind of card lifts it once the deal is over.
+  Card* now = board()->deck(4)->tail();
+  const engine::Rect2 n = now->get_global_rect();
+  input().press(n.position + engine::Vector2(n.size.x / 2, 10));
+  frames(2);
+  EXPECT_TRUE(page->_dragger->is_dragging());
+  input().release(n.position + engine::Vector2(n.size.x / 2, 10));
+  seconds(0.6);
 }
 
 TEST_F(SpiderTest, ARunOntoAnyHigherCardAndARefusedDrop) {
