@@ -1,13 +1,13 @@
-// Saved games: the serializers of 2048, Liquid Sort, Sudoku, Arrow, Sliding Puzzle, Klotski and
-// Klondike, FreeCell and the solitaires' header, SaveReader's checked reads on their own (integers,
-// then decimals), and the line and CSV readers of FileAccess. The first byte picks the reader ('0'
-// 2048, '1' reader, '2' lines, '3' CSV, '4' Liquid Sort, '5' decimals, '6' Sudoku, '7' Arrow,
-// '8' solitaire header, '9' Sliding Puzzle, ':' Klotski, ';' Klondike, '<' FreeCell; a new reader
-// goes at the end), the rest is the file. Besides "no crash, no sanitizer report": a saved game
-// that loads writes back to a file that loads the same, SaveReader keeps its promises (values
-// finite and in range, taken from whole lines that hold no NUL byte, defaults after the first
-// failure), the line reader splits exactly at line ends, and CSV records written back read the
-// same.
+// Saved games: the serializers of 2048, Liquid Sort, Sudoku, Arrow, Sliding Puzzle, Klotski,
+// Klondike, FreeCell and Spider and the solitaires' header, SaveReader's checked reads on their own
+// (integers, then decimals), and the line and CSV readers of FileAccess. The first byte picks the
+// reader ('0' 2048, '1' reader, '2' lines, '3' CSV, '4' Liquid Sort, '5' decimals, '6' Sudoku, '7'
+// Arrow, '8' solitaire header, '9' Sliding Puzzle, ':' Klotski, ';' Klondike, '<' FreeCell, '='
+// Spider; a new reader goes at the end), the rest is the file. Besides "no crash, no sanitizer
+// report": a saved game that loads writes back to a file that loads the same, SaveReader keeps its
+// promises (values finite and in range, taken from whole lines that hold no NUL byte, defaults
+// after the first failure), the line reader splits exactly at line ends, and CSV records written
+// back read the same.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -20,6 +20,7 @@
 
 #include "client/pages/home/g_free_cell_solitaire/fcs_serializer.h"
 #include "client/pages/home/g_klondike_solitaire/ks_serializer.h"
+#include "client/pages/home/g_spider_solitaire/ss_serializer.h"
 #include "engine/core/log.h"
 #include "engine/io/file_access.h"
 #include "fuzz/fuzz_support.h"
@@ -432,6 +433,33 @@ void fuzz_free_cell(std::string_view bytes) {
         again->piles == snapshot->piles && again->cells == snapshot->cells);
 }
 
+engine::Ref<app::SSSnapshot> read_spider(std::string_view bytes) {
+  auto file = reopen(bytes);
+  app::SSSerializer serializer;
+  auto snapshot = std::dynamic_pointer_cast<app::SSSnapshot>(serializer.deserialize(*file));
+  check((snapshot != nullptr) == serializer.last_error().empty());
+  return snapshot;
+}
+
+// Spider's saved game (picker byte '='): only card values (the stock face down), at most eight pile
+// suits within 0 … 4, and what loads writes back to a file that loads the same and writes the same
+// text.
+void fuzz_spider(std::string_view bytes) {
+  auto snapshot = read_spider(bytes);
+  if (!snapshot) return;
+  for (int v : snapshot->stock) check(v >= -52 && v <= -1);
+  for (const auto& deck : snapshot->decks)
+    for (int v : deck) check(v != 0 && v >= -52 && v <= 52);
+  check(snapshot->pile_suits.size() <= 8);
+  for (int s : snapshot->pile_suits) check(s >= 0 && s <= 4);
+  const std::string written = app::SSSerializer::to_text(*snapshot);
+  auto again = read_spider(written);
+  check(again != nullptr);
+  check(app::SSSerializer::to_text(*again) == written);
+  check(again->header == snapshot->header && again->stock == snapshot->stock &&
+        again->decks == snapshot->decks && again->pile_suits == snapshot->pile_suits);
+}
+
 }  // namespace
 
 engine::Ref<app::SpSnapshot> read_sliding_puzzle(std::string_view bytes) {
@@ -467,6 +495,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::run_picked(data, size,
                    {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals,
                     fuzz_sudoku, fuzz_arrow, fuzz_solitaire, fuzz_sliding_puzzle, fuzz_klotski,
-                    fuzz_klondike, fuzz_free_cell});
+                    fuzz_klondike, fuzz_free_cell, fuzz_spider});
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "client/pages/home/g_liquid_sort/g_liquid_sort_page.h"
 #include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
 #include "client/pages/home/g_sliding_puzzle/g_sliding_puzzle_page.h"
+#include "client/pages/home/g_spider_solitaire/g_spider_solitaire_page.h"
 #include "client/pages/home/g_sudoku/g_sudoku_page.h"
 #include "client/pages/home/g_tcg/g_tcg_page.h"
 #include "client/pages/home/g_tic_tac_toe/g_tic_tac_toe_page.h"
@@ -45,6 +46,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GTicTacToePage>();
   SceneRegistry::register_class<GKlondikeSolitairePage>();
   SceneRegistry::register_class<GFreeCellSolitairePage>();
+  SceneRegistry::register_class<GSpiderSolitairePage>();
   SceneRegistry::register_class<GTcgPage>();
   SceneRegistry::register_class<GSlidingPuzzlePage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
