@@ -34,6 +34,9 @@
 #include "game/g_sliding_puzzle/sp_snapshot.h"
 #include "game/g_sudoku/sudoku_serializer.h"
 #include "game/g_sudoku/sudoku_snapshot.h"
+#include "game/g_zuziver_erarev/sf_rules.h"
+#include "game/g_zuziver_erarev/sf_serializer.h"
+#include "game/g_zuziver_erarev/sf_snapshot.h"
 #include "global/services/save_game_serializer.h"
 
 namespace {
@@ -430,6 +433,31 @@ void fuzz_sliding_puzzle(std::string_view bytes) {
   check(again && again->same_as(*snapshot));
 }
 
+engine::Ref<app::SfSnapshot> read_zuziver(std::string_view bytes) {
+  auto file = reopen(bytes);
+  app::SfSerializer serializer;
+  auto snapshot = std::dynamic_pointer_cast<app::SfSnapshot>(serializer.deserialize(*file));
+  check((snapshot != nullptr) == serializer.last_error().empty());
+  return snapshot;
+}
+
+// Whatever loads fits its difficulty's board: one entry per slot, kinds in play or empty.
+void fuzz_zuziver(std::string_view bytes) {
+  auto snapshot = read_zuziver(bytes);
+  if (!snapshot) return;
+  check(snapshot->score >= 0);
+  const int d = snapshot->difficulty->value;
+  check(d >= 0 && d <= 2);
+  for (const auto* list : {&snapshot->front_item_kinds, &snapshot->back_item_kinds}) {
+    check(int(list->size()) == app::SfRules::slot_count(d));
+    for (int k : *list) check(k >= app::SfRules::EMPTY && k < app::SfRules::kind_count(d));
+  }
+  const std::string written = app::SfSerializer::to_text(*snapshot);
+  auto again = read_zuziver(written);
+  check(again && again->same_as(*snapshot));
+  check(app::SfSerializer::to_text(*again) == written);
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::set_log_to_stderr(false);
   fuzz::scratch_user_dir();
@@ -440,6 +468,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::run_picked(
       data, size,
       {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals, fuzz_sudoku,
-       fuzz_arrow, fuzz_solitaire, fuzz_sliding_puzzle, fuzz_klotski, fuzz_klondike});
+       fuzz_arrow, fuzz_solitaire, fuzz_sliding_puzzle, fuzz_klotski, fuzz_klondike, fuzz_zuziver});
   return 0;
 }
