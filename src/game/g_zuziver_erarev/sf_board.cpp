@@ -1,6 +1,7 @@
 #include "game/g_zuziver_erarev/sf_board.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_event.h"
@@ -62,6 +63,9 @@ void SfBoard::_clear(const Ref<Difficulty>& difficulty) {
             float(rows) * SfShelf::HEIGHT + float(rows - 1) * GAP});
   for (int i = 0; i < rows * COL_COUNT; ++i) {
     auto* s = add_new_child<SfShelf>();
+    std::string name = "Shelf";
+    name += std::to_string(i);
+    s->set_name(name);  // a stable path for scenarios
     s->set_position({float(i % COL_COUNT) * (SfShelf::WIDTH + GAP),
                      float(i / COL_COUNT) * (SfShelf::HEIGHT + GAP)});
     s->rolled.connect(this, [this](SfShelf* shelf) { _on_shelf_rolled(shelf); });

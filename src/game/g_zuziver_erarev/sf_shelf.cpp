@@ -85,7 +85,7 @@ namespace {
 class SfSlotCover : public engine::Control {
  public:
   SfSlotCover() : Control("Cover") { set_mouse_filter(kMouseFilterStop); }
-  Color color = Color(0.09f, 0.09f, 0.09f, 0.55f);
+  Color color = Color(0.09f, 0.09f, 0.09f, 0.7f);
   void _draw(engine::Canvas& canvas) override {
     canvas.draw_rect(engine::Rect2(Vector2(), get_size()), color);
   }
@@ -110,7 +110,7 @@ void SfSlot::apply_palette(const engine::Ref<Palette>& palette) {
   if (!palette) return;
   auto* cover = static_cast<SfSlotCover*>(_cover);
   Color c = palette->background_color;
-  c.a = 0.55f;
+  c.a = 0.7f;
   cover->color = c;
   cover->queue_redraw();
 }
@@ -207,6 +207,9 @@ SfShelf::SfShelf() : Control("SfShelf") {
   _tint = Palette::modulate_against(Palette().background_color, 0.1f);
   for (int i = 0; i < CAPACITY; ++i) {
     auto* s = add_new_child<SfSlot>();
+    std::string name = "Slot";
+    name += std::to_string(i);
+    s->set_name(name);  // a stable path for scenarios
     s->set_position({PAD + float(i) * (SfSlot::WIDTH + PAD), PAD});
     s->item_removed.connect(this, [this] { _on_item_removed(); });
     _slots[size_t(i)] = s;

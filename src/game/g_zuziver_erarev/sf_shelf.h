@@ -16,7 +16,7 @@ namespace app {
 
 class SfItem : public engine::Control {
  public:
-  static constexpr float SIZE = 64;
+  static constexpr float SIZE = 60;
   static constexpr int KIND_COUNT = 16;
 
   SfItem();
@@ -94,7 +94,7 @@ class SfSlot : public engine::Control, public PaletteReceiver {
 class SfShelf : public engine::Control, public PaletteReceiver {
  public:
   static constexpr int CAPACITY = 3;
-  static constexpr float PAD = 8;
+  static constexpr float PAD = 6;
   static constexpr float WIDTH = CAPACITY * SfSlot::WIDTH + (CAPACITY + 1) * PAD;
   static constexpr float HEIGHT = SfSlot::HEIGHT + 2 * PAD;
 

@@ -101,7 +101,7 @@ void GStorageFrenzyPage::_place_board() {
   const Vector2 screen = vp ? vp->get_visible_rect().size : engine::Viewport::kDesignSize;
   const Vector2 size = _board->get_size();
   const float room = std::max(screen.y - kBoardTop - 24, size.y);
-  _board->set_position({(screen.x - size.x) / 2, kBoardTop + (room - size.y) / 2});
+  _board->set_position({(screen.x - size.x) / 2, kBoardTop + (room - size.y) / 3});
 }
 
 void GStorageFrenzyPage::_process(double) {
