@@ -1,13 +1,13 @@
 // Saved games: the serializers of 2048, Liquid Sort, Sudoku, Arrow, Sliding Puzzle, Klotski,
-// Klondike, FreeCell and Spider and the solitaires' header, SaveReader's checked reads on their own
-// (integers, then decimals), and the line and CSV readers of FileAccess. The first byte picks the
-// reader ('0' 2048, '1' reader, '2' lines, '3' CSV, '4' Liquid Sort, '5' decimals, '6' Sudoku, '7'
-// Arrow, '8' solitaire header, '9' Sliding Puzzle, ':' Klotski, ';' Klondike, '<' FreeCell, '='
-// Spider; a new reader goes at the end), the rest is the file. Besides "no crash, no sanitizer
-// report": a saved game that loads writes back to a file that loads the same, SaveReader keeps its
-// promises (values finite and in range, taken from whole lines that hold no NUL byte, defaults
-// after the first failure), the line reader splits exactly at line ends, and CSV records written
-// back read the same.
+// Klondike, FreeCell, Spider and Zuziver Erarev and the solitaires' header, SaveReader's checked
+// reads on their own (integers, then decimals), and the line and CSV readers of FileAccess. The
+// first byte picks the reader ('0' 2048, '1' reader, '2' lines, '3' CSV, '4' Liquid Sort, '5'
+// decimals, '6' Sudoku, '7' Arrow, '8' solitaire header, '9' Sliding Puzzle, ':' Klotski, ';'
+// Klondike, '<' FreeCell, '=' Spider, '>' Zuziver Erarev; a new reader goes at the end), the rest
+// is the file. Besides "no crash, no sanitizer report": a saved game that loads writes back to a
+// file that loads the same, SaveReader keeps its promises (values finite and in range, taken from
+// whole lines that hold no NUL byte, defaults after the first failure), the line reader splits
+// exactly at line ends, and CSV records written back read the same.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -37,6 +37,9 @@
 #include "game/g_sliding_puzzle/sp_snapshot.h"
 #include "game/g_sudoku/sudoku_serializer.h"
 #include "game/g_sudoku/sudoku_snapshot.h"
+#include "game/g_zuziver_erarev/sf_rules.h"
+#include "game/g_zuziver_erarev/sf_serializer.h"
+#include "game/g_zuziver_erarev/sf_snapshot.h"
 #include "global/services/save_game_serializer.h"
 
 namespace {
@@ -460,6 +463,31 @@ void fuzz_spider(std::string_view bytes) {
         again->decks == snapshot->decks && again->pile_suits == snapshot->pile_suits);
 }
 
+engine::Ref<app::SfSnapshot> read_zuziver(std::string_view bytes) {
+  auto file = reopen(bytes);
+  app::SfSerializer serializer;
+  auto snapshot = std::dynamic_pointer_cast<app::SfSnapshot>(serializer.deserialize(*file));
+  check((snapshot != nullptr) == serializer.last_error().empty());
+  return snapshot;
+}
+
+// Whatever loads fits its difficulty's board: one entry per slot, kinds in play or empty.
+void fuzz_zuziver(std::string_view bytes) {
+  auto snapshot = read_zuziver(bytes);
+  if (!snapshot) return;
+  check(snapshot->score >= 0);
+  const int d = snapshot->difficulty->value;
+  check(d >= 0 && d <= 2);
+  for (const auto* list : {&snapshot->front_item_kinds, &snapshot->back_item_kinds}) {
+    check(int(list->size()) == app::SfRules::slot_count(d));
+    for (int k : *list) check(k >= app::SfRules::EMPTY && k < app::SfRules::kind_count(d));
+  }
+  const std::string written = app::SfSerializer::to_text(*snapshot);
+  auto again = read_zuziver(written);
+  check(again && again->same_as(*snapshot));
+  check(app::SfSerializer::to_text(*again) == written);
+}
+
 }  // namespace
 
 engine::Ref<app::SpSnapshot> read_sliding_puzzle(std::string_view bytes) {
@@ -485,6 +513,31 @@ void fuzz_sliding_puzzle(std::string_view bytes) {
   check(again && again->same_as(*snapshot));
 }
 
+engine::Ref<app::SfSnapshot> read_zuziver(std::string_view bytes) {
+  auto file = reopen(bytes);
+  app::SfSerializer serializer;
+  auto snapshot = std::dynamic_pointer_cast<app::SfSnapshot>(serializer.deserialize(*file));
+  check((snapshot != nullptr) == serializer.last_error().empty());
+  return snapshot;
+}
+
+// Whatever loads fits its difficulty's board: one entry per slot, kinds in play or empty.
+void fuzz_zuziver(std::string_view bytes) {
+  auto snapshot = read_zuziver(bytes);
+  if (!snapshot) return;
+  check(snapshot->score >= 0);
+  const int d = snapshot->difficulty->value;
+  check(d >= 0 && d <= 2);
+  for (const auto* list : {&snapshot->front_item_kinds, &snapshot->back_item_kinds}) {
+    check(int(list->size()) == app::SfRules::slot_count(d));
+    for (int k : *list) check(k >= app::SfRules::EMPTY && k < app::SfRules::kind_count(d));
+  }
+  const std::string written = app::SfSerializer::to_text(*snapshot);
+  auto again = read_zuziver(written);
+  check(again && again->same_as(*snapshot));
+  check(app::SfSerializer::to_text(*again) == written);
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::set_log_to_stderr(false);
   fuzz::scratch_user_dir();
@@ -495,6 +548,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::run_picked(data, size,
                    {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals,
                     fuzz_sudoku, fuzz_arrow, fuzz_solitaire, fuzz_sliding_puzzle, fuzz_klotski,
-                    fuzz_klondike, fuzz_free_cell, fuzz_spider});
+                    fuzz_klondike, fuzz_free_cell, fuzz_spider, fuzz_zuziver});
   return 0;
 }

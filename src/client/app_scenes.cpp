@@ -19,6 +19,7 @@
 #include "client/pages/home/g_sudoku/g_sudoku_page.h"
 #include "client/pages/home/g_tcg/g_tcg_page.h"
 #include "client/pages/home/g_tic_tac_toe/g_tic_tac_toe_page.h"
+#include "client/pages/home/g_zuziver_erarev/g_zuziver_erarev_page.h"
 #include "client/pages/home/home_page.h"
 #include "client/pages/login/login_page.h"
 #include "client/pages/templates/scene_transition_overlay.h"
@@ -38,6 +39,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<G2048Page>();
   SceneRegistry::register_class<GKlotskiPage>();
   SceneRegistry::register_class<GArrowPage>();
+  SceneRegistry::register_class<GStorageFrenzyPage>();
   SceneRegistry::register_class<GMinesweeperPage>();
   SceneRegistry::register_class<GSudokuPage>();
   SceneRegistry::register_class<GGomokuPage>();

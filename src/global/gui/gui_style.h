@@ -3,6 +3,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/render/style_box.h"
+#include "engine/ui/control.h"
 
 namespace app::gui_style {
 
@@ -29,6 +30,18 @@ inline engine::Ref<engine::StyleBoxFlat> rounded(engine::Color fill, float radiu
 // an opaque box drawn over the fill would hide both the state and the text.
 inline engine::Ref<engine::StyleBox> no_focus() {
   return engine::make_ref<engine::StyleBoxEmpty>();
+}
+
+// Lays a control out by offsets from the top centre of the screen; it takes no touches.
+template <typename T>
+T* place_top_centre(T* c, float left, float top, float width, float height) {
+  c->set_anchors_and_offsets_preset(engine::LayoutPreset::kCenterTop);
+  c->set_offset(engine::kSideLeft, left);
+  c->set_offset(engine::kSideRight, left + width);
+  c->set_offset(engine::kSideTop, top);
+  c->set_offset(engine::kSideBottom, top + height);
+  c->set_mouse_filter(engine::Control::kMouseFilterIgnore);
+  return c;
 }
 
 }  // namespace app::gui_style

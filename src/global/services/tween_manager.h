@@ -24,6 +24,11 @@ class TweenManager : public engine::Node, public Autoload<TweenManager> {
 
   // The step's length: `duration`, or 0 with animation off.
   double duration_of(double duration) const { return enabled ? duration : 0.0; }
+  // duration_of of the running service; `duration` itself when there is none.
+  static double scaled(double duration) {
+    TweenManager* tm = instance();
+    return tm ? tm->duration_of(duration) : duration;
+  }
 
   // Appends to `tween` a step that moves the object's property (a getter and a setter, as
   // Tween::tween_property takes them) to `final_val`, then waits until the tween has finished.

@@ -41,23 +41,6 @@ const char* const kPictures[SpRules::ELEMENT_COUNT] = {
     "res://game/g_sliding_puzzle/element_dark.svg",
     "res://game/g_sliding_puzzle/element_time.svg"};
 
-double duration(double seconds) {
-  TweenManager* tm = TweenManager::instance();
-  return tm ? tm->duration_of(seconds) : seconds;
-}
-
-// A control placed by offsets from the top-centre of the screen.
-template <typename T>
-T* place(T* c, float left, float top, float width, float height) {
-  c->set_anchors_and_offsets_preset(LayoutPreset::kCenterTop);
-  c->set_offset(engine::kSideLeft, left);
-  c->set_offset(engine::kSideRight, left + width);
-  c->set_offset(engine::kSideTop, top);
-  c->set_offset(engine::kSideBottom, top + height);
-  c->set_mouse_filter(engine::Control::kMouseFilterIgnore);
-  return c;
-}
-
 }  // namespace
 
 GSlidingPuzzlePage::GSlidingPuzzlePage() : GamePage("GSlidingPuzzlePage", PATH) {
@@ -80,12 +63,13 @@ GSlidingPuzzlePage::GSlidingPuzzlePage() : GamePage("GSlidingPuzzlePage", PATH) 
       _add_info_label(info, "BestCaption", ":HIGHSCORE", gui_style::CAPTION_FONT_SIZE));
   _best_label = _add_info_label(info, "BestLabel", "0", gui_style::TITLE_FONT_SIZE);
 
-  _enemy_container = place(add_new_child<engine::Control>("EnemyContainer"), -kEnemySide / 2,
-                           kEnemyTop, kEnemySide, kEnemySide);
-  _damage_label =
-      place(add_new_child<engine::Label>("DamageLabel", "0"), -340, kEnemyTop + 80, 200, 80);
-  _combo_label =
-      place(add_new_child<engine::Label>("ComboLabel", "x0"), 140, kEnemyTop + 80, 200, 80);
+  _enemy_container =
+      gui_style::place_top_centre(add_new_child<engine::Control>("EnemyContainer"), -kEnemySide / 2,
+                                  kEnemyTop, kEnemySide, kEnemySide);
+  _damage_label = gui_style::place_top_centre(add_new_child<engine::Label>("DamageLabel", "0"),
+                                              -340, kEnemyTop + 80, 200, 80);
+  _combo_label = gui_style::place_top_centre(add_new_child<engine::Label>("ComboLabel", "x0"), 140,
+                                             kEnemyTop + 80, 200, 80);
   for (engine::Label* l : {_damage_label, _combo_label}) {
     l->set_horizontal_alignment(engine::HorizontalAlignment::kCenter);
     l->set_vertical_alignment(engine::VerticalAlignment::kCenter);
@@ -94,15 +78,17 @@ GSlidingPuzzlePage::GSlidingPuzzlePage() : GamePage("GSlidingPuzzlePage", PATH) 
     l->set_scale({0, 0});
   }
 
-  _hp_bar = place(add_new_child<TimeBar>("HpBar"), -300, kHpTop, 600, kHpHeight);
+  _hp_bar =
+      gui_style::place_top_centre(add_new_child<TimeBar>("HpBar"), -300, kHpTop, 600, kHpHeight);
   _hp_bar->set_show_percentage(false);
-  _hp_label = place(add_new_child<engine::Label>("HpLabel", "0"), -300, kHpTop, 600, kHpHeight);
+  _hp_label = gui_style::place_top_centre(add_new_child<engine::Label>("HpLabel", "0"), -300,
+                                          kHpTop, 600, kHpHeight);
   _hp_label->set_horizontal_alignment(engine::HorizontalAlignment::kCenter);
   _hp_label->set_vertical_alignment(engine::VerticalAlignment::kCenter);
   _hp_label->add_theme_font_size_override("font_size", gui_style::CAPTION_FONT_SIZE);
 
-  auto* legend =
-      place(add_new_child<engine::HBoxContainer>("Legend"), -220, kLegendTop, 440, kLegendSide);
+  auto* legend = gui_style::place_top_centre(add_new_child<engine::HBoxContainer>("Legend"), -220,
+                                             kLegendTop, 440, kLegendSide);
   legend->set_alignment(engine::BoxAlignment::kCenter);
   legend->set_separation(32);
   for (int e = 0; e < 5; ++e) {
@@ -115,8 +101,9 @@ GSlidingPuzzlePage::GSlidingPuzzlePage() : GamePage("GSlidingPuzzlePage", PATH) 
     _legend[size_t(e)] = sprite;
   }
 
-  _countdown_bar = place(add_new_child<TimeBar>("CountdownBar"), -SpBoard::WIDTH / 2 + 12,
-                         kCountdownTop, SpBoard::WIDTH - 24, kCountdownHeight);
+  _countdown_bar =
+      gui_style::place_top_centre(add_new_child<TimeBar>("CountdownBar"), -SpBoard::WIDTH / 2 + 12,
+                                  kCountdownTop, SpBoard::WIDTH - 24, kCountdownHeight);
   _countdown_bar->set_show_percentage(false);
 
   // The board is the game's content: pausable like the game.
@@ -198,14 +185,14 @@ void GSlidingPuzzlePage::_pop_label(engine::Label* label, const std::string& tex
     label->set_scale({0, 0});
   }
   tw->tween_property(label, &engine::CanvasItem::get_scale, &engine::CanvasItem::set_scale,
-                     show ? Vector2(1, 1) : Vector2(0, 0), duration(0.2))
+                     show ? Vector2(1, 1) : Vector2(0, 0), TweenManager::scaled(0.2))
       .set_trans(engine::Transition::kBack)
       .set_ease(engine::EaseType::kOut);
 }
 
 void GSlidingPuzzlePage::_tween_bar(TimeBar* bar, double to, engine::Transition trans) {
   engine::Ref<engine::Tween> tw = bar->create_tween();
-  tw->tween_method(bar, &engine::Range::set_value, bar->get_value(), to, duration(0.2))
+  tw->tween_method(bar, &engine::Range::set_value, bar->get_value(), to, TweenManager::scaled(0.2))
       .set_trans(trans)
       .set_ease(engine::EaseType::kOut);
 }
