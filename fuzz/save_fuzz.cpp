@@ -463,33 +463,6 @@ void fuzz_spider(std::string_view bytes) {
         again->decks == snapshot->decks && again->pile_suits == snapshot->pile_suits);
 }
 
-engine::Ref<app::SfSnapshot> read_zuziver(std::string_view bytes) {
-  auto file = reopen(bytes);
-  app::SfSerializer serializer;
-  auto snapshot = std::dynamic_pointer_cast<app::SfSnapshot>(serializer.deserialize(*file));
-  check((snapshot != nullptr) == serializer.last_error().empty());
-  return snapshot;
-}
-
-// Whatever loads fits its difficulty's board: one entry per slot, kinds in play or empty.
-void fuzz_zuziver(std::string_view bytes) {
-  auto snapshot = read_zuziver(bytes);
-  if (!snapshot) return;
-  check(snapshot->score >= 0);
-  const int d = snapshot->difficulty->value;
-  check(d >= 0 && d <= 2);
-  for (const auto* list : {&snapshot->front_item_kinds, &snapshot->back_item_kinds}) {
-    check(int(list->size()) == app::SfRules::slot_count(d));
-    for (int k : *list) check(k >= app::SfRules::EMPTY && k < app::SfRules::kind_count(d));
-  }
-  const std::string written = app::SfSerializer::to_text(*snapshot);
-  auto again = read_zuziver(written);
-  check(again && again->same_as(*snapshot));
-  check(app::SfSerializer::to_text(*again) == written);
-}
-
-}  // namespace
-
 engine::Ref<app::SpSnapshot> read_sliding_puzzle(std::string_view bytes) {
   auto file = reopen(bytes);
   app::SpSerializer serializer;
@@ -537,6 +510,8 @@ void fuzz_zuziver(std::string_view bytes) {
   check(again && again->same_as(*snapshot));
   check(app::SfSerializer::to_text(*again) == written);
 }
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::set_log_to_stderr(false);
