@@ -1,7 +1,7 @@
 // Playing cards: one frame of a table of 104 layered cards (the largest solitaire deal), one
 // frame of the same table while a run is dragged, and the first frame of the card-skin preview
-// (64 cards drawn for the first time, their pictures read from disk and uploaded). Headless, in SDL's offscreen GL renderer (the software one where it
-// does not start).
+// (64 cards drawn for the first time, their pictures read from disk and uploaded). Headless, in
+// SDL's offscreen GL renderer (the software one where it does not start).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
