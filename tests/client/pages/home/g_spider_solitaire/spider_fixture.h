@@ -6,28 +6,11 @@
 #include <string>
 
 #include "client/pages/home/g_spider_solitaire/g_spider_solitaire_page.h"
-#include "client/pages/templates/page.h"
-#include "engine/io/file_writer.h"
-#include "global/services/acquirables/ticket_manager.h"
-#include "support/app_test.h"
+#include "client/pages/home/solitaire/solitaire_page_fixture.h"
 
 namespace app::spider_test {
 
-using State = Game::State;
-
-// Card values: spades 1-13, hearts 14-26, clubs 27-39, diamonds 40-52.
-constexpr int S(int rank) {
-  return rank;
-}
-constexpr int H(int rank) {
-  return 13 + rank;
-}
-constexpr int C(int rank) {
-  return 26 + rank;
-}
-constexpr int D(int rank) {
-  return 39 + rank;
-}
+using namespace solitaire_page_test;
 
 using Decks = std::array<std::vector<int>, 10>;
 
@@ -38,28 +21,9 @@ inline Decks stuck_decks() {
   return d;
 }
 
-class SpiderTest : public testsupport::AppTest {
+class SpiderTest : public solitaire_page_test::SolitairePageTest<GSpiderSolitairePage> {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    TicketManager* tickets = TicketManager::instance();
-    ASSERT_NE(tickets, nullptr);
-    tickets->capacity = 100;
-    tickets->count = 10;
-  }
-  GSpiderSolitairePage* open() {
-    page = dynamic_cast<GSpiderSolitairePage*>(
-        Page::open_first_page(tree(), "/home/g_spider_solitaire"));
-    frames(2);
-    if (page && page->_info_overlay && page->_info_overlay->is_visible())
-      page->_info_overlay->hide();
-    frames(1);
-    return page;
-  }
-  void start() {
-    tap(page->_solitaire_config->_start_button);
-    seconds(0.7);
-  }
+  GSpiderSolitairePage* open() { return open_page("/home/g_spider_solitaire"); }
   SSBoard* board() const { return page->board(); }
   void set_up(Decks decks, std::vector<int> stock = {}, std::vector<int> piles = {},
               int difficulty = 2) {
@@ -87,8 +51,6 @@ class SpiderTest : public testsupport::AppTest {
     seconds(due + 0.6);
   }
   std::vector<int> values(int column) const { return board()->deck(column)->get_card_values(); }
-
-  GSpiderSolitairePage* page = nullptr;
 };
 
 }  // namespace app::spider_test

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "client/pages/home/solitaire/solitaire_page_fixture.h"
 #include "client/pages/home/solitaire/test_board.h"
 #include "client/pages/templates/page.h"
 #include "engine/io/file_writer.h"
@@ -15,34 +16,21 @@
 
 namespace app::solitaire_test {
 
-using State = Game::State;
+using solitaire_page_test::State;
 
-class SolitaireTest : public testsupport::AppTest {
+class SolitaireTest : public solitaire_page_test::SolitairePageTest<TestSolitairePage> {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
+    SolitairePageTest::SetUp();
+    if (HasFatalFailure()) return;
     register_test_page();
     tickets = TicketManager::instance();
-    ASSERT_NE(tickets, nullptr);
-    tickets->capacity = 100;
-    tickets->count = 10;
   }
-  TestSolitairePage* open() {
-    page = dynamic_cast<TestSolitairePage*>(Page::open_first_page(tree(), TestSolitairePage::PAGE));
-    frames(2);
-    if (page && page->_info_overlay && page->_info_overlay->is_visible())
-      page->_info_overlay->hide();
-    frames(1);
-    return page;
-  }
+  TestSolitairePage* open() { return open_page(TestSolitairePage::PAGE); }
   void leave() {
     if (page) root()->remove_child(page);
     frames(2);
     page = nullptr;
-  }
-  void start() {
-    tap(page->_solitaire_config->_start_button);
-    seconds(0.7);
   }
   TestBoard* board() const { return page->board(); }
   // The disk, once the queued saves have landed.
@@ -51,7 +39,6 @@ class SolitaireTest : public testsupport::AppTest {
     return dir.file("saves/g_solitaire_test.sav");
   }
   bool has_save() const { return std::filesystem::exists(save_path()); }
-  engine::Vector2 centre(Card* c) const { return c->get_global_rect().get_center(); }
   // Down on the card, a few moves, up at `to` (the card's centre lands there).
   void drag(Card* c, engine::Vector2 to, double time = 0.3) {
     const double due = input().drag(centre(c), to, time);
@@ -71,7 +58,6 @@ class SolitaireTest : public testsupport::AppTest {
   }
 
   TicketManager* tickets = nullptr;
-  TestSolitairePage* page = nullptr;
 };
 
 }  // namespace app::solitaire_test
