@@ -3,6 +3,7 @@
 // file by hand, load it through the store as the game does, save a snapshot.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -54,7 +55,8 @@ struct SaveGameFixture {
   void save(const engine::Ref<Snapshot>& snapshot) {
     saves->save(*info, serializer, engine::Variant(snapshot));
   }
-  // The text reads as no saved game with one error line, and the file stays as it was.
+  // The text reads as no saved game with one error line, and the file is kept aside as it was:
+  // the next save starts afresh without writing over it.
   void expect_damaged(const std::string& text) {
     write(text);
     engine::LogCapture cap;
@@ -62,8 +64,12 @@ struct SaveGameFixture {
     const auto errors = cap.errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Failed to load game at"), std::string::npos) << errors[0];
-    // Reading never destroys what the user had.
-    EXPECT_EQ(read_file(path()), text);
+    EXPECT_NE(errors[0].find("moved to " + app::SaveGameManager::path_of(*info) + ".bad"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_EQ(read_file(path() + ".bad"), text);
+    EXPECT_FALSE(saves->has_save(*info));
+    std::filesystem::remove(path() + ".bad");
   }
 };
 

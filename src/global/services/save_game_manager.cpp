@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/io/file_access.h"
 #include "engine/io/file_writer.h"
+#include "engine/io/user_file.h"
 
 namespace app {
 
@@ -24,6 +25,10 @@ std::string SaveGameManager::path_of(const GameInfo& game_info) {
 void SaveGameManager::save(const GameInfo& game_info, SaveGameSerializer& serializer,
                            const engine::Variant& data) {
   std::string path = path_of(game_info);
+  if (_kept.count(path)) {
+    engine::log_error("Failed to save game at %s: a damaged save is there", path);
+    return;
+  }
   engine::make_dir_recursive(DIR);
   auto file = engine::FileAccess::open(path, engine::FileAccess::Mode::kWrite);
   if (!file) {
@@ -41,20 +46,25 @@ engine::Ref<engine::RefCounted> SaveGameManager::load(const GameInfo& game_info,
   std::string path = path_of(game_info);
   engine::Error err = engine::Error::kOk;
   auto file = engine::FileAccess::open(path, engine::FileAccess::Mode::kRead, &err);
+  const std::string what = engine::format("Failed to load game at %s", path);
+  auto set_aside = [&](const std::string& reason) {
+    if (engine::set_aside_user_file(path, what, reason) == engine::UserFileState::kKept)
+      _kept.insert(path);
+  };
   if (!file) {
-    if (err != engine::Error::kFileNotFound)
-      engine::log_error("Failed to load game at %s: %s", path, engine::error_string(err));
+    if (err != engine::Error::kFileNotFound) set_aside(engine::error_string(err));
     return nullptr;
   }
   auto snapshot = serializer.deserialize(*file);
   file->close();
-  if (!snapshot && !serializer.last_error().empty())
-    engine::log_error("Failed to load game at %s: %s", path, serializer.last_error());
+  // Null without a reason is a file that holds no game to resume: nothing wrong with it.
+  if (!snapshot && !serializer.last_error().empty()) set_aside(serializer.last_error());
   return snapshot;
 }
 
 void SaveGameManager::delete_save(const GameInfo& game_info) {
   std::string path = path_of(game_info);
+  if (_kept.count(path)) return;
   if (engine::file_exists(path)) engine::remove_file_async(path);
 }
 

@@ -37,6 +37,12 @@ void write(const std::string& path, const std::string& text) {
   std::ofstream(path) << text;
 }
 
+std::string read(const std::string& path) {
+  engine::flush_file_writes();
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 Ref<GameInfo> info_named(const std::string& name) {
   auto i = engine::make_ref<GameInfo>();
   i->set_name(name);
@@ -113,9 +119,30 @@ TEST(SaveGameManagerTest, RoundTripDeleteAndDamagedFiles) {
     EXPECT_EQ(sm->load(*info, ser), nullptr) << c.text;
     ASSERT_EQ(cap.errors().size(), 1u) << c.text;
     EXPECT_NE(cap.errors()[0].find(c.error), std::string::npos) << cap.errors()[0];
+    EXPECT_FALSE(sm->has_save(*info)) << c.text;  // moved aside: the next save starts afresh
   }
+  // Each damaged file is kept aside, none written over.
+  EXPECT_EQ(read(dir.file("saves/g_x.sav.bad")), damaged[0].text);
+  EXPECT_EQ(read(dir.file("saves/g_x.sav.bad.5")), damaged[4].text);
+  sm->save(*info, ser, snap);
+  EXPECT_TRUE(sm->load(*info, ser));
   sm->delete_save(*info);
   EXPECT_FALSE(sm->has_save(*info));
+
+  // A damaged save that cannot be moved aside (no room for ".bad" in the name) is never written
+  // over nor removed.
+  auto stuck = info_named(std::string(248, 'n'));
+  const std::string stuck_file = dir.file("saves/" + stuck->get_name() + ".sav");
+  write(stuck_file, "7\n");
+  {
+    engine::LogCapture cap;
+    EXPECT_EQ(sm->load(*stuck, ser), nullptr);
+    ASSERT_EQ(cap.errors().size(), 1u);
+    EXPECT_NE(cap.errors()[0].find("not written"), std::string::npos) << cap.errors()[0];
+  }
+  sm->save(*stuck, ser, snap);
+  sm->delete_save(*stuck);
+  EXPECT_EQ(read(stuck_file), "7\n");
 }
 
 // Each number field alone on a line, read as an integer and as a decimal: what is refused, what
@@ -286,12 +313,6 @@ TEST(GameInfoManagerTest, NewGameGetsDefaultsWithoutTouchingOthersAndBadFileIsRe
   EXPECT_TRUE(cap.contains("Failed to load info config: "));
   EXPECT_FALSE(gim->get_info("g_2048")->favourite);
   EXPECT_TRUE(gim->get_info("g_2048")->show_instructions);
-}
-
-std::string read(const std::string& path) {
-  engine::flush_file_writes();
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // Damaged record and data-store files: one line naming the file, the file kept as NAME.bad, an

@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/io/file_access.h"
-#include "engine/io/user_file.h"
 #include "engine/ui/box_container.h"
 #include "global/gui/gui_style.h"
 #include "global/services/palettes/palette.h"
@@ -117,20 +114,9 @@ void SolitairePage::_ready() {
 }
 
 engine::Ref<engine::RefCounted> SolitairePage::load_saved_game() {
-  if (!game_info || !_serializer) return nullptr;
-  const std::string path = SaveGameManager::path_of(*game_info);
-  engine::Error err = engine::Error::kOk;
-  auto file = engine::FileAccess::open(path, engine::FileAccess::Mode::kRead, &err);
-  if (!file) {
-    if (err != engine::Error::kFileNotFound)
-      engine::set_aside_user_file(path, "Saved game", engine::error_string(err));
-    return nullptr;
-  }
-  engine::Ref<engine::RefCounted> snapshot = _serializer->deserialize(*file);
-  file->close();
-  // A damaged file is kept aside for the user, and the next save starts afresh.
-  if (!snapshot) engine::set_aside_user_file(path, "Saved game", _serializer->last_error());
-  return snapshot;
+  SaveGameManager* saves = SaveGameManager::instance();
+  if (!saves || !game_info || !_serializer) return nullptr;
+  return saves->load(*game_info, *_serializer);
 }
 
 void SolitairePage::save_game() {
