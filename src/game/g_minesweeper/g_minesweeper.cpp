@@ -55,9 +55,7 @@ void GMinesweeper::set_board_position(float y) {
 }
 
 Dictionary GMinesweeper::_get_default_record() {
-  return Dictionary{{Difficulty::EASY->name, NO_BEST},
-                    {Difficulty::MODERATE->name, NO_BEST},
-                    {Difficulty::HARD->name, NO_BEST}};
+  return best_time::default_record();
 }
 
 Dictionary GMinesweeper::_get_reward(const Dictionary& data) {
@@ -106,7 +104,7 @@ Task<> GMinesweeper::_do_start_async(Dictionary data) {
     engine::Ref<Difficulty> d = data.get("difficulty").as_object<Difficulty>();
     difficulty = d ? d : Difficulty::EASY;
     time_limit = 0;
-    set_best(record.get(difficulty->name, NO_BEST).as_float(NO_BEST));
+    set_best(best_time::of(record, difficulty));
     const ms_tables::Size size =
         ms_tables::normal_size(difficulty->value, max_row_count, min_row_count,
                                {easy_mine_ratio, moderate_mine_ratio, hard_mine_ratio});

@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/core/signal.h"
 #include "engine/render/gradient.h"
+#include "game/best_time.h"
 #include "game/g_minesweeper/ms_board.h"
 #include "game/game.h"
 #include "game/mode.h"
@@ -20,7 +21,7 @@ class GMinesweeper : public Game {
   static constexpr int MAX_MINE_VALUE = 8;
   static constexpr double MAX_MINE_RATIO = 0.3;
   // The stored best that means "no best yet".
-  static constexpr double NO_BEST = 4294967295.0;  // 2^32 - 1
+  static constexpr double NO_BEST = best_time::NONE;
 
   GMinesweeper();
   ~GMinesweeper() override;
@@ -43,7 +44,7 @@ class GMinesweeper : public Game {
   double time_remaining() const { return time_limit - time; }
   double get_best() const { return _best; }
   void set_best(double best);
-  static bool is_no_best(double best) { return best >= NO_BEST; }
+  static bool is_no_best(double best) { return best_time::is_none(best); }
   int remaining_flag_count() const;
 
   engine::Signal<> flagged;

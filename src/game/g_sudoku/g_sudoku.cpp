@@ -1,7 +1,6 @@
 #include "game/g_sudoku/g_sudoku.h"
 
 #include "engine/core/log.h"
-#include "engine/util/time_text.h"
 #include "global/gui/loading_overlay.h"
 #include "global/services/ribbon/ribbon_manager.h"
 #include "global/services/save_game_manager.h"
@@ -13,10 +12,6 @@ namespace app {
 using engine::Dictionary;
 using engine::Ref;
 using engine::Task;
-
-std::string GSudoku::best_text(double best) {
-  return is_no_best(best) ? "-" : engine::format_time_mm_ss_sss(best);
-}
 
 GSudoku::GSudoku() {
   set_name("GSudoku");
@@ -54,9 +49,7 @@ int GSudoku::removals_for(const Ref<Difficulty>& difficulty) const {
 }
 
 Dictionary GSudoku::_get_default_record() {
-  return Dictionary{{Difficulty::EASY->name, NO_BEST},
-                    {Difficulty::MODERATE->name, NO_BEST},
-                    {Difficulty::HARD->name, NO_BEST}};
+  return best_time::default_record();
 }
 
 Dictionary GSudoku::_get_reward(const Dictionary&) {
@@ -144,7 +137,7 @@ Task<> GSudoku::_do_start_async(Dictionary data) {
     _save_pending = true;
     if (loading) loading->hide();
   }
-  set_best(record.get(_difficulty->name, NO_BEST).as_float(NO_BEST));
+  set_best(best_time::of(record, _difficulty));
   _since_save = 0;
   set_process(true);
 }

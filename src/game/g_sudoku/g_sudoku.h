@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/signal.h"
 #include "engine/ui/base_button.h"
+#include "game/best_time.h"
 #include "game/g_sudoku/sudoku_board.h"
 #include "game/g_sudoku/sudoku_serializer.h"
 #include "game/g_sudoku/sudoku_snapshot.h"
@@ -18,10 +19,9 @@ namespace app {
 class GSudoku : public Game {
  public:
   // The stored best that means "no best yet".
-  static constexpr double NO_BEST = 4294967295.0;  // 2^32 - 1
-  static bool is_no_best(double best) { return best >= NO_BEST; }
+  static constexpr double NO_BEST = best_time::NONE;
+  static bool is_no_best(double best) { return best_time::is_none(best); }
   // mm:ss.sss, or "-" for no best.
-  static std::string best_text(double best);
 
   GSudoku();
   ~GSudoku() override;

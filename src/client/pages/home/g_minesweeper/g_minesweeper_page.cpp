@@ -5,6 +5,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/scene2d/viewport.h"
 #include "engine/util/time_text.h"
+#include "game/best_time.h"
 #include "game/g_minesweeper/ms_button.h"
 #include "game/g_minesweeper/ms_rules.h"
 #include "global/gui/gui_style.h"
@@ -79,8 +80,8 @@ void GMinesweeperPage::_ready() {
   set_process(false);
   if (!is_set_up()) return;
   _game->flagged.connect(this, [this] { _show_flags(); });
-  _game->best_updated.connect(this,
-                              [this](double best) { _best_label->set_text(ms_best_text(best)); });
+  _game->best_updated.connect(
+      this, [this](double best) { _best_label->set_text(best_time::text(best)); });
   _measure_async().detach();
 }
 

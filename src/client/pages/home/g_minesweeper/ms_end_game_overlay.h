@@ -1,30 +1,22 @@
 #pragma once
-// The Minesweeper end panel: the base's reward and restart, then the game's time and, in
-// normal mode, the best time as it stood before this game. A loss can be revived again and
-// again (each time for a ticket), so the revive button follows the result, not the base's
-// once-only rule.
+// The Minesweeper end panel: the time and best of TimeEndGameOverlay. A loss can be revived
+// again and again (each time for a ticket), so the revive button follows the result, not the
+// base's once-only rule.
 #include <string>
 
-#include "client/components/end_game_overlay.h"
-#include "engine/ui/box_container.h"
-#include "engine/ui/label.h"
+#include "client/components/time_end_game_overlay.h"
 
 namespace app {
 
-class MsEndGameOverlay : public EndGameOverlay {
+class MsEndGameOverlay : public TimeEndGameOverlay {
  public:
-  explicit MsEndGameOverlay(std::string name = "MsEndGameOverlay");
+  explicit MsEndGameOverlay(std::string name = "MsEndGameOverlay")
+      : TimeEndGameOverlay(std::move(name), ":MS_BEST") {}
 
-  engine::Label* _time_label = nullptr;
-  engine::HBoxContainer* _best_container = nullptr;
-  engine::Label* _best_caption = nullptr;
-  engine::Label* _best_label = nullptr;
-
-  void render(const engine::Dictionary& data) override;
-  void apply_palette(const engine::Ref<Palette>& palette) override;
+ protected:
+  bool _can_revive(const engine::Dictionary& data) const override {
+    return !data.get("success", false).as_bool(false);
+  }
 };
-
-// mm:ss.sss, or "-" for the no-best value.
-std::string ms_best_text(double best);
 
 }  // namespace app

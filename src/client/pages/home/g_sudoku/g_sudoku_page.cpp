@@ -162,7 +162,7 @@ void GSudokuPage::_ready() {
   set_process(false);
   if (!is_set_up()) return;
   _game->best_updated.connect(
-      this, [this](double best) { _best_label->set_text(GSudoku::best_text(best)); });
+      this, [this](double best) { _best_label->set_text(best_time::text(best)); });
   _game->load_progressed.connect(this, [this](double p) { _progress_bar->set_value(p); });
   for (int d = 1; d <= 9; ++d)
     _digit_buttons[size_t(d - 1)]->pressed.connect(this, [this, d] { press_digit(d); });
