@@ -13,8 +13,7 @@ using engine::Dictionary;
 using engine::Ref;
 using engine::Task;
 
-GStorageFrenzy::GStorageFrenzy()
-    : _particles(PARTICLE_CAPACITY, [] { return std::make_unique<SfParticles>(); }) {
+GStorageFrenzy::GStorageFrenzy() {
   set_name("GStorageFrenzy");
   _particle_color = Palette().color_2;
 }
@@ -38,7 +37,6 @@ void GStorageFrenzy::_ready() {
   b->item_popped.connect(this,
                          [this](engine::Vector2 p, engine::Color c) { _on_item_popped(p, c); });
   b->lost.connect(this, [this] { _end(); });
-  _particles.prewarm(PARTICLE_CAPACITY);
 }
 
 double GStorageFrenzy::combo_wait_time() const {
@@ -94,23 +92,7 @@ void GStorageFrenzy::_on_combo_updated(int64_t combo) {
 void GStorageFrenzy::_on_item_popped(engine::Vector2 position, engine::Color color) {
   SfBoard* b = board.get();
   if (!b) return;
-  SfParticles* p = b->add_child(_particles.acquire());
-  p->set_modulate(color);
-  p->set_z_index(2);
-  p->set_position(position - b->get_global_position());
-  p->finished.connect(
-      this, [this, p] { _recycle_async(p).detach(); }, engine::kConnectOneShot);
-  p->restart();
-}
-
-Task<> GStorageFrenzy::_recycle_async(SfParticles* p) {
-  // Out of the tree after the frame whose step sent `finished`, then back into the pool.
-  if (engine::SceneTree* tree = get_tree()) co_await tree->process_frame;
-  if (engine::Node* parent = p->get_parent()) {
-    std::unique_ptr<engine::Node> owned = parent->remove_child(p);
-    owned.release();
-    _particles.release(std::unique_ptr<SfParticles>(p));
-  }
+  _particles.fire(this, b, position - b->get_global_position(), color)->set_z_index(2);
 }
 
 void GStorageFrenzy::_process(double delta) {

@@ -8,7 +8,6 @@
 #include "engine/core/object.h"
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
-#include "engine/util/object_pool.h"
 #include "game/g_zuziver_erarev/sf_board.h"
 #include "game/g_zuziver_erarev/sf_rules.h"
 #include "game/g_zuziver_erarev/sf_serializer.h"
@@ -16,6 +15,7 @@
 #include "game/game.h"
 #include "global/services/palettes/palette_receiver.h"
 #include "resources/particles/boom_particles.h"
+#include "resources/particles/burst_pool.h"
 
 namespace app {
 
@@ -78,11 +78,10 @@ class GStorageFrenzy : public Game, public PaletteReceiver {
   void _on_combo_updated(int64_t combo);
   void _on_item_popped(engine::Vector2 position, engine::Color color);
   void _end();
-  engine::Task<> _recycle_async(SfParticles* p);
 
   engine::Ref<Difficulty> _difficulty = Difficulty::MODERATE;
   int64_t _highscore = 0;
-  engine::ObjectPool<SfParticles> _particles;
+  BurstPool<SfParticles> _particles{PARTICLE_CAPACITY};
   engine::Color _particle_color;
   SfSerializer _serializer;
 };
