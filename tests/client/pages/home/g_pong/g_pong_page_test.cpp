@@ -136,6 +136,35 @@ TEST_F(GPongPageTest, LosingToTheBotIsADefeatWithoutReward) {
   EXPECT_EQ(CoinManager::instance()->count, 0);
 }
 
+TEST_F(GPongPageTest, TouchesOnceTheGameIsDecidedServeNothing) {
+  start(config()->_pvp_button);
+  game()->set_p2_score(4);
+  game()->p1->set_position({game()->p1->get_position().x, 5000});
+  game()->ball->set_direction({-1, 0});
+  for (int i = 0; i < 120 && game()->get_p2_score() < 5; ++i) frames(1);
+  ASSERT_EQ(game()->get_p2_score(), 5);
+  // Both halves, every few frames, while the ball's reset and the end panel's slide run.
+  for (int i = 0; i < 40; ++i) {
+    input().tap({i % 2 ? 570.0f : 150.0f, 1000}, 0);
+    frames(2);
+    ASSERT_TRUE(game()->ball->is_resting()) << i;
+  }
+  ASSERT_EQ(game()->state(), State::STOPPED);
+  // And while the configuration panel slides back in after the restart.
+  tap(page->_pong_endgame_overlay->_restart_button);
+  for (int i = 0; i < 40; ++i) {
+    input().tap({150, 1000}, 0);
+    frames(2);
+    ASSERT_TRUE(game()->ball->is_resting()) << i;
+  }
+  EXPECT_EQ(game()->state(), State::CONFIGURING);
+  seconds(1);  // the panel's slide
+  // The next game starts from rest at 0 to 0.
+  start(config()->_pvp_button);
+  EXPECT_TRUE(game()->ball->is_resting());
+  EXPECT_EQ(page->_p2_score_label->get_text(), "0");
+}
+
 class GPongScreenshotTest : public GPongPageTest,
                             public ::testing::WithParamInterface<const char*> {
  protected:
