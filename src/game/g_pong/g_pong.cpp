@@ -43,7 +43,6 @@ void GPong::_ready() {
   if (engine::Viewport* vp = engine::Viewport::of(get_tree()))
     _size_connection = vp->size_changed.connect(this, [this] { layout_court(); });
   layout_court();
-  _bursts.prewarm(BURSTS);
   ball->body_entered.connect(this, [this](engine::CollisionObject2D* o) { _on_contact(o); });
   bound->ball_exited.connect(this, [this](int side) { _on_ball_exited(side); });
 }
@@ -121,24 +120,7 @@ void GPong::_on_ball_exited(int side) {
 }
 
 void GPong::_burst(engine::Color color) {
-  std::unique_ptr<PongBurst> owned = _bursts.acquire();
-  owned->set_modulate(color);
-  owned->set_position(ball->get_position());
-  owned->set_z_index(1);
-  PongBurst* p = _court->add_child(std::move(owned));
-  p->finished.connect(
-      this, [this, p] { _recycle_async(p).detach(); }, engine::kConnectOneShot);
-  p->restart();
-}
-
-Task<> GPong::_recycle_async(PongBurst* p) {
-  // Out of the tree after the frame whose step sent `finished`, then back into the pool.
-  if (engine::SceneTree* tree = get_tree()) co_await tree->process_frame;
-  if (engine::Node* parent = p->get_parent()) {
-    std::unique_ptr<engine::Node> owned = parent->remove_child(p);
-    owned.release();
-    _bursts.release(std::unique_ptr<PongBurst>(p));
-  }
+  _bursts.fire(this, _court, ball->get_position(), color)->set_z_index(1);
 }
 
 Dictionary GPong::_get_reward(const Dictionary& data) {

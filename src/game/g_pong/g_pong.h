@@ -7,7 +7,6 @@
 
 #include "engine/core/signal.h"
 #include "engine/scene2d/node_2d.h"
-#include "engine/util/object_pool.h"
 #include "engine/util/random.h"
 #include "game/g_pong/pong_ball.h"
 #include "game/g_pong/pong_bot.h"
@@ -18,6 +17,7 @@
 #include "game/mode.h"
 #include "global/services/palettes/palette_receiver.h"
 #include "resources/particles/boom_particles.h"
+#include "resources/particles/burst_pool.h"
 
 namespace app {
 
@@ -85,14 +85,13 @@ class GPong : public Game, public PaletteReceiver {
   void _on_ball_exited(int side);
   void _check_end(int scorer);
   void _burst(engine::Color color);
-  engine::Task<> _recycle_async(PongBurst* burst);
 
   int _p1_score = 0, _p2_score = 0;
   engine::Ref<Mode> _mode = Mode::PVP;
   int _person = Player::P1;
   int _served = Player::P1;
   uint64_t _size_connection = 0;
-  engine::ObjectPool<PongBurst> _bursts{BURSTS};
+  BurstPool<PongBurst> _bursts{BURSTS};
   engine::Random _own_random;
   engine::Random* _random = &_own_random;
 };
