@@ -65,10 +65,12 @@ int distance_bonus(float x, float last_scoring_x) {
 }
 
 int quick_bonus(std::optional<double> t) {
-  if (!t || *t >= QUICK_WINDOW) return 0;
+  // Times are sums of frame steps: the tolerance keeps 0.5 s at 0 and 0.2 s at 7 where the sum
+  // lands a hair off.
+  constexpr double kTolerance = 1e-9;
+  if (!t || *t >= QUICK_WINDOW - kTolerance) return 0;
   const double elapsed = std::max(0.0, *t);
-  // The small lift keeps 0.2 s at 7 where the quotient lands a hair below 6.
-  return int(std::floor((QUICK_WINDOW - elapsed) / QUICK_WINDOW * 10 + 1e-9)) + 1;
+  return int(std::floor((QUICK_WINDOW - elapsed) / QUICK_WINDOW * 10 + kTolerance)) + 1;
 }
 
 float combo_scale(int combo) {

@@ -45,6 +45,8 @@ void GBounce::_ready() {
   p->jumped.connect(this, [this] { _on_jumped(); });
   p->grounded.connect(this, [this] { _on_grounded(); });
   p->died.connect(this, [this] { _on_died(); });
+  // After the step, so the camera is where the player has just moved to.
+  get_tree()->physics_frame.connect(this, [this] { _follow_player(); });
 }
 
 void GBounce::_exit_tree() {
@@ -97,7 +99,8 @@ void GBounce::_process(double delta) {
     p->die();
 }
 
-void GBounce::_physics_process(double) {
+void GBounce::_follow_player() {
+  if (!is_physics_processing()) return;
   engine::Camera2D* c = _camera.get();
   BouncePlayer* p = _player.get();
   if (c && p) c->set_position({p->get_position().x, c->get_position().y});

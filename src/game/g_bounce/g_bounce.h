@@ -42,7 +42,6 @@ class GBounce : public Game {
   void _ready() override;
   void _exit_tree() override;
   void _process(double delta) override;
-  void _physics_process(double delta) override;
 
  protected:
   engine::Dictionary _get_default_record() override;
@@ -56,6 +55,7 @@ class GBounce : public Game {
   engine::Vector2 _visible_size() const;
   void _update_camera_offset();
   void _camera_on_player();
+  void _follow_player();
   void _run(bool on);
   void _on_jumped();
   void _on_grounded();

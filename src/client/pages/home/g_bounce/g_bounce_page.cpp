@@ -127,7 +127,6 @@ GBouncePage::~GBouncePage() {
 
 void GBouncePage::_ready() {
   GamePage::_ready();
-  set_process(false);
   if (!is_set_up()) return;
   _game->score_updated.connect(this,
                                [this](int64_t s) { _score_label->set_text(std::to_string(s)); });
@@ -136,16 +135,10 @@ void GBouncePage::_ready() {
   _game->combo_updated.connect(this, [this](int64_t c) { _show_combo(c); });
   _touch_area->pressed_down.connect(this, [this] { _player->start_charging(); });
   _touch_area->released.connect(this, [this] { _player->release_jump(); });
-}
-
-void GBouncePage::_process(double) {
-  _charge_bar->set_value(_player->get_charge());
-}
-
-void GBouncePage::_on_game_state_changed(Game::State from, Game::State to) {
-  GamePage::_on_game_state_changed(from, to);
-  // The bar follows the charge only while the game runs; otherwise it keeps its last value.
-  set_process(to == Game::State::STARTED);
+  // After the frame's processing, so the bar shows this frame's charge.
+  get_tree()->process_frame.connect(this, [this] {
+    if (_game->state() == Game::State::STARTED) _charge_bar->set_value(_player->get_charge());
+  });
 }
 
 void GBouncePage::_show_combo(int64_t combo) {

@@ -54,11 +54,7 @@ class GBouncePage : public GamePage {
   BounceEndGameOverlay* _bounce_endgame_overlay = nullptr;
 
   void _ready() override;
-  void _process(double delta) override;
   void apply_palette(const engine::Ref<Palette>& palette) override;
-
- protected:
-  void _on_game_state_changed(Game::State from, Game::State to) override;
 
  private:
   void _show_combo(int64_t combo);
