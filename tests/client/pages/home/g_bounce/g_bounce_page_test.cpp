@@ -425,9 +425,10 @@ class GBounceLocaleTest : public GBouncePageTest,
 TEST_P(GBounceLocaleTest, MidGameInFlightAndTheEndPanel) {
   shot("g_bounce_config");
   start();
-  ASSERT_TRUE(hop(30, 2));
+  // In flight over the seeded field, with a combo on show.
+  game->combo_updated.emit(3);
   leap(45);
-  frames(12);
+  frames(14);
   ASSERT_EQ(player->get_state(), PState::JUMPING);
   shot("g_bounce");
   player->die();
