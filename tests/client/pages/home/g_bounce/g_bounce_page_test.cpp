@@ -388,6 +388,24 @@ TEST_F(GBouncePageTest, TheTouchAreaChargesAndLeaps) {
   EXPECT_GT(player->get_velocity().x, 0);
 }
 
+TEST_F(GBouncePageTest, TheChromeStaysPutWhileTheCameraMovesAndKeepsItsTaps) {
+  start();
+  const engine::Rect2 pause_rect = page->_pause_toggle->get_global_rect();
+  const engine::Rect2 score_rect = page->_score_label->get_global_rect();
+  leap(60);
+  frames(20);
+  ASSERT_NE(page->_camera->get_position().x, 200);
+  EXPECT_EQ(page->_pause_toggle->get_global_rect(), pause_rect);
+  EXPECT_EQ(page->_score_label->get_global_rect(), score_rect);
+  // The pause button takes its tap: no charge begins under it, and the flight stops.
+  tap(page->_pause_toggle);
+  EXPECT_EQ(game->state(), State::PAUSED);
+  const Vector2 at = player->get_position();
+  frames(10);
+  EXPECT_EQ(player->get_position(), at);
+  EXPECT_EQ(player->get_state(), PState::JUMPING);
+}
+
 TEST_F(GBouncePageTest, RewardsByDifficulty) {
   struct Case {
     engine::Ref<Difficulty> d;
