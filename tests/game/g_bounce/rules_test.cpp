@@ -108,7 +108,8 @@ TEST(BounceRulesTest, DistanceAndQuickBonuses) {
   struct Case {
     std::optional<double> t;
     int bonus;
-  } cases[] = {{0.0, 11}, {0.2, 7}, {0.25, 6}, {0.49, 1}, {0.5 - 1e-12, 0}, {0.5, 0}, {3.0, 0}, {std::nullopt, 0}};
+  } cases[] = {{0.0, 11},        {0.2, 7}, {0.25, 6}, {0.49, 1},
+               {0.5 - 1e-12, 0}, {0.5, 0}, {3.0, 0},  {std::nullopt, 0}};
   for (const Case& c : cases) EXPECT_EQ(quick_bonus(c.t), c.bonus) << c.t.value_or(-1);
 }
 

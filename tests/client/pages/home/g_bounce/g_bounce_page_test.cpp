@@ -449,6 +449,7 @@ TEST_P(GBounceLocaleTest, MidGameInFlightAndTheEndPanel) {
   frames(14);
   ASSERT_EQ(player->get_state(), PState::JUMPING);
   shot("g_bounce");
+  game->set_score(130);  // a score that pays coins, for the panel's reward
   player->die();
   ASSERT_TRUE(wait_for(State::STOPPED));
   seconds(1.5);
