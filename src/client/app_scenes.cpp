@@ -15,6 +15,7 @@
 #include "client/pages/home/g_liquid_sort/g_liquid_sort_page.h"
 #include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
 #include "client/pages/home/g_sliding_puzzle/g_sliding_puzzle_page.h"
+#include "client/pages/home/g_snake/g_snake_page.h"
 #include "client/pages/home/g_spider_solitaire/g_spider_solitaire_page.h"
 #include "client/pages/home/g_sudoku/g_sudoku_page.h"
 #include "client/pages/home/g_tcg/g_tcg_page.h"
@@ -41,6 +42,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GArrowPage>();
   SceneRegistry::register_class<GStorageFrenzyPage>();
   SceneRegistry::register_class<GMinesweeperPage>();
+  SceneRegistry::register_class<GSnakePage>();
   SceneRegistry::register_class<GSudokuPage>();
   SceneRegistry::register_class<GGomokuPage>();
   SceneRegistry::register_class<GDotsAndBoxesPage>();
