@@ -1,8 +1,9 @@
 #pragma once
 // One unit of the snake: a 36 px sprite that shows the head, the tail or a body picture
-// (straight, left or right turn) drawn facing right and turned to its facing (rotation 0 faces
-// right). The palette tints it through its self-modulate, so its own modulate is free for the
-// appearing and vanishing animations.
+// (straight, left or right turn) turned to its facing. The pictures are drawn facing right and
+// rasterised once in each of the four facings, so the sprite itself is never rotated. The
+// palette tints it through its self-modulate, so its own modulate is free for the appearing and
+// vanishing animations.
 #include <string>
 
 #include "engine/core/math.h"
@@ -46,10 +47,11 @@ class SnakeUnit : public engine::Sprite2D {
   // To EPSILON and transparent, easing cubic in.
   engine::Task<> pop_async(double duration);
 
-  // The pictures, white for the palette to tint.
-  static const engine::Ref<engine::Texture>& head_texture();
-  static const engine::Ref<engine::Texture>& tail_texture();
-  static const engine::Ref<engine::Texture>& body_texture(BodyPicture picture);
+  // The pictures in a facing, white for the palette to tint.
+  static const engine::Ref<engine::Texture>& head_texture(engine::Direction facing);
+  static const engine::Ref<engine::Texture>& tail_texture(engine::Direction facing);
+  static const engine::Ref<engine::Texture>& body_texture(BodyPicture picture,
+                                                          engine::Direction facing);
 
  private:
   void _show_picture();
