@@ -142,6 +142,16 @@ Task<> Snake::pop_async() {
   }
 }
 
+bool Snake::assign(const std::vector<SnakeRules::Cell>& cells) {
+  if (!_rules.assign(cells)) return false;
+  _sync_all();
+  for (SnakeUnit* u : _units) {
+    u->set_scale({1, 1});
+    u->set_modulate(engine::colors::kWhite);
+  }
+  return true;
+}
+
 void Snake::apply_palette(const engine::Ref<Palette>& palette) {
   if (!palette) return;
   _color = palette->color_2;

@@ -7,6 +7,7 @@
 // animations one after another, each unit with a "pop".
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/signal.h"
@@ -49,6 +50,9 @@ class Snake : public engine::Node2D, public PaletteReceiver {
   engine::Task<> revive_async();
   // Every unit vanishes in turn, head first; the last one's animation is not awaited.
   engine::Task<> pop_async();
+  // Lays the body out on the cells, head first, shown at once (tests, benchmarks); false, and
+  // nothing changes, for cells that make no body (SnakeRules::assign).
+  bool assign(const std::vector<SnakeRules::Cell>& cells);
 
   SnakeRules& rules() { return _rules; }
   const SnakeRules& rules() const { return _rules; }
