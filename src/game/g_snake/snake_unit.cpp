@@ -134,6 +134,9 @@ void SnakeUnit::render(const SnakeUnit& ahead) {
 
 engine::Task<> SnakeUnit::_tween_async(engine::Ref<engine::Tween> tw, engine::Vector2 scale,
                                        engine::Color tint, double duration) {
+  // A unit revived while it still vanishes takes only the new animation.
+  if (_tween && _tween != tw) _tween->kill();
+  _tween = tw;
   const double d = TweenManager::scaled(duration);
   tw->tween_property(this, &CanvasItem::get_modulate, &CanvasItem::set_modulate, tint, d);
   if (TweenManager* tm = TweenManager::instance()) {

@@ -62,6 +62,7 @@ class SnakeUnit : public engine::Sprite2D {
   Type _type = Type::BODY;
   BodyPicture _picture = BodyPicture::STRAIGHT;
   engine::Direction _facing = engine::Direction::RIGHT;
+  engine::Ref<engine::Tween> _tween;
 };
 
 }  // namespace app

@@ -182,6 +182,28 @@ TEST(GSnakeTest, EatingScoresACrashStopsWithTheOldBestAndTheRecordTakesTheNew) {
   EXPECT_EQ(f.game->record.get(":EASY", 0).as_int(0), 1);
 }
 
+TEST(GSnakeTest, OnAFullBoardTheFruitStaysHiddenAndPlayGoesOn) {
+  Fixture f;
+  f.start();
+  // Every cell row by row, turning at the walls, but the last one: the head stands next to it.
+  std::vector<Vector2i> path;
+  for (int y = -13; y <= 13; ++y)
+    for (int i = 0; i < 17; ++i) path.push_back({(y + 13) % 2 == 0 ? i - 8 : 8 - i, y});
+  path.pop_back();
+  ASSERT_TRUE(f.snake->assign({path.rbegin(), path.rend()}));
+  ASSERT_EQ(f.snake->rules().head().cell, Vector2i(7, 13));
+  f.snake->rules().set_fruit({8, 13});
+  f.game->_timer->start(0.01);
+  f.ht.advance_frames(2);
+  EXPECT_EQ(f.game->get_score(), 1);
+  EXPECT_EQ(f.snake->unit_count(), 459);
+  EXPECT_FALSE(f.board->has_fruit());
+  EXPECT_FALSE(f.board->get_fruit()->is_visible());
+  EXPECT_EQ(f.game->state(), State::STARTED);
+  // The next step runs into the wall.
+  f.crash();
+}
+
 TEST(GSnakeTest, TheRewardIsHalfTheScoreAndAPullPerFiftyCoins) {
   const struct {
     int64_t score, coins, pulls;
