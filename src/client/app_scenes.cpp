@@ -18,6 +18,7 @@
 #include "client/pages/home/g_schulte_table/g_schulte_table_page.h"
 #include "client/pages/home/g_pong/g_pong_page.h"
 #include "client/pages/home/g_sliding_puzzle/g_sliding_puzzle_page.h"
+#include "client/pages/home/g_snake/g_snake_page.h"
 #include "client/pages/home/g_spider_solitaire/g_spider_solitaire_page.h"
 #include "client/pages/home/g_sudoku/g_sudoku_page.h"
 #include "client/pages/home/g_tcg/g_tcg_page.h"
@@ -44,6 +45,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GArrowPage>();
   SceneRegistry::register_class<GStorageFrenzyPage>();
   SceneRegistry::register_class<GMinesweeperPage>();
+  SceneRegistry::register_class<GSnakePage>();
   SceneRegistry::register_class<GSudokuPage>();
   SceneRegistry::register_class<GGomokuPage>();
   SceneRegistry::register_class<GDotsAndBoxesPage>();
