@@ -40,13 +40,19 @@ int64_t read_integer(const Dictionary& d, const char* key, int64_t low, int64_t 
   return v->as_int();
 }
 
-// A time kept with single precision: finite as a float.
+// `x` with single precision, when it rounds to a finite float. The float's largest value is
+// written 3.4028235e+38, which reads back a little above it, so the band that rounds down to it
+// is taken too.
+bool to_single(double x, float& out) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  constexpr double kRoundsToMax = 3.4028235677973366e38;  // kMax plus half of its last step
+  if (!std::isfinite(x) || std::fabs(x) >= kRoundsToMax) return false;
+  out = std::fabs(x) > kMax ? float(std::copysign(kMax, x)) : float(x);
+  return true;
+}
+
 bool read_time(const Variant& v, float& out) {
-  if (!v.is_number()) return false;
-  const double x = v.as_float();
-  if (!std::isfinite(x) || std::fabs(x) > double(std::numeric_limits<float>::max())) return false;
-  out = float(x);
-  return std::isfinite(out);
+  return v.is_number() && to_single(v.as_float(), out);
 }
 
 void append_float(std::string& out, float value) {
@@ -129,8 +135,8 @@ std::string ZivazidScript::serialize(const ZivazidScript& script) {
   std::array<std::vector<float>, ZivazidCell::kCount + 1> cells;
   for (const Ref<ZivazidNoteData>& note : script.notes) {
     if (!note || !ZivazidCell::is_cell(note->cell)) continue;
-    const float time = float(note->timestamp);
-    if (!std::isfinite(time)) continue;
+    float time = 0;
+    if (!to_single(note->timestamp, time)) continue;
     // -0 would be written "-0" and read back as the integer 0.
     cells[note->cell].push_back(time == 0 ? 0.0f : time);
   }
