@@ -12,6 +12,8 @@
 #include "engine/core/log.h"
 #include "engine/i18n/translation_server.h"
 #include "engine/io/file_access.h"
+#include "engine/io/paths.h"
+#include "engine/render/texture.h"
 #include "game/g_zivazid/zivazid_script.h"
 #include "game/g_zivazid/zivazid_song_skin.h"
 #include "global/gui/texture_group.h"
@@ -80,7 +82,7 @@ TEST_F(ZivazidContentTest, SongsLastWholeBarsAndAreCredited) {
       EXPECT_LE(length, 120);
       EXPECT_TRUE(skin->need_unlock && skin->can_unlock);
     }
-    EXPECT_TRUE(engine::file_exists(music->cover)) << music->cover;
+    EXPECT_NE(engine::Texture::load(engine::globalize_path(music->cover)), nullptr) << music->cover;
     expect_translated(music->title);
     expect_translated(music->source);
     const std::string source = engine::TranslationServer::get().translate_in("en", music->source);
