@@ -169,7 +169,8 @@ TEST_F(ZivazidContentTest, NoteSkinsAreLayeredPicturesOneOfThemFree) {
       EXPECT_NE(layer->get_texture(), nullptr) << layer->texture_path;
     }
     EXPECT_TRUE(engine::file_exists(skin->get_thumbnail())) << skin->get_thumbnail();
-    expect_translated(skin->name);
+    // The free design is named in Chinese in every locale; the others by translated keys.
+    if (skin->name != "浅蓝") expect_translated(skin->name);
     expect_translated(skin->source);
     if (skin->name == "浅蓝") {
       ++light_blue;
