@@ -9,6 +9,7 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/io/file_access.h"
+#include "game/g_zivazid/zivazid_song.h"
 
 namespace app {
 
@@ -77,8 +78,7 @@ Ref<ZivazidScript> ZivazidScript::deserialize(std::string_view json, const std::
 
   const Variant* music = data.find("music_info");
   if (music && music->is_string()) script->music_info_path = music->as_string();
-  if (!script->music_info_path.empty())
-    script->music_info = engine::ResourceLoader::load_as<MusicInfo>(script->music_info_path);
+  script->music_info = ZivazidSong::load_music_info(script->music_info_path);
   if (!script->music_info)
     engine::log_error(
         "Failed to load music info from %s",

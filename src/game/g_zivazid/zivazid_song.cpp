@@ -9,6 +9,11 @@ using engine::Dictionary;
 using engine::Ref;
 using engine::Variant;
 
+Ref<MusicInfo> ZivazidSong::load_music_info(const std::string& path) {
+  if (path.empty() || engine::ResourceLoader::peek_type(path) != MusicInfo::TYPE) return nullptr;
+  return engine::ResourceLoader::load_as<MusicInfo>(path);
+}
+
 bool ZivazidSong::to_data(Dictionary& data) const {
   data.set("music_info", music_info ? music_info->get_path() : std::string());
   engine::Array list;
@@ -21,7 +26,7 @@ Ref<ZivazidSong> ZivazidSong::from_data(const Dictionary& data, const std::strin
   auto song = engine::make_ref<ZivazidSong>();
   const Variant music = data.get("music_info");
   if (music.is_string() && !music.as_string_ref().empty())
-    song->music_info = engine::ResourceLoader::load_as<MusicInfo>(music.as_string());
+    song->music_info = load_music_info(music.as_string());
   if (!song->music_info) {
     engine::log_error("Failed to load song %s: no music info %s", path, music.to_string());
     return nullptr;

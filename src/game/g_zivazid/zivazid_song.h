@@ -25,6 +25,9 @@ class ZivazidSong : public engine::Resource {
   // list of texts.
   static engine::Ref<ZivazidSong> from_data(const engine::Dictionary& data,
                                             const std::string& path);
+  // The music description at `path`, or null. A file of another type is not loaded at all: it
+  // could name the file that asked for it, and loading it would never end.
+  static engine::Ref<MusicInfo> load_music_info(const std::string& path);
   // Registers the song and its music description with ResourceLoader and as a skin resource.
   static void register_type();
 };

@@ -210,7 +210,14 @@ TEST_F(ZivazidScriptTest, DamagedChartsAreMendedAndLogged) {
        0,
        4,
        "Failed to load music info from user://song.wav"},
+      {"music a song that names itself",
+       R"("music_info": "user://loop.json", "notes": {})",
+       {},
+       0,
+       4,
+       "Failed to load music info from user://loop.json"},
   };
+  write("loop.json", R"({"type": "ZivazidSong", "music_info": "user://loop.json", "scripts": []})");
   for (const Case& c : cases) {
     engine::LogCapture log;
     Ref<ZivazidScript> s = ZivazidScript::deserialize("{" + c.text + "}", "fixture");

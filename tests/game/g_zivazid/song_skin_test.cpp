@@ -84,9 +84,11 @@ TEST_F(ZivazidSongSkinTest, OtherResourcesKeepThePlainAnswers) {
     EXPECT_EQ(skin->get_source(), "Own source");
     EXPECT_EQ(skin->get_thumbnail(), "res://own.svg");
   }
-  // A song whose description does not load, or whose charts are no list, is a broken skin.
+  // A song whose description does not load, or whose charts are no list, is a broken skin. A
+  // song that names itself as its description is not followed round.
+  write("loop.json", R"({"type": "ZivazidSong", "music_info": "user://loop.json", "scripts": []})");
   for (const std::string& resource :
-       {song("user://missing.json"), song("user://song.wav"),
+       {song("user://missing.json"), song("user://song.wav"), song("user://loop.json"),
         std::string(R"({"type": "ZivazidSong", "music_info": "user://song.json"})"),
         std::string(R"({"type": "ZivazidSong", "music_info": "user://song.json",
             "scripts": [1]})")}) {
