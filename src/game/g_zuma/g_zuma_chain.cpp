@@ -11,12 +11,12 @@ ZumaChain::~ZumaChain() = default;
 
 void ZumaChain::set_score(int64_t score) {
   _score = score;
-  if (_listener) _listener->score_updated(score);
+  if (_listener) _listener->score_changed(score);
 }
 
 void ZumaChain::set_combo(int combo) {
   _combo = combo;
-  if (_listener) _listener->combo_updated(combo);
+  if (_listener) _listener->combo_changed(combo);
 }
 
 // --- storage ---------------------------------------------------------------------------------
@@ -147,7 +147,7 @@ void ZumaChain::reset() {
 int ZumaChain::roll_in(int color) {
   if (_order.empty()) _order.push_back(_new_snake(Kind::TAIL));
   ZumaSnake* s = _order.back();
-  const int id = _new_ball(color, 0, s);
+  const int id = _new_ball(color < 0 ? _random_color() : color, 0, s);
   s->balls.push_back(id);
   float at = 0;
   for (size_t i = s->balls.size(); i-- > 0; at += DIAMETER)

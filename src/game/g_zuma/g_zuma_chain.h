@@ -65,8 +65,8 @@ class ZumaChain {
     virtual void ball_added(int id) {}
     // `scored` is false for the revive's pops.
     virtual void balls_popped(std::span<const int> ids, bool scored) {}
-    virtual void score_updated(int64_t score) {}
-    virtual void combo_updated(int combo) {}
+    virtual void score_changed(int64_t score) {}
+    virtual void combo_changed(int combo) {}
   };
 
   struct Saved {
@@ -94,8 +94,8 @@ class ZumaChain {
   // A new chain: score and combo 0, one empty TAIL segment.
   void reset();
   // One ball rolled in at the start, at the back of the last segment; every ball in front of it
-  // is set 48 ahead of the one behind. Its id.
-  int roll_in(int color);
+  // is set 48 ahead of the one behind. Its id. A colour below 0 is drawn at random.
+  int roll_in(int color = -1);
   // The chain of a saved game (see the serializer): score, and one standing segment per saved
   // one; a segment reaching below progress 24 feeds; an empty TAIL is added when the last does
   // not.
