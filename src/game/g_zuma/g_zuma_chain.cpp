@@ -46,9 +46,18 @@ bool ZumaChain::has_ball(int id) const {
 }
 
 int ZumaChain::_index_of(const ZumaSnake* s) const {
-  for (size_t i = 0; i < _order.size(); ++i)
-    if (_order[i] == s) return int(i);
-  return -1;
+  return s && s->index >= 0 && size_t(s->index) < _order.size() && _order[size_t(s->index)] == s
+             ? s->index
+             : -1;
+}
+
+void ZumaChain::_reindex() {
+  for (size_t i = 0; i < _order.size(); ++i) _order[i]->index = int(i);
+}
+
+void ZumaChain::_append(ZumaSnake* s) {
+  s->index = int(_order.size());
+  _order.push_back(s);
 }
 
 ZumaSnake* ZumaChain::get_prev_snake(const ZumaSnake* s) const {
@@ -64,12 +73,15 @@ ZumaSnake* ZumaChain::get_next_snake(const ZumaSnake* s) const {
 void ZumaChain::_drop(ZumaSnake* s) {
   s->kind = Kind::INVALID;
   const int i = _index_of(s);
+  s->index = -1;
   if (i >= 0) _order.erase(_order.begin() + i);
+  _reindex();
 }
 
 void ZumaChain::_replace(ZumaSnake* old, ZumaSnake* a, ZumaSnake* b) {
   int i = _index_of(old);
   old->kind = Kind::INVALID;
+  old->index = -1;
   if (i < 0) return;
   _order.erase(_order.begin() + i);
   for (ZumaSnake* n : {a, b}) {
@@ -78,6 +90,7 @@ void ZumaChain::_replace(ZumaSnake* old, ZumaSnake* a, ZumaSnake* b) {
     ++i;
     for (int id : n->balls) _balls[size_t(id)].snake = n;
   }
+  _reindex();
 }
 
 float ZumaChain::_clamp(float p) const {
@@ -141,11 +154,11 @@ void ZumaChain::reset() {
   set_score(0);
   set_combo(0);
   clear();
-  _order.push_back(_new_snake(Kind::TAIL));
+  _append(_new_snake(Kind::TAIL));
 }
 
 int ZumaChain::roll_in(int color) {
-  if (_order.empty()) _order.push_back(_new_snake(Kind::TAIL));
+  if (_order.empty()) _append(_new_snake(Kind::TAIL));
   ZumaSnake* s = _order.back();
   const int id = _new_ball(color < 0 ? _random_color() : color, 0, s);
   s->balls.push_back(id);
@@ -164,7 +177,7 @@ void ZumaChain::reload(int64_t score, const Saved& saved) {
   for (size_t i = 0; i < n; ++i) {
     if (saved.colors[i].empty()) continue;
     ZumaSnake* s = _new_snake(Kind::IDLE);
-    _order.push_back(s);
+    _append(s);
     const float head = float(saved.head_ratios[i]) * length();
     for (size_t k = 0; k < saved.colors[i].size(); ++k) {
       const float at = head - DIAMETER * float(k);
@@ -174,7 +187,7 @@ void ZumaChain::reload(int64_t score, const Saved& saved) {
       if (_listener) _listener->ball_added(id);
     }
   }
-  if (_order.empty() || _order.back()->kind != Kind::TAIL) _order.push_back(_new_snake(Kind::TAIL));
+  if (_order.empty() || _order.back()->kind != Kind::TAIL) _append(_new_snake(Kind::TAIL));
 }
 
 ZumaChain::Saved ZumaChain::save() const {
@@ -267,6 +280,7 @@ void ZumaChain::_merge_check(ZumaSnake* b) {
   const int junction = f->balls.back();
   _replace(f, merged, nullptr);
   _drop(b);
+  if (_listener) _listener->snakes_merged(f, b, merged);
   _match(merged, junction);
 }
 
@@ -356,6 +370,7 @@ void ZumaChain::_split(ZumaSnake* s, size_t lo, size_t hi) {
     }
   }
   _replace(s, front, back);
+  if (_listener) _listener->snake_split(front, back);
   _reverse_check(front);
   _reverse_check(back);
 }

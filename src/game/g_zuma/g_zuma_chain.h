@@ -32,6 +32,7 @@ struct ZumaSnake {
   float moved = 0;         // since the last fed ball (TAIL)
   int insertee = -1;       // the shot being pushed into place, or -1
   float pushed = 0;        // how far the balls in front of the insertee have moved
+  int index = -1;          // its place in the chain's list, -1 once out of it
   bool empty() const { return balls.empty(); }
 };
 
@@ -65,6 +66,11 @@ class ZumaChain {
     virtual void ball_added(int id) {}
     // `scored` is false for the revive's pops.
     virtual void balls_popped(std::span<const int> ids, bool scored) {}
+    // A run split a segment into these (either may be null); they are listed already.
+    virtual void snake_split(const ZumaSnake* front, const ZumaSnake* back) {}
+    // Two segments became one, listed already; the match check at the junction follows.
+    virtual void snakes_merged(const ZumaSnake* head, const ZumaSnake* tail,
+                               const ZumaSnake* merged) {}
     virtual void score_changed(int64_t score) {}
     virtual void combo_changed(int combo) {}
   };
@@ -136,6 +142,9 @@ class ZumaChain {
   ZumaSnake* _new_snake(Kind kind);
   int _index_of(const ZumaSnake* s) const;
   void _drop(ZumaSnake* s);
+  void _append(ZumaSnake* s);
+  // Every listed segment learns its place again (after the list changed).
+  void _reindex();
   void _replace(ZumaSnake* old, ZumaSnake* a, ZumaSnake* b);
   float _clamp(float p) const;
   void _step_snake(ZumaSnake* s, float dt);

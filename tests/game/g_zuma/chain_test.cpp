@@ -28,8 +28,18 @@ struct Recorder : ZumaChain::Listener {
   std::vector<int> combos;             // combo at each scored pop
   int unscored = 0;
   int added = 0;
+  int splits = 0;
+  int merges = 0;
   const ZumaChain* chain = nullptr;
   void ball_added(int) override { ++added; }
+  void snake_split(const ZumaSnake*, const ZumaSnake*) override { ++splits; }
+  void snakes_merged(const ZumaSnake* head, const ZumaSnake* tail,
+                     const ZumaSnake* merged) override {
+    ++merges;
+    EXPECT_EQ(head->kind, Kind::INVALID);
+    EXPECT_EQ(tail->kind, Kind::INVALID);
+    EXPECT_EQ(merged->balls.size(), head->balls.size() + tail->balls.size());
+  }
   void balls_popped(std::span<const int> ids, bool scored) override {
     if (!scored) {
       unscored += int(ids.size());
@@ -202,6 +212,8 @@ TEST_F(ZumaChainTest, AGapWithMatchingSidesClosesAt1000PxAndCombosScoreAndPitch)
   EXPECT_EQ(run_until_score_changes(64), 13);  // 192 px
   EXPECT_EQ(chain.score(), 3 + 8 + 9);
   EXPECT_EQ(rec.combos, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(rec.splits, 3);
+  EXPECT_EQ(rec.merges, 2);
   EXPECT_FLOAT_EQ(ZumaChain::pop_pitch(rec.combos[0]), 1.0f);
   EXPECT_FLOAT_EQ(ZumaChain::pop_pitch(rec.combos[1]), 1.05f);
   EXPECT_FLOAT_EQ(ZumaChain::pop_pitch(rec.combos[2]), 1.10f);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -206,13 +207,24 @@ TEST_F(ZumaGameTest, StartsShootsCombosLosesRevivesAndRestarts) {
                 .as_int(),
             final_score);
 
-  // Revive: only the balls up to the middle of the track stay; the game runs on.
+  // Revive: only the balls up to the middle of the track stay, popped one every 0.1 s and
+  // unscored, then the shooter reloads (two growths of 0.1 s) and the game runs on.
+  std::vector<int> order;
+  board->chain().ball_order(order);
+  const int past_middle = int(std::count_if(
+      order.begin(), order.end(), [&](int id) { return board->chain().ratio(id) > 0.5f; }));
+  ASSERT_GT(past_middle, 0);
   game->revive_async().detach();
-  ASSERT_TRUE(ht.advance_until([&] { return game->state() == State::STARTED; }));
+  int frames = 0;
+  while (game->state() != State::STARTED && frames < 1200) {
+    ht.advance_frames(1);
+    ++frames;
+  }
+  EXPECT_NEAR(frames, 6 * past_middle + 12, 3);
+  EXPECT_EQ(game->score(), final_score);
   EXPECT_TRUE(board->is_updating());
   EXPECT_FALSE(shooter->is_disabled());
-  EXPECT_LT(board->chain().ball_count(), on_track);
-  std::vector<int> order;
+  EXPECT_EQ(board->chain().ball_count(), on_track - past_middle);
   board->chain().ball_order(order);
   board->set_move_speed(0);
   for (int id : order) EXPECT_LE(board->chain().ratio(id), 0.5f + 1e-3f);
