@@ -4,6 +4,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "engine/render/canvas.h"
+#include "engine/render/texture.h"
 #include "engine/util/tween.h"
 #include "game/g_zuma/g_zuma_board.h"
 #include "global/services/palettes/palette.h"
@@ -76,9 +77,23 @@ void ZumaBall::apply_palette(const Ref<Palette>& palette) {
   _retint();
 }
 
+const Ref<engine::Texture>& ZumaBall::picture() {
+  static const Ref<engine::Texture> t = engine::Texture::from_svg_text(
+      R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="96" height="96" viewBox="0 0 96 96">
+<defs><radialGradient id="g" cx="38%" cy="34%" r="70%">
+<stop offset="0%" stop-color="#ffffff"/><stop offset="60%" stop-color="#e6e6e6"/>
+<stop offset="100%" stop-color="#9a9a9a"/></radialGradient></defs>
+<circle cx="48" cy="48" r="47" fill="url(#g)"/></svg>)svg",
+      int(ZumaBall::DIAMETER * 2), int(ZumaBall::DIAMETER * 2));
+  return t;
+}
+
 void ZumaBall::_draw(engine::Canvas& canvas) {
-  canvas.draw_circle({}, RADIUS, _tint);
-  canvas.draw_circle({-7, -8}, 8, engine::Color(1, 1, 1, 0.35f));
+  if (const Ref<engine::Texture>& t = picture()) {
+    canvas.draw_texture_rect(t.get(), {{-RADIUS, -RADIUS}, {DIAMETER, DIAMETER}}, false, _tint);
+  } else {
+    canvas.draw_circle({}, RADIUS, _tint);
+  }
 }
 
 Task<> ZumaBall::progress_async(float target, double duration) {

@@ -9,6 +9,7 @@
 #include "engine/physics/area_2d.h"
 #include "engine/physics/shape_2d.h"
 #include "engine/render/gradient.h"
+#include "engine/render/texture.h"
 #include "engine/scene2d/path_2d.h"
 #include "engine/scene2d/visible_on_screen_notifier_2d.h"
 #include "engine/util/tween.h"
@@ -30,6 +31,8 @@ class ZumaBall : public engine::PathFollow2D, public PaletteReceiver {
   static int color_count;
   // The ball gradient, shared; its four stops take color_1 to color_4 of the palette.
   static const engine::Ref<engine::Gradient>& gradient();
+  // A white ball lit from the top left, shared; each ball draws it in its tint.
+  static const engine::Ref<engine::Texture>& picture();
   // The two shapes, made once for all balls.
   static const engine::Ref<engine::CircleShape2D>& circle_shape();
   static const engine::Ref<engine::CapsuleShape2D>& capsule_shape();

@@ -25,7 +25,12 @@ class ZumaHole : public engine::Node2D {
   ZumaHole() : Node2D("Hole") {}
   engine::Color color = engine::Color(0, 0, 0, 0.6f);
   void _draw(engine::Canvas& canvas) override {
-    canvas.draw_circle({}, ZumaBall::RADIUS + 8, color);
+    const float r = ZumaBall::RADIUS + 8;
+    if (const auto& t = ZumaBall::picture()) {
+      canvas.draw_texture_rect(t.get(), {{-r, -r}, {2 * r, 2 * r}}, false, color);
+    } else {
+      canvas.draw_circle({}, r, color);
+    }
   }
 };
 
@@ -34,11 +39,11 @@ class ZumaHole : public engine::Node2D {
 ZumaBoard::ZumaBoard()
     : Node2D("ZumaBoard"), _particles(20, [] { return std::make_unique<ZumaParticles>(); }) {
   set_process_mode(engine::ProcessMode::kPausable);
-  _hole = add_child(std::make_unique<ZumaHole>());
   auto line = std::make_unique<engine::Line2D>();
   line->set_name("TrackLine");
   line->set_width(6);
   _track_line = add_child(std::move(line));
+  _hole = add_child(std::make_unique<ZumaHole>());
   _curve_node = add_child(std::make_unique<engine::Path2D>("Path2D"));
   _line_color = Palette::modulate_against(Palette().background_color);
   _track_line->set_default_color(_line_color);

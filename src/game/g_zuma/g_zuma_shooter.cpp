@@ -29,6 +29,8 @@ ZumaShooter::ZumaShooter() : Node2D("ZumaShooter") {
   line->set_name("AimLine");
   line->set_width(4);
   line->hide();
+  // Under the balls in hand, which are under the launcher.
+  line->set_z_index(-2);
   _line = add_child(std::move(line));
   _tint = Palette::modulate_against(Palette().background_color, 0.2f);
   _line->set_default_color(_tint);
