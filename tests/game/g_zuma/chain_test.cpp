@@ -153,6 +153,18 @@ TEST_F(ZumaChainTest, AShotIsPushedIntoPlaceAtInsertSpeedThenPacked) {
   for (size_t i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(progress_of(0, i), 1856 + 48 * float(4 - i));
 }
 
+TEST_F(ZumaChainTest, AShotStillBeingPushedGoesOnInItsPartWhenAnotherShotSplitsTheSegment) {
+  place({{2000, {0, 1, 2, 3, 3}}});
+  const int first = shoot(0, 1, 4, true);  // no run: pushed in before ball 1
+  chain.step(DT);
+  shoot(0, 5, 3, false);  // the 3s vanish behind it
+  ASSERT_EQ(layout(), "I:0412 | T:");
+  EXPECT_EQ(chain.snakes()[0]->insertee, first);
+  for (int f = 0; f < 4; ++f) chain.step(DT);
+  EXPECT_EQ(chain.snakes()[0]->insertee, -1);
+  for (size_t i = 0; i + 1 < 4; ++i) EXPECT_FLOAT_EQ(progress_of(0, i) - progress_of(0, i + 1), 48);
+}
+
 TEST_F(ZumaChainTest, ARunTakingTheBackOfTheTailLeavesAnEmptyTailThatFeedsEvery48Px) {
   place({{96, {0, 1, 1}}});
   ASSERT_EQ(layout(), "T:011");
