@@ -18,7 +18,9 @@ std::optional<Vector2> read_point(const Variant& v) {
   const engine::Array a = v.as_array();
   if (a.size() != 2 || !a.get(0, {}).is_number() || !a.get(1, {}).is_number()) return std::nullopt;
   const double x = a.get(0, {}).as_float(), y = a.get(1, {}).as_float();
-  if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
+  // Far beyond any screen: such a curve would bake into an endless list of points.
+  if (!(std::abs(x) <= ZumaMap::MAX_COORDINATE) || !(std::abs(y) <= ZumaMap::MAX_COORDINATE))
+    return std::nullopt;
   return Vector2{float(x), float(y)};
 }
 
@@ -51,9 +53,10 @@ engine::Ref<ZumaMap> ZumaMap::from_data(const engine::Dictionary& data, const st
   map->curve = engine::make_ref<engine::Curve2D>();
   const Variant interval = c.get("bake_interval");
   if (!interval.is_null()) {
-    if (!interval.is_number() || !(interval.as_float() > 0) ||
-        !std::isfinite(interval.as_float())) {
-      engine::log_error("Zuma map %s: \"bake_interval\" is not a positive number", path);
+    const double v = interval.as_float();
+    if (!interval.is_number() || !(v >= MIN_BAKE_INTERVAL && v <= MAX_BAKE_INTERVAL)) {
+      engine::log_error("Zuma map %s: \"bake_interval\" is not from %g to %g px", path,
+                        MIN_BAKE_INTERVAL, MAX_BAKE_INTERVAL);
       return nullptr;
     }
     map->curve->set_bake_interval(float(interval.as_float()));
@@ -71,6 +74,20 @@ engine::Ref<ZumaMap> ZumaMap::from_data(const engine::Dictionary& data, const st
       return nullptr;
     }
     map->curve->add_point(*position, *in_v, *out_v);
+  }
+  // The control polygon is never shorter than the curve: a bound that needs no bake.
+  double bound = 0;
+  for (int i = 0; i + 1 < map->curve->get_point_count(); ++i) {
+    const Vector2 a = map->curve->get_point_position(i);
+    const Vector2 b = map->curve->get_point_position(i + 1);
+    const Vector2 a_out = a + map->curve->get_point_out(i);
+    const Vector2 b_in = b + map->curve->get_point_in(i + 1);
+    bound += double(a.distance_to(a_out)) + double(a_out.distance_to(b_in)) +
+             double(b_in.distance_to(b));
+  }
+  if (bound > MAX_CURVE_LENGTH) {
+    engine::log_error("Zuma map %s: the curve is longer than %g px", path, MAX_CURVE_LENGTH);
+    return nullptr;
   }
   map->id = id.as_int();
   map->starting_balls = balls.as_int();

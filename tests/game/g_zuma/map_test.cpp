@@ -45,8 +45,13 @@ TEST(ZumaMapTest, BrokenMapsAreRefusedWithOneError) {
       {"one point", with(good, R"("points": [{"position": [0, 0]}])")},
       {"no points", with(good, R"("bake_interval": 5)")},
       {"zero interval", with(good, std::string(R"("bake_interval": 0, )") + points)},
+      {"tiny interval", with(good, std::string(R"("bake_interval": 0.01, )") + points)},
+      {"handle far off", with(good, R"("points": [{"position": [0, 0], "out": [1e30, 0]},
+                                                  {"position": [1, 0]}])")},
       {"bad handle", with(good, R"("points": [{"position": [0, 0], "in": "x"},
                                               {"position": [1, 0]}])")},
+      {"too long", with(good, R"("points": [{"position": [-90000, 0]},
+                                            {"position": [90000, 0]}])")},
       {"point not an object", with(good, R"("points": [3, {"position": [1, 0]}])")},
   };
   for (const auto& [name, text] : cases) {
