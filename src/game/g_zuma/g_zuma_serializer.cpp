@@ -53,7 +53,8 @@ engine::Ref<engine::RefCounted> ZumaSerializer::deserialize(engine::FileAccess& 
     if (reader.ok() && colors.empty()) reader.fail("a segment without balls");
     s->snake_body_colors.emplace_back(colors.begin(), colors.end());
   }
-  if (reader.ok() && !reader.at_end()) reader.fail("more colour lines than segments");
+  // Exactly one colour line per ratio: the final line break ends the file, no line follows.
+  if (reader.ok() && !file.eof_reached()) reader.fail("a line after the last segment's colours");
   if (!reader.ok()) {
     _error = reader.error();
     return nullptr;

@@ -2,7 +2,8 @@
 // saves/g_zuma.sav: the score, the map id, the colour count (2 to 4), "true" for an endless game
 // (anything else is a normal one), the speed index (0 to 2), the segments' front-ball ratios
 // (0 to 1, comma-separated; an empty line for an empty track), then one line of colour indices
-// per ratio, front ball first. Anything else reads as no saved game, and last_error() says why.
+// per ratio, front ball first, and nothing after them (a missing final line break is harmless).
+// Anything else reads as no saved game, and last_error() says why.
 #include <cstdint>
 #include <string>
 

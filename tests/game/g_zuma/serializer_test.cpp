@@ -75,6 +75,21 @@ TEST(ZumaSerializerTest, LineFourIsEndlessOnlyWhenItReadsTrue) {
   }
 }
 
+TEST(ZumaSerializerTest, AMissingFinalLineBreakAndWindowsLineEndsStillRead) {
+  for (const char* text :
+       {"5\n1\n2\ntrue\n0\n0.5\n0,1", "5\r\n1\r\n2\r\ntrue\r\n0\r\n0.5\r\n0,1\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(text)));
+    Fixture f;
+    f.write(text);
+    engine::LogCapture cap;
+    Ref<ZumaSnapshot> snap = f.load();
+    ASSERT_TRUE(snap);
+    EXPECT_TRUE(snap->endless_mode);
+    EXPECT_EQ(snap->snake_body_colors, (std::vector<std::vector<int>>{{0, 1}}));
+    EXPECT_TRUE(cap.errors().empty());
+  }
+}
+
 TEST(ZumaSerializerTest, DamagedSavesReadAsNoSavedGameWithOneError) {
   const std::string head = "5\n1\n3\nfalse\n1\n";
   const std::pair<const char*, std::string> cases[] = {
@@ -99,6 +114,8 @@ TEST(ZumaSerializerTest, DamagedSavesReadAsNoSavedGameWithOneError) {
       {"colour beyond the count", head + "0.5\n0,3\n"},
       {"negative colour", head + "0.5\n-1\n"},
       {"trailing comma", head + "0.5\n0,1,\n"},
+      {"a blank line after the colours", head + "0.5\n0,1\n\n"},
+      {"a blank line after an empty track", head + "\n\n"},
       {"binary noise", std::string("\x01\xff\x00\x7f", 4)},
   };
   for (const auto& [name, text] : cases) {
