@@ -170,6 +170,7 @@ TEST_F(ZumaGameTest, StartsShootsCombosLosesRevivesAndRestarts) {
   // The popped balls leave within their 0.1 s, their bursts back in the pool once done.
   ht.advance_seconds(1);
   EXPECT_EQ(board->particles_available(), 20u);
+  EXPECT_EQ(board->particles_created(), 20u);  // made once, reused
   int nodes = 0;
   for (const auto& c : board->curve_node()->children())
     nodes += dynamic_cast<ZumaBall*>(c.get()) ? 1 : 0;
@@ -270,6 +271,32 @@ TEST_F(ZumaGameTest, FiveQuickTapsFireFourAndASwapWhileTheTailGrowsChangesNothin
   ht.advance_seconds(2);
   EXPECT_EQ(fired, 4);
   EXPECT_EQ(shooter->pending_requests(), 0);
+}
+
+TEST_F(ZumaGameTest, TheAimLineEndsAtTheBallItMeetsOrAfter1000Px) {
+  start_new();
+  board->set_move_speed(0);
+  shooter->set_line_visible(true);
+  // Facing a ball of the chain: the line stops at its edge.
+  const int front = board->chain().front_ball();
+  aim_at(front);
+  ht.advance_frames(2);
+  ASSERT_EQ(shooter->aim_line()->get_point_count(), 2);
+  const Vector2 end = shooter->to_global(shooter->aim_line()->get_points()[1]);
+  EXPECT_NEAR(end.distance_to(board->ball_node(front)->get_global_position()), ZumaBall::RADIUS,
+              1.0f);
+  // Facing away: the full length.
+  shooter->set_rotation(float(M_PI));
+  ht.advance_frames(2);
+  EXPECT_NEAR(shooter->aim_line()->get_points()[1].length(), ZumaShooter::AIM_LENGTH, 0.5f);
+  // Hidden: no points; without aiming the line never shows.
+  shooter->set_line_visible(false);
+  EXPECT_FALSE(shooter->aim_line()->is_visible());
+  EXPECT_EQ(shooter->aim_line()->get_point_count(), 0);
+  shooter->line_disabled = true;
+  shooter->set_line_visible(true);
+  ht.advance_frames(2);
+  EXPECT_FALSE(shooter->aim_line()->is_visible());
 }
 
 TEST_F(ZumaGameTest, SpeedsFollowTheModeAndTheScore) {
