@@ -95,10 +95,7 @@ void BM_ZumaBoardFrame(benchmark::State& state) {
   auto* board = world->add_new_child<ZumaBoard>();
   auto* shooter = world->add_new_child<ZumaShooter>();
   engine::Random rng(4);
-  board->set_random(&rng);
-  board->set_shooter(shooter);
-  shooter->board = board;
-  shooter->random = &rng;
+  board->set_shooter(shooter, &rng);
   shooter->line_disabled = false;
   const engine::Ref<ZumaMap> map = spiral_map();
   auto setup = [&] {

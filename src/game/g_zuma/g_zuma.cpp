@@ -44,10 +44,7 @@ void GZuma::_ready() {
     return;
   }
   b->screenshot_mode = screenshot_mode;
-  b->set_random(&_random());
-  b->set_shooter(s);
-  s->board = b;
-  s->random = &_random();
+  b->set_shooter(s, &_random());
   b->combo_updated.connect(this, [this](int combo) { combo_updated.emit(combo); });
   b->score_updated.connect(this, [this](int64_t score) { _on_score(score); });
   b->lost.connect(this, [this] {

@@ -64,9 +64,13 @@ void ZumaBoard::_ready() {
   set_process(false);
 }
 
-void ZumaBoard::set_shooter(ZumaShooter* shooter) {
+void ZumaBoard::set_shooter(ZumaShooter* shooter, engine::Random* random) {
   _shooter = shooter;
-  if (shooter) shooter->fired.connect(this, [this] { _chain.set_combo(0); });
+  _chain.set_random(random);
+  if (!shooter) return;
+  shooter->board = this;
+  shooter->random = random;
+  shooter->fired.connect(this, [this] { _chain.set_combo(0); });
 }
 
 ZumaBall* ZumaBoard::ball_node(int id) const {

@@ -55,10 +55,10 @@ class ZumaBoard : public engine::Node2D, public PaletteReceiver, private ZumaCha
   engine::Signal<int> combo_updated;
   engine::Signal<> lost;
 
-  // The shooter whose `fired` sets the combo back to 0.
-  void set_shooter(ZumaShooter* shooter);
-  // The colour source for new balls (the game's stream; it must outlive the board).
-  void set_random(engine::Random* random) { _chain.set_random(random); }
+  // Pairs the board with its shooter (whose `fired` sets the combo back to 0 and whose shots
+  // come here) and gives both the colour source of new balls (the game's stream; it must outlive
+  // them).
+  void set_shooter(ZumaShooter* shooter, engine::Random* random);
 
   int64_t score() const { return _chain.score(); }
   int combo() const { return _chain.combo(); }

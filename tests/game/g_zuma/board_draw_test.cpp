@@ -25,9 +25,7 @@ TEST(ZumaBoardDrawTest, BallsShowTheirTintsWhereTheyStand) {
   auto* board = world->add_new_child<ZumaBoard>();
   auto* shooter = world->add_new_child<ZumaShooter>();
   engine::Random rng(4);
-  board->set_random(&rng);
-  shooter->random = &rng;
-  shooter->board = board;
+  board->set_shooter(shooter, &rng);
   const auto data = engine::parse_json(testsupport::fixture_file("g_zuma/map.json"));
   ASSERT_TRUE(data);
   auto map = ZumaMap::from_data(data->as_dictionary(), "map.json");
