@@ -244,7 +244,7 @@ void ZumaChain::_push(ZumaSnake* s, float dt) {
   }
   if (s->pushed < DIAMETER) return;
   s->pushed = 0;
-  _pack(s, _balls);
+  _pack(s);
   const int ref = s->insertee;
   s->insertee = -1;
   _match(s, ref);
@@ -276,7 +276,7 @@ void ZumaChain::_merge_check(ZumaSnake* b) {
   merged->balls = f->balls;
   merged->balls.insert(merged->balls.end(), b->balls.begin(), b->balls.end());
   merged->moved = b->moved;
-  _pack(merged, _balls);
+  _pack(merged);
   const int junction = f->balls.back();
   _replace(f, merged, nullptr);
   _drop(b);
@@ -302,12 +302,13 @@ void ZumaChain::_reverse(ZumaSnake* s, float dt) {
   if (s->empty() && s->kind != Kind::TAIL) _drop(s);
 }
 
-void ZumaChain::_pack(ZumaSnake* s, std::vector<Ball>& balls) {
+void ZumaChain::_pack(ZumaSnake* s) {
   if (s->empty()) return;
-  float at = balls[size_t(s->balls.back())].progress;
+  float at = _balls[size_t(s->balls.back())].progress;
   for (size_t i = s->balls.size() - 1; i-- > 0;) {
     at += DIAMETER;
-    balls[size_t(s->balls[i])].progress = at;
+    // Never beyond the hole, even when packed there.
+    _balls[size_t(s->balls[i])].progress = _clamp(at);
   }
 }
 

@@ -152,7 +152,7 @@ class ZumaChain {
   void _move_and_feed(ZumaSnake* s, float dt);
   void _merge_check(ZumaSnake* s);
   void _reverse(ZumaSnake* s, float dt);
-  static void _pack(ZumaSnake* s, std::vector<Ball>& balls);
+  void _pack(ZumaSnake* s);
   bool _match(ZumaSnake* s, int ref);
   void _split(ZumaSnake* s, size_t lo, size_t hi);
   void _reverse_check(ZumaSnake* x);

@@ -151,6 +151,14 @@ TEST_F(ZumaChainTest, AShotIsPushedIntoPlaceAtInsertSpeedThenPacked) {
   for (int f = 0; f < 3; ++f) chain.step(DT);
   EXPECT_EQ(chain.snakes()[0]->insertee, -1);
   for (size_t i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(progress_of(0, i), 1856 + 48 * float(4 - i));
+
+  // Packed at the hole: no ball goes beyond the end of the track.
+  place({{4790, {0, 1, 2}}});
+  shoot(0, 0, 3, true);
+  for (int f = 0; f < 4; ++f) chain.step(DT);
+  EXPECT_EQ(chain.snakes()[0]->insertee, -1);
+  EXPECT_FLOAT_EQ(progress_of(0, 0), 4800);
+  EXPECT_FLOAT_EQ(progress_of(0, 1), 4790);
 }
 
 TEST_F(ZumaChainTest, AShotStillBeingPushedGoesOnInItsPartWhenAnotherShotSplitsTheSegment) {
