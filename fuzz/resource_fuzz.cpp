@@ -20,6 +20,7 @@
 #include "fuzz/fuzz_support.h"
 #include "game/card/card_skin_preset.h"
 #include "game/g_zivazid/zivazid_song.h"
+#include "game/g_zuma/g_zuma_map.h"
 #include "game/game_info.h"
 #include "global/gui/texture_group.h"
 #include "global/gui/texture_layer.h"
@@ -126,6 +127,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   app::TextureGroup::register_type();
   app::CardSkinPreset::register_type();
   app::ZivazidSong::register_type();
+  app::ZumaMap::register_type();
   return 0;
 }
 

@@ -1,13 +1,14 @@
 // Saved games: the serializers of 2048, Liquid Sort, Sudoku, Arrow, Sliding Puzzle, Klotski,
-// Klondike, FreeCell, Spider and Zuziver Erarev and the solitaires' header, SaveReader's checked
-// reads on their own (integers, then decimals), and the line and CSV readers of FileAccess. The
-// first byte picks the reader ('0' 2048, '1' reader, '2' lines, '3' CSV, '4' Liquid Sort, '5'
-// decimals, '6' Sudoku, '7' Arrow, '8' solitaire header, '9' Sliding Puzzle, ':' Klotski, ';'
-// Klondike, '<' FreeCell, '=' Spider, '>' Zuziver Erarev; a new reader goes at the end), the rest
-// is the file. Besides "no crash, no sanitizer report": a saved game that loads writes back to a
-// file that loads the same, SaveReader keeps its promises (values finite and in range, taken from
-// whole lines that hold no NUL byte, defaults after the first failure), the line reader splits
-// exactly at line ends, and CSV records written back read the same.
+// Klondike, FreeCell, Spider, Zuziver Erarev and Zuma and the solitaires' header, SaveReader's
+// checked reads on their own (integers, then decimals), and the line and CSV readers of
+// FileAccess. The first byte picks the reader ('0' 2048, '1' reader, '2' lines, '3' CSV, '4'
+// Liquid Sort, '5' decimals, '6' Sudoku, '7' Arrow, '8' solitaire header, '9' Sliding Puzzle, ':'
+// Klotski, ';' Klondike, '<' FreeCell, '=' Spider, '>' Zuziver Erarev, '?' Zuma; a new reader
+// goes at the end), the rest is the file. Besides "no crash, no sanitizer report": a saved game
+// that loads writes back to a file that loads the same, SaveReader keeps its promises (values
+// finite and in range, taken from whole lines that hold no NUL byte, defaults after the first
+// failure), the line reader splits exactly at line ends, and CSV records written back read the
+// same.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -37,6 +38,8 @@
 #include "game/g_sliding_puzzle/sp_snapshot.h"
 #include "game/g_sudoku/sudoku_serializer.h"
 #include "game/g_sudoku/sudoku_snapshot.h"
+#include "game/g_zuma/g_zuma_serializer.h"
+#include "game/g_zuma/g_zuma_snapshot.h"
 #include "game/g_zuziver_erarev/sf_rules.h"
 #include "game/g_zuziver_erarev/sf_serializer.h"
 #include "game/g_zuziver_erarev/sf_snapshot.h"
@@ -511,6 +514,36 @@ void fuzz_zuziver(std::string_view bytes) {
   check(app::SfSerializer::to_text(*again) == written);
 }
 
+engine::Ref<app::ZumaSnapshot> read_zuma(std::string_view bytes) {
+  auto file = reopen(bytes);
+  app::ZumaSerializer serializer;
+  auto snapshot = std::dynamic_pointer_cast<app::ZumaSnapshot>(serializer.deserialize(*file));
+  check((snapshot != nullptr) == serializer.last_error().empty());
+  return snapshot;
+}
+
+// Whatever loads is a chain the board can place: colours in play, ratios on the track, one
+// non-empty colour list per ratio.
+void fuzz_zuma(std::string_view bytes) {
+  auto snapshot = read_zuma(bytes);
+  if (!snapshot) return;
+  check(snapshot->score >= 0 && snapshot->score <= app::ZumaSerializer::MAX_SCORE);
+  check(snapshot->color_count >= app::ZumaSerializer::MIN_COLORS &&
+        snapshot->color_count <= app::ZumaSerializer::MAX_COLORS);
+  check(snapshot->speed_option >= 0 &&
+        snapshot->speed_option <= app::ZumaSerializer::MAX_SPEED_OPTION);
+  check(snapshot->snake_head_positions.size() == snapshot->snake_body_colors.size());
+  for (double r : snapshot->snake_head_positions) check(std::isfinite(r) && r >= 0 && r <= 1);
+  for (const auto& colors : snapshot->snake_body_colors) {
+    check(!colors.empty());
+    for (int c : colors) check(c >= 0 && c < snapshot->color_count);
+  }
+  const std::string written = app::ZumaSerializer::to_text(*snapshot);
+  auto again = read_zuma(written);
+  check(again && again->same_as(*snapshot));
+  check(app::ZumaSerializer::to_text(*again) == written);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -523,6 +556,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::run_picked(data, size,
                    {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals,
                     fuzz_sudoku, fuzz_arrow, fuzz_solitaire, fuzz_sliding_puzzle, fuzz_klotski,
-                    fuzz_klondike, fuzz_free_cell, fuzz_spider, fuzz_zuziver});
+                    fuzz_klondike, fuzz_free_cell, fuzz_spider, fuzz_zuziver, fuzz_zuma});
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "engine/io/app_config.h"
 #include "game/card/card_skin_preset.h"
 #include "game/g_zivazid/zivazid_song_skin.h"
+#include "game/g_zuma/g_zuma_map.h"
 #include "global/gui/loading_overlay.h"
 #include "global/services/acquirables/coin_manager.h"
 #include "global/services/acquirables/daily_chest_manager.h"
@@ -103,6 +104,7 @@ void create_global_services(engine::SceneTree& tree, std::optional<uint64_t> see
   // Skin resource kinds before the skins are read.
   if (!engine::ResourceLoader::has_type(CardSkinPreset::TYPE)) CardSkinPreset::register_type();
   if (!SkinLoader::has_skin_class(ZivazidSongSkin::TYPE)) ZivazidSongSkin::register_type();
+  if (!engine::ResourceLoader::has_type(ZumaMap::TYPE)) ZumaMap::register_type();
   add<SkinManager>(tree);
   add<SkinSelectionManager>(tree);
 }
