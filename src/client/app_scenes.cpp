@@ -17,6 +17,7 @@
 #include "client/pages/home/g_sliding_puzzle/g_sliding_puzzle_page.h"
 #include "client/pages/home/g_spider_solitaire/g_spider_solitaire_page.h"
 #include "client/pages/home/g_sudoku/g_sudoku_page.h"
+#include "client/pages/home/g_tetris/g_tetris_page.h"
 #include "client/pages/home/g_tcg/g_tcg_page.h"
 #include "client/pages/home/g_tic_tac_toe/g_tic_tac_toe_page.h"
 #include "client/pages/home/g_zuziver_erarev/g_zuziver_erarev_page.h"
@@ -51,6 +52,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GSpiderSolitairePage>();
   SceneRegistry::register_class<GTcgPage>();
   SceneRegistry::register_class<GSlidingPuzzlePage>();
+  SceneRegistry::register_class<GTetrisPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<SkinToggle>();
   SceneRegistry::register_class<SkinUnlockOverlay>();

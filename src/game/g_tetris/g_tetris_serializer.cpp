@@ -45,11 +45,9 @@ engine::Ref<engine::RefCounted> TetrisSerializer::deserialize(engine::FileAccess
     for (int c = 0; c < TetrisRules::COL_COUNT; ++c) row[size_t(c)] = int8_t(values[size_t(c)]);
   }
   // The mode line is optional; any whole number goes through Mode's own reading.
-  if (reader.ok() && !reader.at_end()) {
-    const int64_t mode =
-        reader.int_line(std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
-    if (reader.ok()) snapshot->mode = Mode::from_value(mode)->value;
-  }
+  const auto mode = reader.optional_int_line(std::numeric_limits<int64_t>::min(),
+                                             std::numeric_limits<int64_t>::max());
+  if (mode) snapshot->mode = Mode::from_value(*mode)->value;
   if (reader.ok() && !reader.at_end()) reader.fail("more lines than a saved game holds");
   if (!reader.ok()) {
     _error = reader.error();
