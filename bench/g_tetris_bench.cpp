@@ -1,11 +1,14 @@
 // Tetris per-frame and per-lock work: a lock with its clearing, the snapshot and its saved text
 // on wells reached by seeded play; the drop distance the ghost needs after every move; and the
-// board node's whole drop (tiles moved, popped and the next piece in) in a headless tree.
+// board node's whole drop (tiles moved, popped and the next piece in) in a headless tree; and
+// whole frames of the page, drawn in software, while a piece falls a row every frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "bench_app.h"
+#include "client/pages/home/g_tetris/g_tetris_page.h"
 #include "engine/testing/headless_tree.h"
 #include "game/g_tetris/g_tetris_board.h"
 #include "game/g_tetris/g_tetris_rules.h"
@@ -120,6 +123,44 @@ void BM_TetrisBoardDrop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TetrisBoardDrop);
+
+// Frames of the whole page at 720 x 1280, drawn: the piece falls one row per frame (the fastest
+// speed), so every frame redraws the well, and a drop every 20 frames locks and saves.
+void BM_GTetrisPageFrames(benchmark::State& state) {
+  bench::use_fresh_user_dir("zelq-bench-tetris");
+  bench::BenchApp app(true, false);
+  auto* page = dynamic_cast<GTetrisPage*>(Page::open_first_page(app.app.tree(), "/home/g_tetris"));
+  if (!page) {
+    state.SkipWithError("the Tetris page did not open");
+    return;
+  }
+  for (int i = 0; i < 3; ++i) app.driver->step();
+  page->_info_overlay->hide();
+  page->_tetris_config_overlay->_start_button->press();
+  for (int i = 0; i < 240 && page->_game->state() != Game::State::STARTED; ++i) app.driver->step();
+  if (page->_game->state() != Game::State::STARTED) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  int frame = 0;
+  for (auto _ : state) {
+    if (page->_game->state() != Game::State::STARTED) {
+      state.PauseTiming();
+      page->_tetris_endgame_overlay->_restart_button->press();
+      for (int i = 0; i < 240 && page->_game->state() != Game::State::CONFIGURING; ++i)
+        app.driver->step();
+      page->_tetris_config_overlay->_start_button->press();
+      for (int i = 0; i < 240 && page->_game->state() != Game::State::STARTED; ++i)
+        app.driver->step();
+      state.ResumeTiming();
+    }
+    page->_fall_timer->wait_time = 0.001;
+    if (++frame % 20 == 0) page->_game->drop_piece();
+    app.driver->step();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GTetrisPageFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace app
