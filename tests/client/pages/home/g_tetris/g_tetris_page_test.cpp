@@ -451,6 +451,27 @@ TEST_F(GTetrisGestureTest, TapsDragsAndFlicks) {
   EXPECT_TRUE(save_exists());
 }
 
+TEST_F(GTetrisGestureTest, ANewPieceEndsAHeldDrag) {
+  engine::Vector2 at = kAt;
+  input().press(at);
+  frames(1);
+  for (int i = 0; i < 4; ++i) {
+    at.y += 10;
+    input().move(at);
+    frames(1);
+  }
+  ASSERT_EQ(page->_swipe_controller->state(), TetrisController::State::DRAGGED_V);
+  key("Down", true);  // the piece locks, the next one comes
+  EXPECT_EQ(page->_swipe_controller->state(), TetrisController::State::IDLE);
+  const int y = piece().y;
+  seconds(0.5);
+  EXPECT_EQ(piece().y, y);  // the finger still down steps nothing
+  // Lifting it drops nothing either.
+  input().release();
+  frames(2);
+  EXPECT_EQ(piece().y, y);
+}
+
 TEST_F(GTetrisGestureTest, ButtonModeTakesOverAtOnce) {
   engine::Setting* mode = AppSettingsManager::instance()->get_setting("g_tetris", "button_mode");
   ASSERT_NE(mode, nullptr);
