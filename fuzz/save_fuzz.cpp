@@ -1,11 +1,11 @@
 // Saved games: the serializers of 2048, Liquid Sort, Sudoku, Arrow, Sliding Puzzle, Klotski,
-// Klondike, FreeCell, Spider, Zuziver Erarev and Zuma and the solitaires' header, SaveReader's
-// checked reads on their own (integers, then decimals), and the line and CSV readers of
-// FileAccess. The first byte picks the reader ('0' 2048, '1' reader, '2' lines, '3' CSV, '4'
+// Klondike, FreeCell, Spider, Zuziver Erarev, Zuma and Tetris and the solitaires' header,
+// SaveReader's checked reads on their own (integers, then decimals), and the line and CSV readers
+// of FileAccess. The first byte picks the reader ('0' 2048, '1' reader, '2' lines, '3' CSV, '4'
 // Liquid Sort, '5' decimals, '6' Sudoku, '7' Arrow, '8' solitaire header, '9' Sliding Puzzle, ':'
-// Klotski, ';' Klondike, '<' FreeCell, '=' Spider, '>' Zuziver Erarev, '?' Zuma; a new reader
-// goes at the end), the rest is the file. Besides "no crash, no sanitizer report": a saved game
-// that loads writes back to a file that loads the same, SaveReader keeps its promises (values
+// Klotski, ';' Klondike, '<' FreeCell, '=' Spider, '>' Zuziver Erarev, '?' Zuma, '@' Tetris; a new
+// reader goes at the end), the rest is the file. Besides "no crash, no sanitizer report": a saved
+// game that loads writes back to a file that loads the same, SaveReader keeps its promises (values
 // finite and in range, taken from whole lines that hold no NUL byte, defaults after the first
 // failure), the line reader splits exactly at line ends, and CSV records written back read the
 // same.
@@ -38,11 +38,14 @@
 #include "game/g_sliding_puzzle/sp_snapshot.h"
 #include "game/g_sudoku/sudoku_serializer.h"
 #include "game/g_sudoku/sudoku_snapshot.h"
+#include "game/g_tetris/g_tetris_serializer.h"
+#include "game/g_tetris/g_tetris_snapshot.h"
 #include "game/g_zuma/g_zuma_serializer.h"
 #include "game/g_zuma/g_zuma_snapshot.h"
 #include "game/g_zuziver_erarev/sf_rules.h"
 #include "game/g_zuziver_erarev/sf_serializer.h"
 #include "game/g_zuziver_erarev/sf_snapshot.h"
+#include "game/mode.h"
 #include "global/services/save_game_serializer.h"
 
 namespace {
@@ -544,6 +547,28 @@ void fuzz_zuma(std::string_view bytes) {
   check(app::ZumaSerializer::to_text(*again) == written);
 }
 
+engine::Ref<app::TetrisSnapshot> read_tetris(std::string_view bytes) {
+  auto file = reopen(bytes);
+  app::TetrisSerializer serializer;
+  auto snapshot = std::dynamic_pointer_cast<app::TetrisSnapshot>(serializer.deserialize(*file));
+  check((snapshot != nullptr) == serializer.last_error().empty());
+  return snapshot;
+}
+
+// Whatever loads is a well of piece types or empty cells, a score in range and a mode value.
+void fuzz_tetris(std::string_view bytes) {
+  auto snapshot = read_tetris(bytes);
+  if (!snapshot) return;
+  check(snapshot->score >= 0 && snapshot->score <= app::TetrisSerializer::MAX_SCORE);
+  for (const auto& row : snapshot->board)
+    for (int v : row) check(v >= app::TetrisRules::EMPTY && v < app::TetrisRules::TYPE_COUNT);
+  check(app::Mode::from_value(snapshot->mode)->value == snapshot->mode);
+  const std::string written = app::TetrisSerializer::to_text(*snapshot);
+  auto again = read_tetris(written);
+  check(again && again->same_as(*snapshot));
+  check(app::TetrisSerializer::to_text(*again) == written);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -553,9 +578,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::run_picked(data, size,
-                   {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals,
-                    fuzz_sudoku, fuzz_arrow, fuzz_solitaire, fuzz_sliding_puzzle, fuzz_klotski,
-                    fuzz_klondike, fuzz_free_cell, fuzz_spider, fuzz_zuziver, fuzz_zuma});
+  fuzz::run_picked(
+      data, size,
+      {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals, fuzz_sudoku,
+       fuzz_arrow, fuzz_solitaire, fuzz_sliding_puzzle, fuzz_klotski, fuzz_klondike, fuzz_free_cell,
+       fuzz_spider, fuzz_zuziver, fuzz_zuma, fuzz_tetris});
   return 0;
 }

@@ -22,6 +22,7 @@
 #include "client/pages/home/g_spider_solitaire/g_spider_solitaire_page.h"
 #include "client/pages/home/g_sudoku/g_sudoku_page.h"
 #include "client/pages/home/g_tcg/g_tcg_page.h"
+#include "client/pages/home/g_tetris/g_tetris_page.h"
 #include "client/pages/home/g_tic_tac_toe/g_tic_tac_toe_page.h"
 #include "client/pages/home/g_zuziver_erarev/g_zuziver_erarev_page.h"
 #include "client/pages/home/home_page.h"
@@ -59,6 +60,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GSchulteTablePage>();
   SceneRegistry::register_class<GPongPage>();
   SceneRegistry::register_class<GBouncePage>();
+  SceneRegistry::register_class<GTetrisPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<SkinToggle>();
   SceneRegistry::register_class<SkinUnlockOverlay>();

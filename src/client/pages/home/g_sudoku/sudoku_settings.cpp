@@ -30,24 +30,13 @@ SudokuSettings::SudokuSettings(std::string name) : HBoxContainer(std::move(name)
 void SudokuSettings::_ready() {
   HBoxContainer::_ready();
   AppSettingsManager* settings = AppSettingsManager::instance();
-  for (size_t i = 0; i < _toggles.size(); ++i) {
-    Toggle* t = _toggles[i];
-    engine::Setting* s = settings ? settings->get_setting("g_sudoku", KEYS[i]) : nullptr;
-    _settings[i] = s;
-    if (!s) continue;
-    t->set_pressed_no_signal(s->get_value().as_bool(true));
-    t->toggled.connect(this, [s](bool on) { s->set_value(on); });
-    _connections[i] = s->updated.connect(
-        this, [t](const engine::Variant& v) { t->set_pressed_no_signal(v.as_bool(true)); });
-  }
+  for (size_t i = 0; i < _toggles.size(); ++i)
+    _links[i].link(this, _toggles[i],
+                   settings ? settings->get_setting("g_sudoku", KEYS[i]) : nullptr, true);
 }
 
 void SudokuSettings::_exit_tree() {
-  if (AppSettingsManager::instance())
-    for (size_t i = 0; i < _settings.size(); ++i)
-      if (_settings[i] && _connections[i]) _settings[i]->updated.disconnect(_connections[i]);
-  _settings = {};
-  _connections = {};
+  for (SettingToggleLink& link : _links) link.unlink();
   HBoxContainer::_exit_tree();
 }
 

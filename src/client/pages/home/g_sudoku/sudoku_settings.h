@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/io/settings_manager.h"
+#include "client/components/setting_toggle_link.h"
 #include "engine/ui/box_container.h"
 #include "global/gui/toggle.h"
 #include "global/services/palettes/palette_receiver.h"
@@ -26,8 +26,7 @@ class SudokuSettings : public engine::HBoxContainer, public PaletteReceiver {
   void apply_palette(const engine::Ref<Palette>& palette) override;
 
  private:
-  std::array<engine::Setting*, 3> _settings{};
-  std::array<uint64_t, 3> _connections{};
+  std::array<SettingToggleLink, 3> _links;
 };
 
 }  // namespace app
