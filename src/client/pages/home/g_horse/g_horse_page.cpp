@@ -31,7 +31,7 @@ GHorsePage::~GHorsePage() {
   cancel_tasks();
 }
 
-void GHorsePage::_unhandled_input(engine::InputEvent& event) {
+void GHorsePage::_input(engine::InputEvent& event) {
   if (!_takes_play_input() || !event.is_pressed()) return;
   const auto* key = event.as<engine::InputEventKey>();
   if (!key || key->echo) return;

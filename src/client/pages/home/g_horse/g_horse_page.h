@@ -33,7 +33,7 @@ class GHorsePage : public ReflexGamePage {
   HorseConfigOverlay* _horse_config_overlay = nullptr;
   HorseEndGameOverlay* _horse_endgame_overlay = nullptr;
 
-  void _unhandled_input(engine::InputEvent& event) override;
+  void _input(engine::InputEvent& event) override;
 };
 
 }  // namespace app

@@ -12,7 +12,8 @@ ReflexGamePage::ReflexGamePage(std::string name, std::string scene_path,
                                const std::string& game_name, bool with_time_bar)
     : GamePage(std::move(name), std::move(scene_path)) {
   game_info = find_game_info(game_name);
-  auto* info = _add_info_bar(INFO_TOP, INFO_HEIGHT, 24);
+  _info_bar = _add_info_bar(INFO_TOP, INFO_HEIGHT, 24);
+  auto* info = _info_bar;
   _captions.push_back(
       _add_info_label(info, "ScoreCaption", ":SCORE", gui_style::CAPTION_FONT_SIZE));
   _score_label = _add_info_label(info, "ScoreLabel", "0", gui_style::TITLE_FONT_SIZE);

@@ -25,6 +25,7 @@ class ReflexGamePage : public GamePage {
                  bool with_time_bar = true);
   ~ReflexGamePage() override;
 
+  engine::HBoxContainer* _info_bar = nullptr;
   engine::Label* _score_label = nullptr;
   engine::Label* _best_label = nullptr;
   TimeBar* _time_bar = nullptr;
@@ -37,7 +38,9 @@ class ReflexGamePage : public GamePage {
   // The game made by the page; it goes first, under the page's labels and overlays.
   void _attach(ReflexGame* game_node);
   void _on_game_state_changed(Game::State from, Game::State to) override;
-  // Key presses reach the game only while it can run (it pauses with the tree).
+  // Key presses reach the game only while it can run (it pauses with the tree). Pages read their
+  // keys before the controls do: a tapped button keeps the focus and would take Space or an
+  // arrow for itself.
   bool _takes_play_input() const;
 
   std::vector<engine::Label*> _captions;

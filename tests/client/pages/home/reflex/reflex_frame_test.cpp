@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "client/pages/home/g_horse/g_horse_page.h"
+#include "client/pages/home/g_spin_around/g_spin_around_page.h"
 #include "client/pages/home/reflex/reflex_fixture.h"
 
 namespace app {
@@ -15,6 +16,7 @@ namespace {
 struct HorseTraits {
   using Page = GHorsePage;
   static constexpr double INIT_WAIT = 2.0;
+  static constexpr int64_t POINTS = 1;
   // Each returns how long the action takes to play out.
   static double succeed(Page* p) {
     p->_game->advance(p->_game->current_target());
@@ -25,6 +27,23 @@ struct HorseTraits {
     return 0;
   }
   static TimeBar* bar(Page* p) { return p->_game->_time_bar; }
+};
+
+struct SpinAroundTraits {
+  using Page = GSpinAroundPage;
+  static constexpr double INIT_WAIT = 5.0;
+  static constexpr int64_t POINTS = 5;  // the hand right over the centre zone
+  static double succeed(Page* p) {
+    p->_game->_hand->set_rotation(p->_game->_trigger->get_rotation());
+    p->_game->hit();
+    return 0.3;  // the throw settles
+  }
+  static double fail(Page* p) {
+    p->_game->_hand->set_rotation(p->_game->_trigger->get_rotation() + 1.5f);
+    p->_game->hit();
+    return 0;
+  }
+  static TimeBar* bar(Page* p) { return p->_time_bar; }
 };
 
 template <typename T>
@@ -39,13 +58,13 @@ class ReflexFrameTest : public ReflexPageFixture<typename T::Page> {
   TimeBar* bar() { return T::bar(this->page); }
 };
 
-using Games = ::testing::Types<HorseTraits>;
+using Games = ::testing::Types<HorseTraits, SpinAroundTraits>;
 TYPED_TEST_SUITE(ReflexFrameTest, Games);
 
 TYPED_TEST(ReflexFrameTest, NormalModeShrinksPerSuccessAndRunsOut) {
   this->start(false);
   for (int i = 0; i < 3; ++i) this->succeed();
-  EXPECT_EQ(this->game->score, 3);
+  EXPECT_EQ(this->game->score, 3 * TypeParam::POINTS);
   EXPECT_NEAR(this->game->wait_time, TypeParam::INIT_WAIT * std::pow(0.99, 3), 1e-9);
   EXPECT_TRUE(this->game->is_counting_down());
   EXPECT_NEAR(this->bar()->get_max(), this->game->wait_time, 1e-9);
