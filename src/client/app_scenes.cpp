@@ -22,6 +22,7 @@
 #include "client/pages/home/g_zuziver_erarev/g_zuziver_erarev_page.h"
 #include "client/pages/home/g_horse/g_horse_page.h"
 #include "client/pages/home/g_spin_around/g_spin_around_page.h"
+#include "client/pages/home/g_step_up/g_step_up_page.h"
 #include "client/pages/home/home_page.h"
 #include "client/pages/login/login_page.h"
 #include "client/pages/templates/scene_transition_overlay.h"
@@ -55,6 +56,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GSlidingPuzzlePage>();
   SceneRegistry::register_class<GHorsePage>();
   SceneRegistry::register_class<GSpinAroundPage>();
+  SceneRegistry::register_class<GStepUpPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<SkinToggle>();
   SceneRegistry::register_class<SkinUnlockOverlay>();

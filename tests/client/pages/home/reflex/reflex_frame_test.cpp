@@ -8,6 +8,7 @@
 
 #include "client/pages/home/g_horse/g_horse_page.h"
 #include "client/pages/home/g_spin_around/g_spin_around_page.h"
+#include "client/pages/home/g_step_up/g_step_up_page.h"
 #include "client/pages/home/reflex/reflex_fixture.h"
 
 namespace app {
@@ -58,7 +59,28 @@ class ReflexFrameTest : public ReflexPageFixture<typename T::Page> {
   TimeBar* bar() { return T::bar(this->page); }
 };
 
-using Games = ::testing::Types<HorseTraits, SpinAroundTraits>;
+struct StepUpTraits {
+  using Page = GStepUpPage;
+  static constexpr double INIT_WAIT = 2.0;
+  static constexpr int64_t POINTS = 1;
+  static SuRules::Side right_side(Page* p) {
+    SuBrickSet* set = p->_game->_brick_set;
+    return set->next_brick()->get_global_position().x > p->_game->_player->get_global_position().x
+               ? SuRules::RIGHT
+               : SuRules::LEFT;
+  }
+  static double succeed(Page* p) {
+    p->_game->advance(right_side(p));
+    return 0.15;  // one step
+  }
+  static double fail(Page* p) {
+    p->_game->advance(right_side(p) == SuRules::LEFT ? SuRules::RIGHT : SuRules::LEFT);
+    return 0.15;
+  }
+  static TimeBar* bar(Page* p) { return p->_time_bar; }
+};
+
+using Games = ::testing::Types<HorseTraits, SpinAroundTraits, StepUpTraits>;
 TYPED_TEST_SUITE(ReflexFrameTest, Games);
 
 TYPED_TEST(ReflexFrameTest, NormalModeShrinksPerSuccessAndRunsOut) {
@@ -120,9 +142,9 @@ TYPED_TEST(ReflexFrameTest, TheModesKeepSeparateBests) {
 TYPED_TEST(ReflexFrameTest, AfterAReviveNothingRunsOutUntilTheNextSuccess) {
   this->start(false);
   this->succeed();
-  const double wait = this->game->wait_time;
   this->fail();
   this->revive();
+  const double wait = this->game->wait_time;
   this->frames(2);
   EXPECT_FALSE(this->game->is_counting_down());
   EXPECT_DOUBLE_EQ(this->bar()->get_value(), 0);
