@@ -111,11 +111,6 @@ void GHorse::_process(double) {
   _update_bar();
 }
 
-Dictionary GHorse::_get_reward(const Dictionary& data) {
-  const ReflexRules::Reward r = HorseRules::reward(data.get("score", 0).as_int(0));
-  return Dictionary{{"coin", r.coin}, {"tcg", r.tcg}};
-}
-
 Task<> GHorse::_do_start_async(Dictionary data) {
   _begin(data);
   _queue = HorseRules::first_targets(random());

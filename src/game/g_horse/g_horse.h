@@ -48,7 +48,7 @@ class GHorse : public ReflexGame {
   void _process(double delta) override;
 
  protected:
-  engine::Dictionary _get_reward(const engine::Dictionary& data) override;
+  ReflexRules::Reward _reward(int64_t score) const override { return HorseRules::reward(score); }
   engine::Task<> _do_start_async(engine::Dictionary data) override;
   engine::Task<> _do_stop_async(engine::Dictionary data) override;
   engine::Task<> _do_revive_async(engine::Dictionary data) override;

@@ -172,11 +172,6 @@ void GSpinAround::apply_palette(const engine::Ref<Palette>& palette) {
   _sub_trigger_particles->set_modulate(palette->color_2);
 }
 
-Dictionary GSpinAround::_get_reward(const Dictionary& data) {
-  const ReflexRules::Reward r = SaRules::reward(data.get("score", 0).as_int(0));
-  return Dictionary{{"coin", r.coin}, {"tcg", r.tcg}};
-}
-
 Task<> GSpinAround::_do_start_async(Dictionary data) {
   _begin(data);
   speed = init_speed;

@@ -63,7 +63,7 @@ class GSpinAround : public ReflexGame, public PaletteReceiver {
   void apply_palette(const engine::Ref<Palette>& palette) override;
 
  protected:
-  engine::Dictionary _get_reward(const engine::Dictionary& data) override;
+  ReflexRules::Reward _reward(int64_t score) const override { return SaRules::reward(score); }
   engine::Task<> _do_start_async(engine::Dictionary data) override;
   engine::Task<> _do_stop_async(engine::Dictionary data) override;
   engine::Task<> _do_revive_async(engine::Dictionary data) override;

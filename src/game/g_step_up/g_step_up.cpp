@@ -87,11 +87,6 @@ Task<> GStepUp::_stand_up_async() {
   co_await _brick_set->reset_async(reset_time);
 }
 
-Dictionary GStepUp::_get_reward(const Dictionary& data) {
-  const ReflexRules::Reward r = SuRules::reward(data.get("score", 0).as_int(0));
-  return Dictionary{{"coin", r.coin}, {"tcg", r.tcg}};
-}
-
 Task<> GStepUp::_do_start_async(Dictionary data) {
   _begin(data);
   _requests.clear();

@@ -43,7 +43,7 @@ class GStepUp : public ReflexGame {
   void _ready() override;
 
  protected:
-  engine::Dictionary _get_reward(const engine::Dictionary& data) override;
+  ReflexRules::Reward _reward(int64_t score) const override { return SuRules::reward(score); }
   engine::Task<> _do_start_async(engine::Dictionary data) override;
   engine::Task<> _do_stop_async(engine::Dictionary data) override;
   engine::Task<> _do_revive_async(engine::Dictionary data) override;

@@ -28,6 +28,11 @@ Dictionary ReflexGame::_get_default_record() {
   return Dictionary{{Mode::NORMAL->name, 0}, {Mode::ENDLESS->name, 0}};
 }
 
+Dictionary ReflexGame::_get_reward(const Dictionary& data) {
+  const ReflexRules::Reward r = _reward(data.get("score", 0).as_int(0));
+  return Dictionary{{"coin", r.coin}, {"tcg", r.tcg}};
+}
+
 Dictionary ReflexGame::stop_data() const {
   return Dictionary{{"score", score}, {"highscore", _start_highscore}};
 }

@@ -55,6 +55,9 @@ class ReflexGame : public Game {
 
  protected:
   engine::Dictionary _get_default_record() override;
+  // {"coin", "tcg"} by the game's formula.
+  engine::Dictionary _get_reward(const engine::Dictionary& data) final;
+  virtual ReflexRules::Reward _reward(int64_t score) const = 0;
   // The frame's stop: the countdown stops, "lost" and a medium vibration, a higher score raises
   // the mode's best and saves the record.
   engine::Task<> _do_stop_async(engine::Dictionary data) override;
