@@ -18,6 +18,7 @@ struct HorseTraits {
   using Page = GHorsePage;
   static constexpr double INIT_WAIT = 2.0;
   static constexpr int64_t POINTS = 1;
+  static constexpr int FLOOR_AT = 299;
   // Each returns how long the action takes to play out.
   static double succeed(Page* p) {
     p->_game->advance(p->_game->current_target());
@@ -28,17 +29,21 @@ struct HorseTraits {
     return 0;
   }
   static TimeBar* bar(Page* p) { return p->_game->_time_bar; }
+  static void quicken(Page*) {}
 };
 
 struct SpinAroundTraits {
   using Page = GSpinAroundPage;
   static constexpr double INIT_WAIT = 5.0;
   static constexpr int64_t POINTS = 5;  // the hand right over the centre zone
+  static constexpr int FLOOR_AT = 390;
   static double succeed(Page* p) {
+    // Judged against the target's angle now, even during its throw.
     p->_game->_hand->set_rotation(p->_game->_trigger->get_rotation());
     p->_game->hit();
-    return 0.3;  // the throw settles
+    return 0;
   }
+  static void quicken(Page*) {}
   static double fail(Page* p) {
     p->_game->_hand->set_rotation(p->_game->_trigger->get_rotation() + 1.5f);
     p->_game->hit();
@@ -63,6 +68,7 @@ struct StepUpTraits {
   using Page = GStepUpPage;
   static constexpr double INIT_WAIT = 2.0;
   static constexpr int64_t POINTS = 1;
+  static constexpr int FLOOR_AT = 299;
   static SuRules::Side right_side(Page* p) {
     SuBrickSet* set = p->_game->_brick_set;
     return set->next_brick()->get_global_position().x > p->_game->_player->get_global_position().x
@@ -71,12 +77,15 @@ struct StepUpTraits {
   }
   static double succeed(Page* p) {
     p->_game->advance(right_side(p));
-    return 0.15;  // one step
+    return p->_game->advance_time + 0.02;  // one step
   }
   static double fail(Page* p) {
     p->_game->advance(right_side(p) == SuRules::LEFT ? SuRules::RIGHT : SuRules::LEFT);
-    return 0.15;
+    return p->_game->advance_time + 0.02;
   }
+  // At the floor a step lasts as long as the countdown, so one press per step cannot keep up:
+  // shorter steps (a scene may set them) leave room between the presses.
+  static void quicken(Page* p) { p->_game->advance_time = 0.05; }
   static TimeBar* bar(Page* p) { return p->_time_bar; }
 };
 
@@ -95,6 +104,19 @@ TYPED_TEST(ReflexFrameTest, NormalModeShrinksPerSuccessAndRunsOut) {
   this->seconds(this->game->wait_time + 0.1);
   EXPECT_NE(this->game->state(), Game::State::STARTED);
   ASSERT_TRUE(this->wait_for(Game::State::STOPPED));
+}
+
+TYPED_TEST(ReflexFrameTest, TheCountdownReachesItsFloorAtItsShrinkAndStaysThere) {
+  TypeParam::quicken(this->page);
+  this->start(false);
+  for (int i = 1; i < TypeParam::FLOOR_AT; ++i) this->succeed();
+  ASSERT_EQ(this->game->state(), Game::State::STARTED);
+  EXPECT_GT(this->game->wait_time, 0.1);
+  this->succeed();
+  EXPECT_DOUBLE_EQ(this->game->wait_time, 0.1);
+  this->succeed();
+  EXPECT_DOUBLE_EQ(this->game->wait_time, 0.1);
+  EXPECT_EQ(this->game->score, (TypeParam::FLOOR_AT + 1) * TypeParam::POINTS);
 }
 
 TYPED_TEST(ReflexFrameTest, EndlessModeKeepsTheStartingLength) {
