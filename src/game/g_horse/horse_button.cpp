@@ -35,6 +35,7 @@ HorseButton::HorseButton(std::string name) : engine::Button(std::move(name)) {
   normal_sb = flat_style();
   hint_sb = flat_style();
   add_theme_stylebox_override("focus", gui_style::no_focus());
+  play_click = false;  // a press plays the tune's note instead
   _next_indicator = indicator(this, "NextIndicator", horse_art::next_indicator_svg());
   _next_next_indicator = indicator(this, "NextNextIndicator", horse_art::next_next_indicator_svg());
   set_hint(Position::IDLE);

@@ -21,6 +21,7 @@ GSpinAroundPage::GSpinAroundPage() : ReflexGamePage("GSpinAroundPage", PATH, GAM
   _tap_button->set_flat(true);
   _tap_button->set_action_mode(engine::BaseButton::ActionMode::kPress);
   _tap_button->add_theme_stylebox_override("focus", gui_style::no_focus());
+  _tap_button->play_click = false;  // a hit has its own sound
   // The score and the best sit on the hub.
   gui_style::place_top_centre(_info_bar, -kHubLabelsWidth / 2,
                               GSpinAround::CENTRE_Y - INFO_HEIGHT / 2, kHubLabelsWidth,

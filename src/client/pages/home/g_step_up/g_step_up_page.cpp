@@ -38,6 +38,7 @@ engine::Button* step_button(engine::Node* parent, const char* name, bool left) {
   b->set_icon_alignment(engine::HorizontalAlignment::kCenter);
   b->set_action_mode(engine::BaseButton::ActionMode::kPress);
   b->add_theme_stylebox_override("focus", gui_style::no_focus());
+  b->play_click = false;  // a step request plays its own sound
   return b;
 }
 
