@@ -15,14 +15,15 @@ std::string fmt(const char* f, double a, double b, double c, double d, double e,
   return buf;
 }
 
-// A leg from its hip: the thigh swings by `swing`, the shin bends back by `bend` (radians).
-std::string leg(double hx, double hy, double swing, double bend) {
+// A leg from its hip: the thigh swings by `swing`, the shin bends back by `bend` (radians). The
+// far legs are fainter, so the two pairs read apart.
+std::string leg(double hx, double hy, double swing, double bend, double opacity = 1.0) {
   const double kx = hx + 34 * std::sin(swing), ky = hy + 34 * std::cos(swing);
   const double fx = kx + 34 * std::sin(swing - bend), fy = ky + 34 * std::cos(swing - bend);
-  return fmt(
-      "<path d=\"M%.1f %.1f L%.1f %.1f L%.1f %.1f\" fill=\"none\" stroke=\"#fff\" "
-      "stroke-width=\"9\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>",
-      hx, hy, kx, ky, fx, fy);
+  return fmt("<path d=\"M%.1f %.1f L%.1f %.1f L%.1f %.1f\" fill=\"none\" stroke=\"#fff\" "
+             "stroke-width=\"9\" stroke-linecap=\"round\" stroke-linejoin=\"round\" ",
+             hx, hy, kx, ky, fx, fy) +
+         fmt("stroke-opacity=\"%.2f\"/>", opacity, 0, 0, 0, 0, 0);
 }
 
 }  // namespace
@@ -31,7 +32,12 @@ std::string run_frame_svg(int index) {
   const double phase = 2 * kPi * double(index) / FRAME_COUNT;
   // The body rises and falls twice per stride.
   const double lift = 3 * std::sin(2 * phase);
+  // A rotary gallop: the two front legs and the two hind legs each swing a quarter apart; the
+  // far pair goes behind the body.
+  const double hip_y = 92 + lift;
   std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" height=\"180\">";
+  s += leg(164, hip_y, 0.55 * std::sin(phase + 0.6), 0.5 + 0.4 * std::cos(phase + 0.6), 0.55);
+  s += leg(92, hip_y, -0.55 * std::sin(phase + 2.8), -0.4 - 0.3 * std::cos(phase + 2.8), 0.55);
   s += fmt("<g transform=\"translate(0 %.1f)\">", lift, 0, 0, 0, 0, 0);
   s += "<ellipse cx=\"118\" cy=\"76\" rx=\"58\" ry=\"25\" fill=\"#fff\"/>";
   s += "<polygon points=\"150,66 184,26 204,34 176,84\" fill=\"#fff\"/>";
@@ -42,12 +48,8 @@ std::string run_frame_svg(int index) {
           "stroke-linecap=\"round\"/>",
           60 + 8 * std::sin(phase), 86 + 10 * std::sin(phase), 0, 0, 0, 0);
   s += "</g>";
-  // A rotary gallop: the two front legs and the two hind legs each swing a quarter apart.
-  const double hip_y = 92 + lift;
   s += leg(152, hip_y, 0.55 * std::sin(phase), 0.5 + 0.4 * std::cos(phase));
-  s += leg(164, hip_y, 0.55 * std::sin(phase + 0.6), 0.5 + 0.4 * std::cos(phase + 0.6));
   s += leg(80, hip_y, -0.55 * std::sin(phase + 2.2), -0.4 - 0.3 * std::cos(phase + 2.2));
-  s += leg(92, hip_y, -0.55 * std::sin(phase + 2.8), -0.4 - 0.3 * std::cos(phase + 2.8));
   s += "</svg>";
   return s;
 }
