@@ -57,7 +57,6 @@ bool GStepUp::_may_step(uint64_t serial) const {
 
 Task<> GStepUp::_work_queue_async() {
   const uint64_t serial = run_serial();
-  _working = true;
   while (!_requests.empty()) {
     if (!_may_step(serial)) break;
     const SuRules::Side side = _requests.front();
@@ -69,17 +68,14 @@ Task<> GStepUp::_work_queue_async() {
     if (!_may_step(serial)) break;
     if (!landed) {
       _requests.clear();
-      _working = false;
       _fail();
       co_return;
     }
     _set_score(score + 1);
     _requests.pop();
   }
-  if (serial == run_serial()) {
-    _requests.clear();
-    _working = false;
-  }
+  // A later run owns the queue now.
+  if (serial == run_serial()) _requests.clear();
 }
 
 Task<> GStepUp::_stand_up_async() {
@@ -90,7 +86,6 @@ Task<> GStepUp::_stand_up_async() {
 Task<> GStepUp::_do_start_async(Dictionary data) {
   _begin(data);
   _requests.clear();
-  _working = false;
   co_await _stand_up_async();
 }
 
@@ -101,14 +96,12 @@ Task<> GStepUp::_do_stop_async(Dictionary data) {
 
 Task<> GStepUp::_do_revive_async(Dictionary) {
   _requests.clear();
-  _working = false;
   co_await _stand_up_async();
 }
 
 Task<> GStepUp::_do_restart_async(Dictionary data) {
   co_await ReflexGame::_do_restart_async(std::move(data));
   _requests.clear();
-  _working = false;
   co_await _player->fall_async(reset_time);
 }
 

@@ -36,8 +36,6 @@ class GStepUp : public ReflexGame {
   // A step request from the buttons or the arrow keys.
   void advance(SuRules::Side side);
   size_t queued_steps() const { return _requests.size(); }
-  // Whether a queue is being worked.
-  bool is_stepping() const { return _working; }
 
   void _enter_tree() override;
   void _ready() override;
@@ -56,7 +54,6 @@ class GStepUp : public ReflexGame {
   engine::Task<> _stand_up_async();
 
   SuStepQueue _requests;
-  bool _working = false;
 };
 
 }  // namespace app
