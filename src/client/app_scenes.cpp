@@ -11,6 +11,7 @@
 #include "client/pages/home/g_dots_and_boxes/g_dots_and_boxes_page.h"
 #include "client/pages/home/g_free_cell_solitaire/g_free_cell_solitaire_page.h"
 #include "client/pages/home/g_gomoku/g_gomoku_page.h"
+#include "client/pages/home/g_horse/g_horse_page.h"
 #include "client/pages/home/g_klondike_solitaire/g_klondike_solitaire_page.h"
 #include "client/pages/home/g_klotski/g_klotski_page.h"
 #include "client/pages/home/g_liquid_sort/g_liquid_sort_page.h"
@@ -20,6 +21,8 @@
 #include "client/pages/home/g_sliding_puzzle/g_sliding_puzzle_page.h"
 #include "client/pages/home/g_snake/g_snake_page.h"
 #include "client/pages/home/g_spider_solitaire/g_spider_solitaire_page.h"
+#include "client/pages/home/g_spin_around/g_spin_around_page.h"
+#include "client/pages/home/g_step_up/g_step_up_page.h"
 #include "client/pages/home/g_sudoku/g_sudoku_page.h"
 #include "client/pages/home/g_tcg/g_tcg_page.h"
 #include "client/pages/home/g_tetris/g_tetris_page.h"
@@ -61,6 +64,9 @@ void register_app_scenes() {
   SceneRegistry::register_class<GPongPage>();
   SceneRegistry::register_class<GBouncePage>();
   SceneRegistry::register_class<GTetrisPage>();
+  SceneRegistry::register_class<GHorsePage>();
+  SceneRegistry::register_class<GSpinAroundPage>();
+  SceneRegistry::register_class<GStepUpPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<SkinToggle>();
   SceneRegistry::register_class<SkinUnlockOverlay>();
