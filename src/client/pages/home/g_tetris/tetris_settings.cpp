@@ -6,17 +6,15 @@
 #include "engine/render/style_box.h"
 #include "game/g_tetris/g_tetris_rules.h"
 #include "global/gui/gui_style.h"
-#include "global/services/app_settings_manager.h"
 #include "global/services/palettes/palette.h"
 
 namespace app {
 
 namespace {
 
-Toggle* add_switch(engine::Node* parent, const char* name, const char* text) {
-  Toggle* t = parent->add_new_child<Toggle>(name);
-  t->set_toggle_mode(true);
-  t->use_switch_pictures();
+SettingToggle* add_switch(engine::Node* parent, const char* name, const char* key, bool fallback,
+                          const char* text) {
+  auto* t = parent->add_new_child<SettingToggle>(name, "g_tetris", key, fallback);
   t->set_text(text);
   t->add_theme_font_size_override("font_size", gui_style::TEXT_FONT_SIZE);
   t->set_custom_minimum_size({0, 56});
@@ -28,29 +26,14 @@ Toggle* add_switch(engine::Node* parent, const char* name, const char* text) {
 
 TetrisSettings::TetrisSettings(std::string name) : VBoxContainer(std::move(name)) {
   set_separation(8);
-  _button_mode_toggle = add_switch(this, "ButtonModeToggle", ":G_TETRIS_BUTTON_MODE");
-  _drop_hint_toggle = add_switch(this, "DropHintToggle", ":G_TETRIS_DROP_HINT");
-  _drop_hint_toggle->set_pressed_no_signal(true);
-}
-
-void TetrisSettings::_ready() {
-  VBoxContainer::_ready();
-  AppSettingsManager* settings = AppSettingsManager::instance();
-  if (!settings) return;
-  _button_mode.link(this, _button_mode_toggle, settings->get_setting("g_tetris", "button_mode"),
-                    false);
-  _drop_hint.link(this, _drop_hint_toggle, settings->get_setting("g_tetris", "drop_hint"), true);
-}
-
-void TetrisSettings::_exit_tree() {
-  _button_mode.unlink();
-  _drop_hint.unlink();
-  VBoxContainer::_exit_tree();
+  _button_mode_toggle =
+      add_switch(this, "ButtonModeToggle", "button_mode", false, ":G_TETRIS_BUTTON_MODE");
+  _drop_hint_toggle = add_switch(this, "DropHintToggle", "drop_hint", true, ":G_TETRIS_DROP_HINT");
 }
 
 void TetrisSettings::apply_palette(const engine::Ref<Palette>& palette) {
   if (!palette) return;
-  for (Toggle* t : {_button_mode_toggle, _drop_hint_toggle}) {
+  for (SettingToggle* t : {_button_mode_toggle, _drop_hint_toggle}) {
     t->set_self_modulate(palette->icon_color);
     for (const char* name :
          {"font_color", "font_pressed_color", "font_hover_color", "font_hover_pressed_color"})

@@ -2,9 +2,8 @@
 // The two switches of Tetris: "g_tetris"/button_mode (the six buttons instead of gestures) and
 // "g_tetris"/drop_hint (the ghost). Each shows its setting, stores it when toggled and follows
 // it when it changes elsewhere; the page and the game take a change at once.
-#include "client/components/setting_toggle_link.h"
 #include "engine/ui/box_container.h"
-#include "global/gui/toggle.h"
+#include "global/gui/setting_toggle.h"
 #include "global/services/palettes/palette_receiver.h"
 
 namespace app {
@@ -13,16 +12,10 @@ class TetrisSettings : public engine::VBoxContainer, public PaletteReceiver {
  public:
   explicit TetrisSettings(std::string name = "TetrisSettings");
 
-  Toggle* _button_mode_toggle = nullptr;
-  Toggle* _drop_hint_toggle = nullptr;
+  SettingToggle* _button_mode_toggle = nullptr;
+  SettingToggle* _drop_hint_toggle = nullptr;
 
-  void _ready() override;
-  void _exit_tree() override;
   void apply_palette(const engine::Ref<Palette>& palette) override;
-
- private:
-  SettingToggleLink _button_mode;
-  SettingToggleLink _drop_hint;
 };
 
 // A preview of a piece type: its four tiles, drawn small and tinted.
