@@ -1,0 +1,145 @@
+#include "game/g_ludo/ludo_piece.h"
+
+#include <cmath>
+
+#include "engine/render/canvas.h"
+#include "engine/util/easing.h"
+#include "game/g_ludo/ludo_cell.h"
+#include "game/g_ludo/ludo_player_utils.h"
+#include "global/services/palettes/palette.h"
+#include "global/services/sfx/sfx_library.h"
+#include "global/services/sfx/sfx_manager.h"
+#include "global/services/tween_manager.h"
+#include "global/services/vibration/vibration_manager.h"
+
+namespace app {
+
+LudoPiece::LudoPiece(int p, int index)
+    : Control("Piece" + std::to_string(index)), player(p), _index(index) {
+  set_mouse_filter(kMouseFilterIgnore);
+  set_size({SIZE, SIZE});
+  set_pivot_offset({SIZE / 2, SIZE / 2});
+  _button = add_new_child<engine::BaseButton>("Button");
+  _button->set_play_click(false);
+  // A little larger than the disc: pieces are small targets for a finger.
+  _button->set_position({-6, -6});
+  _button->set_size({SIZE + 12, SIZE + 12});
+  _button->set_disabled(true);
+  _button->pressed.connect(this, [this] { pressed.emit(this); });
+  apply_palette(engine::make_ref<Palette>());
+}
+
+LudoPiece::~LudoPiece() {
+  if (_tween) _tween->kill();
+  cancel_tasks();
+}
+
+void LudoPiece::enable(bool enabled) {
+  _enabled = enabled;
+  _button->set_disabled(!enabled);
+  queue_redraw();
+}
+
+void LudoPiece::set_centre(engine::Vector2 p) {
+  set_position(p - engine::Vector2(SIZE / 2, SIZE / 2));
+}
+
+engine::Vector2 LudoPiece::get_centre() const {
+  return get_position() + engine::Vector2(SIZE / 2, SIZE / 2);
+}
+
+void LudoPiece::_leave_cell() {
+  if (current_cell) current_cell->release_piece(this);
+}
+
+void LudoPiece::move_to_step(LudoCell* cell) {
+  if (_tween) _tween->kill();
+  _hopping = false;
+  _leave_cell();
+  current_cell = cell;
+  if (!cell) return;
+  set_centre(cell->centre());
+  set_rotation(cell->get_rotation());
+  set_scale({1, 1});
+  cell->accept_piece(this);
+}
+
+engine::Task<> LudoPiece::move_to_step_async(LudoCell* cell) {
+  if (!cell) co_return;
+  _leave_cell();
+  current_cell = cell;
+  _hopping = true;
+  set_z_index(1);
+  move_to_front();
+  const engine::Vector2 from = get_centre();
+  const engine::Vector2 to = cell->centre();
+  const float r0 = get_rotation();
+  // The shorter way round.
+  const float turn = std::remainder(cell->get_rotation() - r0, float(2 * M_PI));
+  const double duration = TweenManager::scaled(double((to - from).length() / speed));
+  if (duration > 0 && is_inside_tree()) {
+    if (_tween) _tween->kill();
+    _tween = create_tween();
+    const float zoom = zoom_scale;
+    _tween->tween_method(
+        [this, from, to, r0, turn, zoom](float t) {
+          const float e =
+              float(engine::ease(engine::Transition::kExpo, engine::EaseType::kInOut, t));
+          set_centre(from + (to - from) * e);
+          set_rotation(r0 + turn * e);
+          const float s =
+              t < 0.5f
+                  ? float(engine::ease(engine::Transition::kCubic, engine::EaseType::kOut, 2 * t))
+                  : 1 - float(engine::ease(engine::Transition::kCubic, engine::EaseType::kIn,
+                                           2 * t - 1));
+          set_scale(engine::Vector2(1, 1) * (1 + (zoom - 1) * s));
+        },
+        0.0f, 1.0f, duration);
+    co_await _tween;
+  }
+  set_centre(to);
+  set_rotation(cell->get_rotation());
+  set_scale({1, 1});
+  _hopping = false;
+  set_z_index(0);
+  cell->accept_piece(this);
+  if (SfxManager* sfx = SfxManager::instance()) sfx->play(SfxLibrary::POP);
+  if (VibrationManager* v = VibrationManager::instance()) v->vibrate(VibrationStrength::LIGHT);
+  moved.emit(this);
+}
+
+engine::Task<> LudoPiece::move_along_cells_async(std::vector<LudoCell*> cells) {
+  for (LudoCell* cell : cells) co_await move_to_step_async(cell);
+}
+
+void LudoPiece::apply_palette(const engine::Ref<Palette>& palette) {
+  if (!palette) return;
+  _color = LudoPlayerUtils::get_modulate(*palette, player);
+  _icon_color = palette->icon_color;
+  queue_redraw();
+}
+
+void LudoPiece::_draw(engine::Canvas& canvas) {
+  const engine::Vector2 c{SIZE / 2, SIZE / 2};
+  if (_enabled) {
+    canvas.draw_circle(c, SIZE / 2 + 6, _icon_color, true, -1, true);
+    canvas.draw_circle(c, SIZE / 2 + 3, _color, true, -1, true);
+  }
+  draw_disc(canvas, c, SIZE / 2, _color, _icon_color);
+}
+
+void LudoPiece::draw_disc(engine::Canvas& canvas, engine::Vector2 c, float radius,
+                          engine::Color color, engine::Color icon) {
+  const float k = radius / 15;
+  // A shadow lifts the piece off the board's cells.
+  canvas.draw_circle(c + engine::Vector2(0, 2.5f * k), radius + 1.5f * k,
+                     engine::Color(0, 0, 0, 0.45f), true, -1, true);
+  canvas.draw_circle(c, radius, icon, true, -1, true);
+  canvas.draw_circle(c, radius - 2.5f * k, color, true, -1, true);
+  // The ring as two discs: an outline circle leaves a seam where it closes.
+  canvas.draw_circle(c, radius / 2 + 1.25f * k, icon, true, -1, true);
+  canvas.draw_circle(c, radius / 2 - 1.25f * k, color, true, -1, true);
+  canvas.draw_circle(c, 2.5f * k, icon, true, -1, true);
+}
+
+}  // namespace app
