@@ -3,6 +3,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/render/canvas.h"
 #include "engine/render/style_box.h"
+#include "game/g_ludo/ludo_draw.h"
 #include "game/g_ludo/ludo_player_utils.h"
 #include "global/services/palettes/palette.h"
 #include "global/services/random_manager.h"
@@ -133,8 +134,8 @@ void DiceRoller::_draw(engine::Canvas& canvas) {
   const float cell = SIZE / 4;
   for (const auto& pip : kPips[std::clamp(_face, 1, 6) - 1]) {
     if (pip[0] < 0) break;
-    canvas.draw_circle({cell * float(pip[0] + 1), cell * float(pip[1] + 1)}, SIZE / 11, _icon_color,
-                       true, -1, true);
+    ludo_draw::disc(canvas, {cell * float(pip[0] + 1), cell * float(pip[1] + 1)}, SIZE / 11,
+                    _icon_color);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/render/canvas.h"
 #include "engine/render/style_box.h"
+#include "game/g_ludo/ludo_draw.h"
 #include "game/g_ludo/ludo_player_utils.h"
 #include "global/services/palettes/palette.h"
 #include "global/services/sfx/sfx_library.h"
@@ -185,17 +186,9 @@ void LudoBoard::_draw(engine::Canvas& canvas) {
     const engine::Vector2 pad{30, 30};
     canvas.draw_style_box(area, engine::Rect2(lo - pad, hi - lo + pad * 2.0f));
   }
-  // Discs as round style boxes: they rasterise cleanly at any place on the board.
-  engine::StyleBoxFlat box;
-  box.set_anti_aliased(true);
-  auto disc = [&](engine::Vector2 at, float radius, engine::Color fill, float border = 0,
-                  engine::Color rim = {}) {
-    box.set_bg_color(fill);
-    box.set_corner_radius_all(radius);
-    box.set_border_width_all(border);
-    box.set_border_color(rim);
-    canvas.draw_style_box(box, engine::Rect2(at - engine::Vector2(radius, radius),
-                                             engine::Vector2(radius, radius) * 2.0f));
+  auto disc = [&canvas](engine::Vector2 at, float radius, engine::Color fill, float border = 0,
+                        engine::Color rim = {}) {
+    ludo_draw::disc(canvas, at, radius, fill, border, rim);
   };
   const float r = 14;
   const engine::Color hole = Palette::modulate_towards(_background, 0.75f);

@@ -5,6 +5,7 @@
 #include "engine/render/canvas.h"
 #include "engine/util/easing.h"
 #include "game/g_ludo/ludo_cell.h"
+#include "game/g_ludo/ludo_draw.h"
 #include "game/g_ludo/ludo_player_utils.h"
 #include "global/services/palettes/palette.h"
 #include "global/services/sfx/sfx_library.h"
@@ -121,10 +122,7 @@ void LudoPiece::apply_palette(const engine::Ref<Palette>& palette) {
 
 void LudoPiece::_draw(engine::Canvas& canvas) {
   const engine::Vector2 c{SIZE / 2, SIZE / 2};
-  if (_enabled) {
-    canvas.draw_circle(c, SIZE / 2 + 6, _icon_color, true, -1, true);
-    canvas.draw_circle(c, SIZE / 2 + 3, _color, true, -1, true);
-  }
+  if (_enabled) ludo_draw::disc(canvas, c, SIZE / 2 + 6, _color, 3, _icon_color);
   draw_disc(canvas, c, SIZE / 2, _color, _icon_color);
 }
 
@@ -132,14 +130,11 @@ void LudoPiece::draw_disc(engine::Canvas& canvas, engine::Vector2 c, float radiu
                           engine::Color color, engine::Color icon) {
   const float k = radius / 15;
   // A shadow lifts the piece off the board's cells.
-  canvas.draw_circle(c + engine::Vector2(0, 2.5f * k), radius + 1.5f * k,
-                     engine::Color(0, 0, 0, 0.45f), true, -1, true);
-  canvas.draw_circle(c, radius, icon, true, -1, true);
-  canvas.draw_circle(c, radius - 2.5f * k, color, true, -1, true);
-  // The ring as two discs: an outline circle leaves a seam where it closes.
-  canvas.draw_circle(c, radius / 2 + 1.25f * k, icon, true, -1, true);
-  canvas.draw_circle(c, radius / 2 - 1.25f * k, color, true, -1, true);
-  canvas.draw_circle(c, 2.5f * k, icon, true, -1, true);
+  ludo_draw::disc(canvas, c + engine::Vector2(0, 2.5f * k), radius + 1.5f * k,
+                  engine::Color(0, 0, 0, 0.45f));
+  ludo_draw::disc(canvas, c, radius, color, 2.5f * k, icon);
+  ludo_draw::disc(canvas, c, radius / 2 + 1.25f * k, color, 2.5f * k, icon);
+  ludo_draw::disc(canvas, c, 2.5f * k, icon);
 }
 
 }  // namespace app
