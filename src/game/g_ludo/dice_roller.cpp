@@ -66,6 +66,7 @@ engine::Task<> DiceRoller::_roll_async() {
   engine::SceneTree* tree = get_tree();
   if (!tree || !curve) co_return;
   _rolling = true;
+  _pops = _changes = 0;
   const float lo = curve->get_min_value(), hi = curve->get_max_value();
   const int steps = std::max(1, anim_step_count);
   const float step = (hi - lo) / float(steps);
@@ -88,12 +89,14 @@ engine::Task<> DiceRoller::_roll_async() {
     if (progress >= threshold(passed) || past_domain) {
       _show_face(int(_random->below(6)) + 1);
       shown = true;
+      ++_changes;
       int now = passed;
       while (now < thresholds && threshold(now) <= progress) ++now;
       sfx_count += now - passed;
       passed = past_domain ? thresholds : now;
       if (sfx_count >= sfx_interval && sfx_interval > 0) {
         sfx_count -= sfx_interval;
+        ++_pops;
         if (SfxManager* sfx = SfxManager::instance()) sfx->play(SfxLibrary::POP);
         if (VibrationManager* v = VibrationManager::instance())
           v->vibrate(VibrationStrength::LIGHT);

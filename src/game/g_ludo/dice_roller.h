@@ -32,6 +32,9 @@ class DiceRoller : public engine::BaseButton, public PaletteReceiver {
   int value = 1;
   int face() const { return _face; }
   bool is_rolling() const { return _rolling; }
+  // The "pop"s and the face changes of the last roll.
+  int pop_count() const { return _pops; }
+  int face_changes() const { return _changes; }
 
   engine::Signal<int> rolled;
 
@@ -57,6 +60,8 @@ class DiceRoller : public engine::BaseButton, public PaletteReceiver {
   int _face = 1;
   bool _enabled = false;
   bool _rolling = false;
+  int _pops = 0;
+  int _changes = 0;
   engine::Color _color;
   engine::Color _icon_color;
   engine::Random _own_random;
