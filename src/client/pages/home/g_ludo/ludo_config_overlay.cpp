@@ -96,6 +96,7 @@ void LudoConfigOverlay::_ready() {
   for (int i = 0; i < 6; ++i)
     _value_toggles[size_t(i)]->toggled.connect(this,
                                                [this, i](bool on) { _on_value_toggled(i, on); });
+  _show_values();
 }
 
 void LudoConfigOverlay::_on_seat_toggled(int seat, bool bot) {
@@ -108,10 +109,17 @@ void LudoConfigOverlay::_on_seat_toggled(int seat, bool bot) {
 }
 
 void LudoConfigOverlay::_on_value_toggled(int index, bool on) {
-  if (on) return;
+  bool any = on;
+  for (engine::Button* b : _value_toggles) any |= b->is_pressed();
+  // At least one value always stays chosen.
+  if (!any) _value_toggles[size_t(index)]->set_pressed_no_signal(true);
+  _show_values();
+}
+
+void LudoConfigOverlay::_show_values() {
+  // The values not chosen fade back.
   for (engine::Button* b : _value_toggles)
-    if (b->is_pressed()) return;
-  _value_toggles[size_t(index)]->set_pressed_no_signal(true);
+    b->set_modulate(b->is_pressed() ? engine::colors::kWhite : engine::Color(1, 1, 1, 0.4f));
 }
 
 engine::Ref<LudoSettings> LudoConfigOverlay::build_settings() const {

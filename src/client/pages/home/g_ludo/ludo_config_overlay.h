@@ -51,6 +51,7 @@ class LudoConfigOverlay : public SoloConfigOverlay {
  private:
   void _on_seat_toggled(int seat, bool bot);
   void _on_value_toggled(int index, bool on);
+  void _show_values();
 
   engine::Ref<LudoSnapshot> _snapshot;
   std::array<engine::Ref<engine::StyleBoxFlat>, 4> _seat_styles;
