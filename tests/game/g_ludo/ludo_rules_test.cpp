@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <string>
 
 namespace app {
 namespace {
@@ -105,6 +107,46 @@ TEST(LudoLayoutTest, CellCodesRoundTrip) {
   EXPECT_EQ(l.ring_ahead(l.pending[0], 1), -1);  // logged: not a ring cell
   EXPECT_EQ(l.ring_ahead(0, 0), -1);             // logged: fewer than one step
   EXPECT_EQ(l.ring_ahead(50, 3), 1);
+}
+
+// A small board: a ring of eight cells (each seat's START, then its BRANCH) and runways of one
+// RUNWAY and the END.
+std::string small_layout() {
+  std::string ring, idle, pending, ways;
+  auto cell = [](const char* kind, int color) {
+    return std::string(R"({"kind": ")") + kind + R"(", "color": )" + std::to_string(color) +
+           R"(, "position": [0, 0]})";
+  };
+  for (int s = 0; s < 4; ++s) {
+    const int c = 1 << s;
+    const std::string sep = s ? ", " : "";
+    ring += sep + cell("START", c) + ", " + cell("BRANCH", c);
+    idle += sep + "[" + cell("IDLE", c) + ", " + cell("IDLE", c) + ", " + cell("IDLE", c) + ", " +
+            cell("IDLE", c) + "]";
+    pending += sep + cell("PENDING", c);
+    ways += sep + "[" + cell("RUNWAY", c) + ", " + cell("END", c) + "]";
+  }
+  return R"({"ring": [)" + ring + R"(], "idle": [)" + idle + R"(], "pending": [)" + pending +
+         R"(], "runways": [)" + ways + "]}";
+}
+
+TEST(LudoRulesTest, BouncingBackPastTheRunwayLeadsOntoTheOwnBranch) {
+  std::string error;
+  const std::optional<LudoLayout> layout = LudoLayout::parse(small_layout(), &error);
+  ASSERT_TRUE(layout) << error;
+  LudoRules rules(*layout);
+  std::vector<int> codes;
+  for (int i = 0; i < 16; ++i) codes.push_back(100 + i % 4);
+  codes[0] = 300;  // P1 on its first runway cell
+  ASSERT_TRUE(rules.reload(engine::make_ref<LudoSettings>(), P1, {}, codes));
+  const std::vector<int> cells = rules.walk(0, 4);
+  ASSERT_EQ(cells.size(), 4u);
+  EXPECT_EQ(cells[0], layout->runways[0][1]);  // END
+  EXPECT_EQ(cells[1], layout->runways[0][0]);  // turned back
+  EXPECT_EQ(cells[2], layout->branch[0]);      // off the runway onto the own BRANCH
+  EXPECT_EQ(cells[3], layout->runways[0][0]);  // and from there in again
+  rules.make_move(0, 3, false);
+  EXPECT_EQ(rules.cell_of(0), layout->branch[0]);
 }
 
 struct MoveCase {

@@ -149,10 +149,10 @@ TEST_F(GLudoPageTest, AStartingValueReleasesToPendingAndRollsAgain) {
 class GLudoResumeTest : public GLudoPageTest {
  protected:
   void SetUp() override {
-    // P1 three home on END and one two cells short; P2 on the ring; starting values 1 and 6.
+    // P1 three home on END and one a cell short; P2 on the ring; starting values 1 and 6.
     std::vector<int> c = home();
     c[0] = c[1] = c[2] = 305;
-    c[3] = 303;
+    c[3] = 304;
     c[4] = 210;
     save_text = "1\n\n" + codes(c);
     rules_text =
@@ -168,7 +168,9 @@ TEST_F(GLudoResumeTest, ResumedRulesAreTheSavedOnesAndAFinishOnARepeatPasses) {
   EXPECT_FALSE(board()->settings().can_jump);
   EXPECT_EQ(board()->settings().human_players, (std::vector<int>{P1, P2}));
   EXPECT_FALSE(page->_finish_button->is_visible());
-  roll(P1, 2);  // the lone movable piece reaches END: P1 has finished, and 2 grants nothing
+  // The lone movable piece reaches END with a starting value: P1 has finished on a roll that
+  // grants another, so its next turn entry passes.
+  roll(P1, 1);
   settle_moves();
   EXPECT_EQ(board()->completed_players(), (std::vector<int>{P1}));
   EXPECT_TRUE(page->_finish_button->is_visible());
@@ -308,6 +310,28 @@ TEST_F(GLudoPageTest, RewardsCountPersonsAndTheirFinishes) {
     EXPECT_EQ(r.get("coin").as_int(), c.coins);
     EXPECT_EQ(r.get("tcg").as_int(), 1);
   }
+}
+
+TEST_F(GLudoPageTest, TheEndPanelListsTheFinishedFirstInTheirOrder) {
+  LudoEndGameOverlay* end = page->_ludo_endgame_overlay;
+  auto order = [&] {
+    std::vector<int> out;
+    for (LudoSeatPicture* p : end->listed()) out.push_back(p->player);
+    return out;
+  };
+  end->render(engine::Dictionary{{"human_players", engine::Array{int64_t(P2)}},
+                                 {"completed_players", engine::Array{int64_t(P3), int64_t(P1)}},
+                                 {"reward", engine::Dictionary{{"coin", 0}, {"tcg", 0}}}});
+  EXPECT_EQ(order(), (std::vector<int>{P3, P1, P2, P4}));
+  EXPECT_EQ(end->listed()[1]->get_modulate(), engine::colors::kWhite);
+  EXPECT_EQ(end->listed()[2]->get_modulate(), LudoEndGameOverlay::dimmed());
+  EXPECT_EQ(end->listed()[3]->get_modulate(), LudoEndGameOverlay::dimmed());
+  // A second game's render starts from the seat order again.
+  end->render(engine::Dictionary{{"human_players", engine::Array{int64_t(P2)}},
+                                 {"completed_players", engine::Array{int64_t(P4)}},
+                                 {"reward", engine::Dictionary{{"coin", 0}, {"tcg", 0}}}});
+  EXPECT_EQ(order(), (std::vector<int>{P4, P1, P2, P3}));
+  EXPECT_EQ(end->listed()[1]->get_modulate(), LudoEndGameOverlay::dimmed());
 }
 
 class GLudoLocaleTest : public GLudoPageTest, public ::testing::WithParamInterface<const char*> {
