@@ -72,10 +72,6 @@ void GLudo::_ready() {
   _board->game_completed.connect(this, [this] { finish(); });
 }
 
-void GLudo::_exit_tree() {
-  Game::_exit_tree();
-}
-
 void GLudo::_on_piece_completed(LudoPiece* piece) {
   if (_ribbon && piece) {
     _ribbon->set_global_position(piece->get_global_position() +

@@ -81,7 +81,6 @@ class GLudo : public Game {
   engine::Ref<LudoSnapshot> load_snapshot();
 
   void _ready() override;
-  void _exit_tree() override;
 
  protected:
   engine::Dictionary _get_reward(const engine::Dictionary& data) override;
