@@ -5,7 +5,6 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/variant.h"
-#include "engine/io/file_access.h"
 
 namespace app {
 namespace {
@@ -57,13 +56,20 @@ std::optional<LudoLayout::Cell> read_cell(const engine::Variant& v) {
 // --- layout ------------------------------------------------------------------------------------
 
 std::optional<LudoLayout> LudoLayout::parse(std::string_view json, std::string* error) {
+  std::string parse_error;
+  const engine::Dictionary d = engine::parse_json_object(json, &parse_error);
+  if (!parse_error.empty()) {
+    if (error) *error = parse_error;
+    return std::nullopt;
+  }
+  return parse(d, error);
+}
+
+std::optional<LudoLayout> LudoLayout::parse(const engine::Dictionary& d, std::string* error) {
   auto fail = [error](const std::string& why) -> std::optional<LudoLayout> {
     if (error) *error = why;
     return std::nullopt;
   };
-  std::string parse_error;
-  const engine::Dictionary d = engine::parse_json_object(json, &parse_error);
-  if (!parse_error.empty()) return fail(parse_error);
   LudoLayout layout;
   const engine::Variant size = d.get("size");
   if (size.type() == engine::Variant::Type::kArray && size.as_array().size() == 2)
@@ -152,14 +158,28 @@ void LudoLayout::_index() {
   }
 }
 
+void LudoBoardLayout::register_type() {
+  engine::ResourceLoader::register_type(
+      TYPE,
+      [](const engine::Dictionary& d, const std::string& path) -> engine::Ref<engine::Resource> {
+        std::string error;
+        std::optional<LudoLayout> parsed = LudoLayout::parse(d, &error);
+        if (!parsed) {
+          engine::log_error("Ludo board layout %s: %s", path, error);
+          return nullptr;
+        }
+        auto res = engine::make_ref<LudoBoardLayout>();
+        res->layout = std::move(*parsed);
+        return res;
+      });
+}
+
 const LudoLayout& LudoLayout::shipped() {
   static const LudoLayout layout = [] {
-    constexpr const char* path = "res://game/g_ludo/ludo_board.json";
-    std::string error = "cannot be read";
-    if (std::optional<std::string> text = engine::read_file(path))
-      if (std::optional<LudoLayout> parsed = parse(*text, &error)) return *parsed;
-    engine::log_error("Ludo board layout %s: %s", path, error);
-    return LudoLayout();
+    if (!engine::ResourceLoader::has_type(LudoBoardLayout::TYPE)) LudoBoardLayout::register_type();
+    if (auto res = engine::ResourceLoader::load_as<LudoBoardLayout>(SHIPPED_PATH))
+      return res->layout;
+    return LudoLayout();  // the loader has logged why
   }();
   return layout;
 }

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/variant.h"
+#include "engine/io/resource_loader.h"
 #include "game/g_ludo/ludo_settings.h"
 
 namespace app {
@@ -74,8 +76,12 @@ class LudoLayout {
   // BRANCH per colour in the ring, four home cells and one pending cell per seat, each runway
   // ending in its END).
   static std::optional<LudoLayout> parse(std::string_view json, std::string* error = nullptr);
-  // res://game/g_ludo/ludo_board.json, read once; empty (logged) when it cannot be read.
+  static std::optional<LudoLayout> parse(const engine::Dictionary& data,
+                                         std::string* error = nullptr);
+  // res://game/g_ludo/ludo_board.json (a LudoBoardLayout resource), read once; empty (logged)
+  // when it cannot be read.
   static const LudoLayout& shipped();
+  static constexpr const char* SHIPPED_PATH = "res://game/g_ludo/ludo_board.json";
 
   bool valid() const { return ring_size > 0; }
   bool is_ring(int cell) const { return cell >= 0 && cell < ring_size; }
@@ -97,6 +103,14 @@ class LudoLayout {
   void _index();
   std::vector<int> _place;
   std::vector<int> _owner;
+};
+
+// The layout as a data resource of type "LudoBoardLayout".
+class LudoBoardLayout : public engine::Resource {
+ public:
+  static constexpr const char* TYPE = "LudoBoardLayout";
+  static void register_type();
+  LudoLayout layout;
 };
 
 // One move worked out: its steps, in the order the board plays them.
