@@ -4,6 +4,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/style_box.h"
 #include "game/g_ludo/ludo_draw.h"
+#include "game/g_ludo/ludo_piece.h"
 #include "game/g_ludo/ludo_player_utils.h"
 #include "global/services/palettes/palette.h"
 #include "global/services/random_manager.h"
@@ -28,6 +29,7 @@ DiceRoller::DiceRoller(std::string name, int p)
 }
 
 DiceRoller::~DiceRoller() {
+  if (_pulse) _pulse->kill();
   cancel_tasks();
 }
 
@@ -44,7 +46,7 @@ engine::Ref<engine::Curve> DiceRoller::make_pacing_curve() {
 void DiceRoller::enable(bool enabled) {
   _enabled = enabled;
   set_disabled(!enabled);
-  set_scale(enabled ? engine::Vector2(1.08f, 1.08f) : engine::Vector2(1, 1));
+  _pulse = LudoPiece::highlight(this, enabled, _pulse);
   queue_redraw();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/curve.h"
 #include "engine/ui/base_button.h"
 #include "engine/util/random.h"
+#include "engine/util/tween.h"
 #include "global/services/palettes/palette_receiver.h"
 
 namespace app {
@@ -66,6 +67,7 @@ class DiceRoller : public engine::BaseButton, public PaletteReceiver {
   engine::Color _icon_color;
   engine::Random _own_random;
   engine::Random* _random = &_own_random;
+  engine::Ref<engine::Tween> _pulse;
 };
 
 }  // namespace app

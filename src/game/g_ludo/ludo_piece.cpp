@@ -32,13 +32,35 @@ LudoPiece::LudoPiece(int p, int index)
 
 LudoPiece::~LudoPiece() {
   if (_tween) _tween->kill();
+  if (_pulse) _pulse->kill();
   cancel_tasks();
 }
 
 void LudoPiece::enable(bool enabled) {
   _enabled = enabled;
   _button->set_disabled(!enabled);
+  _pulse = highlight(this, enabled, _pulse);
   queue_redraw();
+}
+
+engine::Ref<engine::Tween> LudoPiece::highlight(engine::Control* item, bool on,
+                                                engine::Ref<engine::Tween> running) {
+  if (running) running->kill();
+  item->set_scale({1, 1});
+  const double half = TweenManager::scaled(0.35);
+  // Without animations the pulse would have no length: the item just stays at rest.
+  if (!on || half <= 0 || !item->is_inside_tree()) return nullptr;
+  engine::Ref<engine::Tween> tw = item->create_tween();
+  tw->set_loops(0);
+  tw->tween_property(item, &engine::CanvasItem::get_scale, &engine::CanvasItem::set_scale,
+                     engine::Vector2(1.12f, 1.12f), half)
+      .set_trans(engine::Transition::kSine)
+      .set_ease(engine::EaseType::kInOut);
+  tw->tween_property(item, &engine::CanvasItem::get_scale, &engine::CanvasItem::set_scale,
+                     engine::Vector2(1, 1), half)
+      .set_trans(engine::Transition::kSine)
+      .set_ease(engine::EaseType::kInOut);
+  return tw;
 }
 
 void LudoPiece::set_centre(engine::Vector2 p) {
@@ -55,6 +77,7 @@ void LudoPiece::_leave_cell() {
 
 void LudoPiece::move_to_step(LudoCell* cell) {
   if (_tween) _tween->kill();
+  _pulse = highlight(this, false, _pulse);
   _hopping = false;
   _leave_cell();
   current_cell = cell;
@@ -67,6 +90,7 @@ void LudoPiece::move_to_step(LudoCell* cell) {
 
 engine::Task<> LudoPiece::move_to_step_async(LudoCell* cell) {
   if (!cell) co_return;
+  _pulse = highlight(this, false, _pulse);
   _leave_cell();
   current_cell = cell;
   _hopping = true;

@@ -37,6 +37,7 @@ class LudoPiece : public engine::Control, public PaletteReceiver {
   engine::Signal<LudoPiece*> pressed;
   engine::Signal<LudoPiece*> moved;
 
+  // On: the button takes presses and the piece pulses ("highlight"); off: back to rest ("RESET").
   void enable(bool enabled);
   bool is_enabled() const { return _enabled; }
   // Takes the target's placement at once.
@@ -50,6 +51,10 @@ class LudoPiece : public engine::Control, public PaletteReceiver {
 
   void apply_palette(const engine::Ref<Palette>& palette) override;
   void _draw(engine::Canvas& canvas) override;
+  // Starts the looping pulse of a choosable item (and returns it), or stops `running` and puts
+  // the item back at rest.
+  static engine::Ref<engine::Tween> highlight(engine::Control* item, bool on,
+                                              engine::Ref<engine::Tween> running);
   // The piece's picture: a disc of `color` rimmed and marked with `icon`.
   static void draw_disc(engine::Canvas& canvas, engine::Vector2 centre, float radius,
                         engine::Color color, engine::Color icon);
@@ -62,6 +67,7 @@ class LudoPiece : public engine::Control, public PaletteReceiver {
   engine::Color _color;
   engine::Color _icon_color;
   engine::Ref<engine::Tween> _tween;
+  engine::Ref<engine::Tween> _pulse;
 };
 
 }  // namespace app
