@@ -514,8 +514,8 @@ void fuzz_zuziver(std::string_view bytes) {
   check(app::SfSerializer::to_text(*again) == written);
 }
 
-// '?' Ludo reads two files: the rules file (the bytes before the first NUL; without one, the default
-// rules) and the lines file (the rest).
+// '?' Ludo reads two files: the rules file (the bytes before the first NUL; without one, the
+// default rules) and the lines file (the rest).
 engine::Ref<app::LudoSnapshot> read_ludo(std::string_view rules, std::string_view lines) {
   fuzz::put_user_file(app::LudoSerializer::settings_path(kName), rules);
   auto file = reopen(lines);
