@@ -222,6 +222,8 @@ class GLudoBotTest : public GLudoPageTest {
 TEST_F(GLudoBotTest, APauseDuringTheBotsRollHoldsItsDecision) {
   load();
   frames(2);
+  // The board's picture is drawn once; the bots' rolls and hops redraw only dice and pieces.
+  const uint64_t board_version = board()->get_draw_version();
   DiceRoller* die = game()->die_of(P2);
   ASSERT_TRUE(die->is_rolling());
   page->pause_game(true);
@@ -235,6 +237,7 @@ TEST_F(GLudoBotTest, APauseDuringTheBotsRollHoldsItsDecision) {
   seconds(4);
   // Both ring pieces can move with any value: one of them has.
   EXPECT_TRUE(code(P2, 0) != 203 || code(P2, 1) != 220);
+  EXPECT_EQ(board()->get_draw_version(), board_version);
 }
 
 TEST_F(GLudoPageTest, TheRestartDropsAMoveUnderWay) {
