@@ -15,6 +15,7 @@
 #include "client/pages/home/g_klondike_solitaire/g_klondike_solitaire_page.h"
 #include "client/pages/home/g_klotski/g_klotski_page.h"
 #include "client/pages/home/g_liquid_sort/g_liquid_sort_page.h"
+#include "client/pages/home/g_ludo/g_ludo_page.h"
 #include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
 #include "client/pages/home/g_schulte_table/g_schulte_table_page.h"
 #include "client/pages/home/g_pong/g_pong_page.h"
@@ -67,6 +68,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GHorsePage>();
   SceneRegistry::register_class<GSpinAroundPage>();
   SceneRegistry::register_class<GStepUpPage>();
+  SceneRegistry::register_class<GLudoPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<SkinToggle>();
   SceneRegistry::register_class<SkinUnlockOverlay>();
