@@ -169,7 +169,7 @@ void LudoBoard::_draw(engine::Canvas& canvas) {
   auto seat_color = [this](int bit) {
     return _seat_colors[size_t(std::max(0, ludo::seat_index(bit)))];
   };
-  auto faded = [this](engine::Color c, float alpha) { return engine::Color(c.r, c.g, c.b, alpha); };
+  auto faded = [](engine::Color c, float alpha) { return engine::Color(c.r, c.g, c.b, alpha); };
   // The home corners.
   for (int s = 0; s < ludo::SEATS; ++s) {
     const auto& idle = l.idle[size_t(s)];
