@@ -145,7 +145,10 @@ Error write_now(const std::string& real, std::string_view content, const std::st
   return detail::atomic_write_real(real, content, shown);
 }
 
-bool queued_exists(const std::string& real, bool on_disk) {
+// The queue is asked before the disk: an operation that lands in between would otherwise pair a
+// stale look at the disk with a queue that no longer holds it.
+template <typename OnDisk>
+bool queued_exists(const std::string& real, OnDisk on_disk) {
   switch (detail::queued_state(real)) {
     case detail::Queued::kWrite:
       return true;
@@ -154,7 +157,7 @@ bool queued_exists(const std::string& real, bool on_disk) {
     case detail::Queued::kNone:
       break;
   }
-  return on_disk;
+  return on_disk();
 }
 
 std::vector<std::string> list_entries(const std::string& dir, bool want_dirs) {
@@ -180,6 +183,9 @@ std::vector<std::string> list_entries(const std::string& dir, bool want_dirs) {
   }
   std::string real = globalize_path(dir);
   if (real.empty()) return names;
+  // The queue before the disk, as in queued_exists.
+  const auto queued =
+      want_dirs ? decltype(detail::queued_in_dir(real)){} : detail::queued_in_dir(real);
   std::error_code ec;
   for (fs::directory_iterator it(real, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
@@ -190,7 +196,7 @@ std::vector<std::string> list_entries(const std::string& dir, bool want_dirs) {
     if ((want_dirs && is_dir) || (!want_dirs && is_file)) names.push_back(std::move(name));
   }
   if (!want_dirs) {
-    for (const auto& [name, exists] : detail::queued_in_dir(real)) {
+    for (const auto& [name, exists] : queued) {
       auto at = std::find(names.begin(), names.end(), name);
       if (exists && at == names.end()) names.push_back(name);
       if (!exists && at != names.end()) names.erase(at);
@@ -300,7 +306,7 @@ std::optional<std::vector<std::string>> read_lines(const std::string& path, Erro
 bool file_exists(const std::string& path) {
   std::string real = globalize_path(path);
   std::error_code ec;
-  return !real.empty() && queued_exists(real, fs::is_regular_file(real, ec));
+  return !real.empty() && queued_exists(real, [&] { return fs::is_regular_file(real, ec); });
 }
 
 bool dir_exists(const std::string& path) {
@@ -312,7 +318,7 @@ bool dir_exists(const std::string& path) {
 bool path_exists(const std::string& path) {
   std::string real = globalize_path(path);
   std::error_code ec;
-  return !real.empty() && queued_exists(real, fs::exists(real, ec));
+  return !real.empty() && queued_exists(real, [&] { return fs::exists(real, ec); });
 }
 
 Error make_dir_recursive(const std::string& path) {
