@@ -40,6 +40,8 @@ void SchulteBoard::reset(int size) {
   }
   const std::vector<int> numbers = schulte::shuffled_numbers(size, *_random);
   for (size_t i = 0; i < _cells.size(); ++i) _cells[i]->set_value(numbers[i]);
+  // Shrunk to the new cells: a container keeps the size it had for a bigger grid.
+  set_size({0, 0});
   set_process(true);
   score_updated.emit(0);
 }

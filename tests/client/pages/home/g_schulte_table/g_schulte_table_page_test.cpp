@@ -66,8 +66,11 @@ TEST_F(GSchulteTablePageTest, TheGridFitsTheScreenAtEverySize) {
     EXPECT_GE(grid.position.y, info.position.y + info.size.y) << size;
     EXPECT_LE(grid.position.y + grid.size.y, 1280) << size;
     EXPECT_NEAR(grid.position.x + grid.size.x / 2, 360, 1) << size;
+    // A restart comes from the pause panel.
+    page()->pause_game(true);
     page()->_game->restart_async().detach();
     seconds(1.0);
+    ASSERT_EQ(page()->_game->state(), State::CONFIGURING) << size;
   }
 }
 
