@@ -16,6 +16,7 @@
 #include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
 #include "client/pages/home/g_schulte_table/g_schulte_table_page.h"
 #include "client/pages/home/g_coreball/g_coreball_page.h"
+#include "client/pages/home/g_switch/g_switch_page.h"
 #include "client/pages/home/g_sliding_puzzle/g_sliding_puzzle_page.h"
 #include "client/pages/home/g_spider_solitaire/g_spider_solitaire_page.h"
 #include "client/pages/home/g_sudoku/g_sudoku_page.h"
@@ -55,6 +56,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GSlidingPuzzlePage>();
   SceneRegistry::register_class<GSchulteTablePage>();
   SceneRegistry::register_class<GCoreballPage>();
+  SceneRegistry::register_class<GSwitchPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<SkinToggle>();
   SceneRegistry::register_class<SkinUnlockOverlay>();
