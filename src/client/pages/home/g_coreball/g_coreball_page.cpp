@@ -40,6 +40,7 @@ GCoreballPage::GCoreballPage() : GamePage("GCoreballPage", PATH) {
   move_child(_fire_button, 1);
 
   _info_bar = _add_info_bar(kInfoTop, kInfoHeight, kSide);
+  _info_bar->set_separation(6);  // the target label brings its own blank once play runs
   _add_info_spacer(_info_bar);
   _pins_label = _add_info_label(_info_bar, "PinsLabel", "0", gui_style::TITLE_FONT_SIZE);
   _target_label = _add_info_label(_info_bar, "TargetLabel", "/ 0", gui_style::TITLE_FONT_SIZE);
