@@ -66,6 +66,8 @@ TEST_F(GSwitchPageTest, EverySwitchOnIsStoredAtOnceAndKeptAcrossPagesAndRestarts
   open();
   EXPECT_EQ(game()->state(), Game::State::CONFIGURING);
   EXPECT_TRUE(page()->_pause_toggle->is_disabled());
+  // A banner that shows stays while the toy plays.
+  EXPECT_TRUE(page()->allow_in_game_banner_ad);
   always(Freebie::NONE);
   for (int i = 1; i <= 3; ++i) {
     press();
