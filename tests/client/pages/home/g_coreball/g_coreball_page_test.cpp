@@ -174,6 +174,29 @@ TEST_F(GCoreballPageTest, PlayGoesOnPastTheTargetAndACollisionAfterFifteenWins) 
   EXPECT_FALSE(page()->_coreball_endgame_overlay->_revive_button->is_visible());
 }
 
+TEST_F(GCoreballPageTest, TheRewardFollowsTheDifficultyOfTheGame) {
+  struct Case {
+    int difficulty, pins;
+    double coins;
+    int64_t pulls;
+  };
+  open();
+  for (const Case& c : {Case{2, 20, 30, 0}, Case{2, 34, 51, 1}, Case{1, 8, 10, 0}}) {
+    start(c.difficulty);
+    game()
+        ->stop_async({{"pins_attached", int64_t(c.pins)},
+                      {"target", int64_t(game()->target())},
+                      {"highscore", 0.0}})
+        .detach();
+    ASSERT_TRUE(wait_for(State::STOPPED));
+    seconds(1.5);
+    const engine::Dictionary& reward = page()->_coreball_endgame_overlay->get_reward();
+    EXPECT_DOUBLE_EQ(reward.get("coin", 0).as_float(0), c.coins) << c.pins;
+    EXPECT_EQ(reward.get("tcg", 0).as_int(-1), c.pulls) << c.pins;
+    restart();
+  }
+}
+
 TEST_F(GCoreballPageTest, ACollisionBeforeAnyPinPaysNothingAndKeepsTheRecord) {
   open();
   game()->record["0"] = 5.0;
