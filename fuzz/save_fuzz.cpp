@@ -1,14 +1,14 @@
 // Saved games: the serializers of 2048, Liquid Sort, Sudoku, Arrow, Sliding Puzzle, Klotski,
-// Klondike, FreeCell, Spider, Zuziver Erarev, Zuma, Tetris and Ludo and the solitaires' header,
-// SaveReader's checked reads on their own (integers, then decimals), and the line and CSV readers
-// of FileAccess. The first byte picks the reader ('0' 2048, '1' reader, '2' lines, '3' CSV, '4'
-// Liquid Sort, '5' decimals, '6' Sudoku, '7' Arrow, '8' solitaire header, '9' Sliding Puzzle, ':'
-// Klotski, ';' Klondike, '<' FreeCell, '=' Spider, '>' Zuziver Erarev, '?' Zuma, '@' Tetris, 'A'
-// Ludo; a new reader goes at the end), the rest is the file. Besides "no crash, no sanitizer
-// report": a saved game that loads writes back to a file that loads the same, SaveReader keeps its
-// promises (values finite and in range, taken from whole lines that hold no NUL byte, defaults
-// after the first failure), the line reader splits exactly at line ends, and CSV records written
-// back read the same.
+// Klondike, FreeCell, Spider, Zuziver Erarev, Zuma, Tetris and Ludo, the Switch record and the
+// solitaires' header, SaveReader's checked reads on their own (integers, then decimals), and the
+// line and CSV readers of FileAccess. The first byte picks the reader ('0' 2048, '1' reader, '2'
+// lines, '3' CSV, '4' Liquid Sort, '5' decimals, '6' Sudoku, '7' Arrow, '8' solitaire header, '9'
+// Sliding Puzzle, ':' Klotski, ';' Klondike, '<' FreeCell, '=' Spider, '>' Zuziver Erarev, '?'
+// Zuma, '@' Tetris, 'A' Ludo; a new reader goes at the end), the rest is the file. Besides "no
+// crash, no sanitizer report": a saved game that loads writes back to a file that loads the same,
+// SaveReader keeps its promises (values finite and in range, taken from whole lines that hold no
+// NUL byte, defaults after the first failure), the line reader splits exactly at line ends, and CSV
+// records written back read the same.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -23,6 +23,7 @@
 #include "client/pages/home/g_klondike_solitaire/ks_serializer.h"
 #include "client/pages/home/g_ludo/ludo_serializer.h"
 #include "client/pages/home/g_spider_solitaire/ss_serializer.h"
+#include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/io/file_access.h"
 #include "fuzz/fuzz_support.h"
@@ -41,6 +42,7 @@
 #include "game/g_sliding_puzzle/sp_snapshot.h"
 #include "game/g_sudoku/sudoku_serializer.h"
 #include "game/g_sudoku/sudoku_snapshot.h"
+#include "game/g_switch/switch_counter.h"
 #include "game/g_tetris/g_tetris_serializer.h"
 #include "game/g_tetris/g_tetris_snapshot.h"
 #include "game/g_zuma/g_zuma_serializer.h"
@@ -504,6 +506,24 @@ engine::Ref<app::SfSnapshot> read_zuziver(std::string_view bytes) {
 }
 
 // Whatever loads fits its difficulty's board: one entry per slot, kinds in play or empty.
+// The Switch record (records/g_switch.json): whatever it holds reads as a clean counter whose
+// text has no leading zero group, and what is written back reads the same, undamaged.
+void fuzz_switch(std::string_view bytes) {
+  const engine::Dictionary record = engine::parse_json_object(bytes);
+  const app::switch_toy::Counter counter = app::switch_toy::read(record.get("highscore"));
+  check(!counter.empty());
+  for (int group : counter) check(group >= 0 && group <= 999);
+  check(counter.size() == 1 || counter.back() != 0);
+  const std::string shown = app::switch_toy::text(counter);
+  check(shown == "0" || shown[0] != '0');
+  const std::string written =
+      engine::to_json_text(engine::Dictionary{{"highscore", app::switch_toy::to_array(counter)}});
+  bool damaged = true;
+  const app::switch_toy::Counter again =
+      app::switch_toy::read(engine::parse_json_object(written).get("highscore"), &damaged);
+  check(again == counter && !damaged);
+}
+
 void fuzz_zuziver(std::string_view bytes) {
   auto snapshot = read_zuziver(bytes);
   if (!snapshot) return;
@@ -620,6 +640,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       data, size,
       {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals, fuzz_sudoku,
        fuzz_arrow, fuzz_solitaire, fuzz_sliding_puzzle, fuzz_klotski, fuzz_klondike, fuzz_free_cell,
-       fuzz_spider, fuzz_zuziver, fuzz_zuma, fuzz_tetris, fuzz_ludo});
+       fuzz_spider, fuzz_zuziver, fuzz_zuma, fuzz_tetris, fuzz_ludo, fuzz_switch});
   return 0;
 }

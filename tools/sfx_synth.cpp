@@ -437,21 +437,72 @@ Buffer horse_c6() {
   return horse_note(84);
 }
 
+// A wall switch's snap: a short thump under a band-passed tick.
+Buffer snap(double body_hz, double tick_hz, uint64_t seed) {
+  Rng rng(seed);
+  Buffer out = make(0.08);
+  Svf bp(Svf::kBand, 3.0);
+  double ph = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    double t = double(i) / kRate;
+    ph += 2 * kPi * body_hz * (1.0 - 0.3 * t / 0.08) / kRate;
+    double body = std::sin(ph) * perc(t, 0.0008, 0.014);
+    double tick = bp.process(rng.noise(), tick_hz) * perc(t, 0.0003, 0.005);
+    out[i] = float(0.55 * body + 1.2 * tick);
+  }
+  return out;
+}
+
+// The lamp switched on: the brighter of the two snaps.
+Buffer switch_on() {
+  return snap(190, 3400, 31);
+}
+
+// Switched off: a lower, duller snap.
+Buffer switch_off() {
+  return snap(140, 2100, 37);
+}
+
+// A freebie collected: two quick bell notes going up.
+Buffer chime() {
+  Buffer out = make(0.9);
+  add(out, bell(note_hz(88), 0.45, 0.14), 0.0, 0.5f);   // E6
+  add(out, bell(note_hz(95), 0.85, 0.3), 0.09, 0.45f);  // B6
+  return out;
+}
+
 struct Effect {
   const char* name;
   Buffer (*make)();
   float peak;
 };
 
+// clang-format off: one effect a line, so each game adds its own lines.
 const Effect kEffects[] = {
-    {"click", click, 0.6f},       {"card", card, 0.7f},         {"crunch", crunch, 0.75f},
-    {"fill", fill, 0.7f},         {"gunshot", gunshot, 0.85f},  {"pop", pop, 0.7f},
-    {"shatter", shatter, 0.8f},   {"slide_up", slide_up, 0.6f}, {"slide_down", slide_down, 0.6f},
-    {"whoosh", whoosh, 0.7f},     {"won", won, 0.75f},          {"lost", lost, 0.75f},
-    {"tied", tied, 0.7f},         {"horse_c5", horse_c5, 0.6f}, {"horse_d5", horse_d5, 0.6f},
-    {"horse_e5", horse_e5, 0.6f}, {"horse_g5", horse_g5, 0.6f}, {"horse_a5", horse_a5, 0.6f},
+    {"click", click, 0.6f},
+    {"card", card, 0.7f},
+    {"crunch", crunch, 0.75f},
+    {"fill", fill, 0.7f},
+    {"gunshot", gunshot, 0.85f},
+    {"pop", pop, 0.7f},
+    {"shatter", shatter, 0.8f},
+    {"slide_up", slide_up, 0.6f},
+    {"slide_down", slide_down, 0.6f},
+    {"whoosh", whoosh, 0.7f},
+    {"won", won, 0.75f},
+    {"lost", lost, 0.75f},
+    {"tied", tied, 0.7f},
+    {"switch_on", switch_on, 0.6f},
+    {"switch_off", switch_off, 0.6f},
+    {"chime", chime, 0.7f},
+    {"horse_c5", horse_c5, 0.6f},
+    {"horse_d5", horse_d5, 0.6f},
+    {"horse_e5", horse_e5, 0.6f},
+    {"horse_g5", horse_g5, 0.6f},
+    {"horse_a5", horse_a5, 0.6f},
     {"horse_c6", horse_c6, 0.6f},
 };
+// clang-format on
 
 }  // namespace
 

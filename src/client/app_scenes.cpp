@@ -8,6 +8,7 @@
 #include "client/pages/home/g_2048/g_2048_page.h"
 #include "client/pages/home/g_arrow/g_arrow_page.h"
 #include "client/pages/home/g_bounce/g_bounce_page.h"
+#include "client/pages/home/g_coreball/g_coreball_page.h"
 #include "client/pages/home/g_dots_and_boxes/g_dots_and_boxes_page.h"
 #include "client/pages/home/g_free_cell_solitaire/g_free_cell_solitaire_page.h"
 #include "client/pages/home/g_gomoku/g_gomoku_page.h"
@@ -25,6 +26,7 @@
 #include "client/pages/home/g_spin_around/g_spin_around_page.h"
 #include "client/pages/home/g_step_up/g_step_up_page.h"
 #include "client/pages/home/g_sudoku/g_sudoku_page.h"
+#include "client/pages/home/g_switch/g_switch_page.h"
 #include "client/pages/home/g_tcg/g_tcg_page.h"
 #include "client/pages/home/g_tetris/g_tetris_page.h"
 #include "client/pages/home/g_tic_tac_toe/g_tic_tac_toe_page.h"
@@ -69,6 +71,8 @@ void register_app_scenes() {
   SceneRegistry::register_class<GSpinAroundPage>();
   SceneRegistry::register_class<GStepUpPage>();
   SceneRegistry::register_class<GLudoPage>();
+  SceneRegistry::register_class<GCoreballPage>();
+  SceneRegistry::register_class<GSwitchPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<SkinToggle>();
   SceneRegistry::register_class<SkinUnlockOverlay>();

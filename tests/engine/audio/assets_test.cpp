@@ -13,8 +13,9 @@ namespace {
 const std::string kAudio = "res://resources/audio/";
 
 TEST(GeneratedAudioTest, EveryEffectIsAudibleShortAndUnclipped) {
-  const char* names[] = {"click",    "card",       "crunch", "fill", "gunshot", "pop", "shatter",
-                         "slide_up", "slide_down", "whoosh", "won",  "lost",    "tied"};
+  const char* names[] = {"click",   "card",      "crunch",     "fill",   "gunshot", "pop",
+                         "shatter", "slide_up",  "slide_down", "whoosh", "won",     "lost",
+                         "tied",    "switch_on", "switch_off", "chime"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     auto stream = AudioStream::load(kAudio + "sfx/" + name + ".wav");

@@ -17,6 +17,9 @@ struct SfxLibrary {
   static constexpr const char* WON = "won";
   static constexpr const char* LOST = "lost";
   static constexpr const char* TIED = "tied";
+  static constexpr const char* SWITCH_ON = "switch_on";
+  static constexpr const char* SWITCH_OFF = "switch_off";
+  static constexpr const char* CHIME = "chime";
 };
 
 }  // namespace app

@@ -91,6 +91,7 @@ void SfxManager::play_audio(const Ref<AudioStream>& audio, float pitch) {
   player->set_pitch_scale(pitch);
   player->play();
   ++_playing;
+  played.emit(audio.get());
 }
 
 void SfxManager::_on_player_finished(AudioStreamPlayer* player) {

@@ -10,6 +10,7 @@
 
 #include "engine/audio/audio_stream.h"
 #include "engine/core/node.h"
+#include "engine/core/signal.h"
 #include "global/autoload.h"
 #include "global/services/sfx/sfx_library.h"
 
@@ -46,6 +47,9 @@ class SfxManager : public engine::Node, public Autoload<SfxManager> {
   int get_idle_count() const { return int(_pool.size()); }
   // Players now sounding.
   int get_playing_count() const { return _playing; }
+
+  // Every sound that starts (a game's test listens for its own).
+  engine::Signal<engine::AudioStream*> played;
 
   void _enter_tree() override;
   void _exit_tree() override;

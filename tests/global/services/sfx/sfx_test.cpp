@@ -101,6 +101,20 @@ TEST_F(AudioTreeTest, AnUnknownNameIsLoggedAndSoundsNothing) {
   EXPECT_EQ(sfx->get_playing_count(), 0);
 }
 
+TEST_F(AudioTreeTest, PlayedReportsEverySoundThatStartsAndNoRefusedOne) {
+  auto* sfx = _tree.root()->add_new_child<SfxManager>();
+  std::vector<engine::AudioStream*> heard;
+  sfx->played.connect(sfx, [&](engine::AudioStream* s) { heard.push_back(s); });
+  Ref<engine::AudioStream> own = beep(0.05);
+  sfx->play(SfxLibrary::WON);
+  sfx->play_audio(own);
+  sfx->play("no_such_effect");
+  sfx->play_audio(nullptr);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0], sfx->get_sfx(SfxLibrary::WON).get());
+  EXPECT_EQ(heard[1], own.get());
+}
+
 TEST_F(AudioTreeTest, EffectsAndMusicPlayOnWhileTheTreeIsPaused) {
   auto* sfx = _tree.root()->add_new_child<SfxManager>();
   auto* bgm = _tree.root()->add_new_child<BgmPlayer>();
