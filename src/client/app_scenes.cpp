@@ -10,6 +10,7 @@
 #include "client/pages/home/g_dots_and_boxes/g_dots_and_boxes_page.h"
 #include "client/pages/home/g_free_cell_solitaire/g_free_cell_solitaire_page.h"
 #include "client/pages/home/g_gomoku/g_gomoku_page.h"
+#include "client/pages/home/g_headcount/g_headcount_page.h"
 #include "client/pages/home/g_klondike_solitaire/g_klondike_solitaire_page.h"
 #include "client/pages/home/g_klotski/g_klotski_page.h"
 #include "client/pages/home/g_liquid_sort/g_liquid_sort_page.h"
@@ -53,6 +54,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GTcgPage>();
   SceneRegistry::register_class<GSlidingPuzzlePage>();
   SceneRegistry::register_class<GSchulteTablePage>();
+  SceneRegistry::register_class<GHeadcountPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<SkinToggle>();
   SceneRegistry::register_class<SkinUnlockOverlay>();
