@@ -3,32 +3,28 @@
 #include <algorithm>
 #include <cmath>
 
-namespace app::headcount {
+#include "game/difficulty_table.h"
 
-namespace {
-int index_of(int difficulty) {
-  return difficulty >= 0 && difficulty <= 2 ? difficulty : 1;
-}
-}  // namespace
+namespace app::headcount {
 
 int first_spawn_count(int difficulty) {
   constexpr int kCounts[] = {3, 5, 7};
-  return kCounts[index_of(difficulty)];
+  return by_difficulty(kCounts, difficulty);
 }
 
 double chimney_chance(int difficulty) {
   constexpr double kChances[] = {0.1, 0.2, 0.3};
-  return kChances[index_of(difficulty)];
+  return by_difficulty(kChances, difficulty);
 }
 
 double alien_chance(int difficulty) {
   constexpr double kChances[] = {0.01, 0.05, 0.1};
-  return kChances[index_of(difficulty)];
+  return by_difficulty(kChances, difficulty);
 }
 
 double reward_factor(int difficulty) {
   constexpr double kFactors[] = {1.0, 1.25, 1.5};
-  return kFactors[index_of(difficulty)];
+  return by_difficulty(kFactors, difficulty);
 }
 
 int leavers(double fraction, int inside) {
@@ -94,7 +90,7 @@ Reward reward(int64_t score, int difficulty, double coin_threshold) {
 }
 
 engine::Dictionary default_record() {
-  return engine::Dictionary{{":EASY", 0}, {":MODERATE", 0}, {":HARD", 0}};
+  return zero_difficulty_record();
 }
 
 }  // namespace app::headcount

@@ -3,19 +3,14 @@
 // and how many aliens).
 #include <string>
 
-#include "client/components/difficulty_slider.h"
-#include "client/components/solo_config_overlay.h"
+#include "client/components/difficulty_config_overlay.h"
 
 namespace app {
 
-class HeadcountConfigOverlay : public SoloConfigOverlay {
+class HeadcountConfigOverlay : public DifficultyConfigOverlay {
  public:
-  explicit HeadcountConfigOverlay(std::string name = "HeadcountConfigOverlay");
-
-  DifficultySlider* _difficulty_slider = nullptr;
-
- protected:
-  engine::Dictionary _build_start_data() override;
+  explicit HeadcountConfigOverlay(std::string name = "HeadcountConfigOverlay")
+      : DifficultyConfigOverlay(std::move(name), ":G_HEADCOUNT_TITLE") {}
 };
 
 }  // namespace app
