@@ -15,6 +15,7 @@
 #include "client/pages/home/g_klotski/g_klotski_page.h"
 #include "client/pages/home/g_liquid_sort/g_liquid_sort_page.h"
 #include "client/pages/home/g_memory_card/g_memory_card_page.h"
+#include "client/pages/home/g_memory_key/g_memory_key_page.h"
 #include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
 #include "client/pages/home/g_schulte_table/g_schulte_table_page.h"
 #include "client/pages/home/g_sliding_puzzle/g_sliding_puzzle_page.h"
@@ -57,6 +58,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GSchulteTablePage>();
   SceneRegistry::register_class<GHeadcountPage>();
   SceneRegistry::register_class<GMemoryCardPage>();
+  SceneRegistry::register_class<GMemoryKeyPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<SkinToggle>();
   SceneRegistry::register_class<SkinUnlockOverlay>();

@@ -81,12 +81,8 @@ int Entry::value() const {
 }
 
 Reward reward(int64_t score, int difficulty, double coin_threshold) {
-  Reward r;
-  if (coin_threshold <= 0) return r;
-  r.coins = int64_t(
-      std::floor(double(std::max<int64_t>(score, 0)) * reward_factor(difficulty) / coin_threshold));
-  r.pulls = r.coins / 50;
-  return r;
+  const ScaledReward r = difficulty_scaled_reward(score, difficulty, coin_threshold);
+  return {r.coins, r.pulls};
 }
 
 engine::Dictionary default_record() {
