@@ -1,8 +1,9 @@
-// A frame of Memory Card's hard grid (100 cards, every face up) drawn whole, headless at
-// 720 x 1280: with the glyph cache cold (the faces' font made anew before each frame, so every
-// emoji is rasterised again) and warm. Each iteration is one frame, timed to the end of its
-// drawing; p50_ms and p99_ms report the frame. Arg 0 is SDL's software renderer, 1 the offscreen
-// GL one (software where GL does not start: the label says which ran).
+// A frame of Memory Card's hard grid (100 cards, every face up) drawn again, headless at
+// 720 x 1280: with the emoji glyph cache cold (the first frame that shows the faces in this
+// process, so every emoji is rasterised: one iteration, and it runs first) and warm. Each
+// iteration is one frame, timed to the end of its drawing; p50_ms and p99_ms report the frame.
+// Arg 0 is SDL's software renderer, 1 the offscreen GL one (software where GL does not start:
+// the label says which ran).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 
 #include "bench_app.h"
 #include "client/pages/home/g_memory_card/g_memory_card_page.h"
-#include "engine/render/font.h"
 #include "engine/render/render_device.h"
 #include "engine/scene2d/app_driver.h"
 #include "engine/scene2d/canvas_drawer.h"
@@ -38,17 +38,22 @@ void hard_grid_frames(benchmark::State& state, bool cold) {
     state.SkipWithError("no hard grid");
     return;
   }
-  for (MCard* c : page->_game->cards()) c->label->show();
-  for (int i = 0; i < 10; ++i) app.driver->step();
-  const engine::FontFace face = engine::Font::get_system_font("en")->get_face();
+  // Cold: the emoji are first drawn in the timed frame (the emoji cache lives as long as the
+  // process).
+  if (!cold) {
+    for (MCard* c : page->_game->cards()) c->label->show();
+    for (int i = 0; i < 10; ++i) app.driver->step();
+  }
   std::vector<double> ms;
   for (auto _ : state) {
     state.PauseTiming();
-    if (cold) {
-      const engine::Ref<engine::Font> fresh = engine::Font::load(face);
-      for (MCard* c : page->_game->cards()) c->label->add_theme_font_override("font", fresh);
+    if (cold)
+      for (MCard* c : page->_game->cards()) c->label->show();
+    // The grid drawn again, the rest of the screen kept.
+    for (MCard* c : page->_game->cards()) {
+      c->background->queue_redraw();
+      c->label->queue_redraw();
     }
-    app.driver->drawer().invalidate_all();
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     app.driver->step();
@@ -71,7 +76,7 @@ void BM_MemoryCardHardGridColdGlyphs(benchmark::State& state) {
 void BM_MemoryCardHardGridWarmGlyphs(benchmark::State& state) {
   hard_grid_frames(state, false);
 }
-BENCHMARK(BM_MemoryCardHardGridColdGlyphs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryCardHardGridColdGlyphs)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryCardHardGridWarmGlyphs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
