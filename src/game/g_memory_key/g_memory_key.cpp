@@ -171,7 +171,7 @@ Task<> GMemoryKey::_do_start_async(Dictionary data) {
   highscore_updated.emit(_highscore);
   if (engine::GridContainer* c = keys_container.get())
     c->set_columns(memory_key::columns_for(_difficulty->value));
-  if (PaletteManager* pm = PaletteManager::instance()) apply_palette(pm->get_current_palette());
+  if (PaletteManager* pm = PaletteManager::instance()) apply_palette(pm->get_palette_in_force());
   _colour_keys();
   _round.reset(memory_key::INITIAL_LENGTH, key_count(), *_random);
   if (engine::HFlowContainer* row = indicators.get())
