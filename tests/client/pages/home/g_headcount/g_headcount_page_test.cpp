@@ -7,6 +7,7 @@
 
 #include "client/pages/home/g_headcount/g_headcount_page.h"
 #include "engine/scene2d/viewport.h"
+#include "global/services/acquirables/ticket_manager.h"
 #include "support/app_test.h"
 #include "support/locale_shot_test.h"
 
@@ -94,6 +95,28 @@ TEST_F(GHeadcountPageTest, AWrongAnswerEndsAndTheBestLabelWaitsForTheNextStart) 
   start(Difficulty::HARD);
   EXPECT_EQ(page()->_best_label->get_text(), std::to_string(score));
   EXPECT_EQ(page()->_score_label->get_text(), "0");
+}
+
+TEST_F(GHeadcountPageTest, TheReviveButtonGoesOnWithAnEmptyHouseAndTheNextCrowd) {
+  open();
+  TicketManager* tickets = TicketManager::instance();
+  ASSERT_NE(tickets, nullptr);
+  tickets->count = 2;
+  start(Difficulty::EASY);
+  ASSERT_TRUE(wait_answer());
+  type(page()->_game->normal_inside() + 1);
+  seconds(1.5);
+  auto* end = page()->_headcount_endgame_overlay;
+  ASSERT_TRUE(end->_revive_button->is_visible());
+  tap(end->_revive_button);
+  for (int i = 0; i < 180 && page()->_game->state() != State::STARTED; ++i) frames(1);
+  ASSERT_EQ(page()->_game->state(), State::STARTED);
+  EXPECT_EQ(page()->_game->everyone_inside(), 0);
+  ASSERT_TRUE(wait_answer());
+  EXPECT_EQ(page()->_game->everyone_inside(), 4);
+  type(page()->_game->normal_inside() + 1);
+  seconds(1.5);
+  EXPECT_FALSE(end->_revive_button->is_visible());  // once per game
 }
 
 TEST_F(GHeadcountPageTest, TheStreetFollowsAResize) {
