@@ -363,6 +363,13 @@ Buffer tied() {
   return out;
 }
 
+// The eight keys of Memory Key: a major scale from C4 to C5, one bell note each.
+template <int kDegree>
+Buffer mk_note() {
+  constexpr int kScale[] = {60, 62, 64, 65, 67, 69, 71, 72};
+  return bell(note_hz(kScale[kDegree]), 0.5, 0.2);
+}
+
 // --- output ----------------------------------------------------------------------------------
 
 // Peak-normalises, removes DC, fades the last milliseconds and writes 16-bit mono PCM.
@@ -501,6 +508,14 @@ const Effect kEffects[] = {
     {"horse_g5", horse_g5, 0.6f},
     {"horse_a5", horse_a5, 0.6f},
     {"horse_c6", horse_c6, 0.6f},
+    {"mk_note_1", mk_note<0>, 0.6f},
+    {"mk_note_2", mk_note<1>, 0.6f},
+    {"mk_note_3", mk_note<2>, 0.6f},
+    {"mk_note_4", mk_note<3>, 0.6f},
+    {"mk_note_5", mk_note<4>, 0.6f},
+    {"mk_note_6", mk_note<5>, 0.6f},
+    {"mk_note_7", mk_note<6>, 0.6f},
+    {"mk_note_8", mk_note<7>, 0.6f},
 };
 // clang-format on
 

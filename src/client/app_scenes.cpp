@@ -17,6 +17,12 @@
 #include "client/pages/home/g_klotski/g_klotski_page.h"
 #include "client/pages/home/g_liquid_sort/g_liquid_sort_page.h"
 #include "client/pages/home/g_ludo/g_ludo_page.h"
+#include "client/pages/home/g_headcount/g_headcount_page.h"
+#include "client/pages/home/g_klondike_solitaire/g_klondike_solitaire_page.h"
+#include "client/pages/home/g_klotski/g_klotski_page.h"
+#include "client/pages/home/g_liquid_sort/g_liquid_sort_page.h"
+#include "client/pages/home/g_memory_card/g_memory_card_page.h"
+#include "client/pages/home/g_memory_key/g_memory_key_page.h"
 #include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
 #include "client/pages/home/g_schulte_table/g_schulte_table_page.h"
 #include "client/pages/home/g_pong/g_pong_page.h"
@@ -73,6 +79,9 @@ void register_app_scenes() {
   SceneRegistry::register_class<GLudoPage>();
   SceneRegistry::register_class<GCoreballPage>();
   SceneRegistry::register_class<GSwitchPage>();
+  SceneRegistry::register_class<GHeadcountPage>();
+  SceneRegistry::register_class<GMemoryCardPage>();
+  SceneRegistry::register_class<GMemoryKeyPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<SkinToggle>();
   SceneRegistry::register_class<SkinUnlockOverlay>();

@@ -13,9 +13,11 @@ namespace {
 const std::string kAudio = "res://resources/audio/";
 
 TEST(GeneratedAudioTest, EveryEffectIsAudibleShortAndUnclipped) {
-  const char* names[] = {"click",   "card",      "crunch",     "fill",   "gunshot", "pop",
-                         "shatter", "slide_up",  "slide_down", "whoosh", "won",     "lost",
-                         "tied",    "switch_on", "switch_off", "chime"};
+  const char* names[] = {"click",     "card",      "crunch",    "fill",       "gunshot",
+                         "pop",       "shatter",   "slide_up",  "slide_down", "whoosh",
+                         "won",       "lost",      "tied",      "switch_on",  "switch_off",
+                         "chime",     "mk_note_1", "mk_note_2", "mk_note_3",  "mk_note_4",
+                         "mk_note_5", "mk_note_6", "mk_note_7", "mk_note_8"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     auto stream = AudioStream::load(kAudio + "sfx/" + name + ".wav");

@@ -1,0 +1,131 @@
+// The Memory Card page in the whole app: the cards' colours along the grid, the counters and
+// the clock, the grid fitting the screen, the end panel's earlier best, and pictures of the
+// hard grid with some faces up in each shipped locale (G_MEMORY_CARD_SCREENSHOT_DIR names
+// their folder, the working folder by default).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client/pages/home/g_memory_card/g_memory_card_page.h"
+#include "engine/render/style_box.h"
+#include "global/services/palettes/palette.h"
+#include "global/services/palettes/palette_manager.h"
+#include "support/app_test.h"
+#include "support/locale_shot_test.h"
+
+namespace app {
+namespace {
+
+using State = Game::State;
+
+template <typename Base>
+class MemoryCardPageFixture : public Base {
+ protected:
+  GMemoryCardPage* page() { return dynamic_cast<GMemoryCardPage*>(this->current()); }
+  GMemoryCard* game() { return page()->_game; }
+  void open() {
+    ASSERT_NE(Page::open_first_page(this->tree(), "/home/g_memory_card"), nullptr);
+    this->seconds(1.0);
+    page()->_info_overlay->hide();
+    this->seconds(0.5);
+  }
+  void start(const engine::Ref<Difficulty>& d) {
+    page()->_mc_config_overlay->_difficulty_slider->set_difficulty(d);
+    this->tap(page()->_mc_config_overlay->_start_button);
+    for (int i = 0; i < 120 && game()->state() != State::STARTED; ++i) this->frames(1);
+    ASSERT_EQ(game()->state(), State::STARTED);
+    this->seconds(0.5);
+  }
+  MCard* card(int i) { return game()->cards()[size_t(i)]; }
+  int mate(int i) {
+    for (MCard* c : game()->cards())
+      if (c->card_index != i && c->card_type == card(i)->card_type) return c->card_index;
+    return -1;
+  }
+  void solve() {
+    for (MCard* c : game()->cards()) {
+      if (c->state != MCard::State::HIDDEN) continue;
+      this->tap(c);
+      this->tap(card(mate(c->card_index)));
+      this->seconds(0.3);
+    }
+  }
+};
+using GMemoryCardPageTest = MemoryCardPageFixture<testsupport::AppTest>;
+
+TEST_F(GMemoryCardPageTest, CardsAreColouredAlongTheGridAndTheHardGridFits) {
+  open();
+  start(Difficulty::HARD);
+  const engine::Ref<Palette> palette = PaletteManager::instance()->get_current_palette();
+  for (int i = 0; i < 100; ++i) {
+    auto* box =
+        dynamic_cast<engine::StyleBoxFlat*>(card(i)->background->get_theme_stylebox("panel"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->get_bg_color(), palette->get_color(Palette::COLOR_1 + i % 4)) << i;
+  }
+  const engine::Rect2 grid = page()->_card_container->get_global_rect();
+  const engine::Rect2 info = page()->_info_bar->get_global_rect();
+  EXPECT_GE(grid.position.x, 0);
+  EXPECT_LE(grid.position.x + grid.size.x, 720);
+  EXPECT_GE(grid.position.y, info.position.y + info.size.y);
+  EXPECT_LE(grid.position.y + grid.size.y, 1280);
+  EXPECT_GE(card(0)->get_size().x, 56);
+}
+
+TEST_F(GMemoryCardPageTest, TheClockReadsMinutesSecondsAndMillisAndStopsInAPause) {
+  open();
+  start(Difficulty::EASY);
+  seconds(1.0);
+  const std::string shown = page()->_time_label->get_text();
+  ASSERT_EQ(shown.size(), 9u) << shown;
+  EXPECT_EQ(shown.substr(0, 4), "00:0");
+  EXPECT_EQ(shown[5], '.');
+  page()->pause_game(true);
+  seconds(1.0);
+  const std::string paused = page()->_time_label->get_text();
+  seconds(1.0);
+  EXPECT_EQ(page()->_time_label->get_text(), paused);
+  page()->pause_game(false);
+  seconds(0.5);
+  EXPECT_NE(page()->_time_label->get_text(), paused);
+}
+
+TEST_F(GMemoryCardPageTest, TheEndPanelShowsTheEarlierBestAndThePageTheNewOne) {
+  open();
+  start(Difficulty::EASY);
+  solve();
+  seconds(1.5);
+  auto* end = page()->_mc_endgame_overlay;
+  ASSERT_TRUE(end->is_visible());
+  EXPECT_EQ(end->_score_label->get_text(), "Score: 1800");
+  EXPECT_EQ(end->_highscore_label->get_text(), "Best: 0");
+  EXPECT_FALSE(end->_revive_button->is_visible());
+  EXPECT_EQ(page()->_best_label->get_text(), "1800");
+  EXPECT_EQ(page()->_score_label->get_text(), "1800");
+}
+
+class GMemoryCardScreenshotTest : public MemoryCardPageFixture<testsupport::LocaleShotTest> {
+ protected:
+  void save(const std::string& name) { save_screen(name, "G_MEMORY_CARD_SCREENSHOT_DIR"); }
+};
+
+TEST_P(GMemoryCardScreenshotTest, TheHardGridWithSomeFacesUp) {
+  open();
+  save("g_memory_card_config");
+  start(Difficulty::HARD);
+  // A few pairs found, and one card turned.
+  for (int i : {0, 11, 27, 45, 62}) {
+    if (card(i)->state != MCard::State::HIDDEN) continue;
+    tap(card(i));
+    tap(card(mate(i)));
+    seconds(0.6);
+  }
+  tap(card(99));
+  seconds(0.6);
+  save("g_memory_card");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, GMemoryCardScreenshotTest, APP_SHIPPED_LOCALES);
+
+}  // namespace
+}  // namespace app
