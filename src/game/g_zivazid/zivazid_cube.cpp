@@ -80,6 +80,8 @@ ZivazidCube::ZivazidCube() : Node2D("ZivazidCube") {
   };
   for (const auto& [id, vertices] : layout) {
     ZivazidCell* cell = add_new_child<ZivazidCell>(id, vertices);
+    // A note's fades stop while the tree is paused, whatever the cube's own mode.
+    cell->set_process_mode(engine::ProcessMode::kPausable);
     cell->pressed.connect(this,
                           [this](Id cell, Accuracy accuracy) { _on_pressed(cell, accuracy); });
     _cells[size_t(id)] = cell;

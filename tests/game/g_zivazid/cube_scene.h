@@ -36,7 +36,9 @@ class CubeScene {
   static constexpr double kFrame = 1.0 / 60.0;
 
   // `step` runs one frame of the tree (or of the whole app).
-  CubeScene(engine::Node* parent, std::function<void()> step) : _step(std::move(step)) {
+  // `audio` must outlive the scene's nodes.
+  CubeScene(engine::AudioServer& audio, engine::Node* parent, std::function<void()> step)
+      : audio(audio), _step(std::move(step)) {
     auto p = std::make_unique<engine::AudioStreamPlayer>("Song");
     p->set_bus("Zivazid");
     p->set_process_mode(engine::ProcessMode::kPausable);
@@ -72,6 +74,7 @@ class CubeScene {
       ++frame;
       _step();
       _record();
+      if (each_frame) each_frame();
     }
   }
   // Frames until `done` holds; false after `limit` seconds.
@@ -89,14 +92,16 @@ class CubeScene {
     return true;
   }
 
-  engine::AudioServer audio;
+  engine::AudioServer& audio;
   engine::AudioStreamPlayer* player = nullptr;
   ZivazidCube* cube = nullptr;
   std::vector<Lit> lit;
   std::vector<Report> reports;
   std::vector<int> countdown_ends;  // frames whose countdown sent 0
   int completions = 0;
-  int doubled = 0;  // times a cell was shown more than one note in a frame
+  int doubled = 0;
+  // Runs after every frame (a player's presses).
+  std::function<void()> each_frame;  // times a cell was shown more than one note in a frame
   int frame = 0;
   bool started = false;
 

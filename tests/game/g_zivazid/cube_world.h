@@ -24,8 +24,9 @@ namespace app::testing {
 
 struct CubeWorld {
   testsupport::TempUserDir dir;
+  engine::AudioServer audio;
+  std::unique_ptr<CubeScene> scene;  // dropped after the tree's nodes
   engine::testing::HeadlessTree ht;
-  std::unique_ptr<CubeScene> scene;
   ZivazidCube* cube = nullptr;
   engine::Ref<MusicInfo> music;
 
@@ -33,7 +34,7 @@ struct CubeWorld {
     engine::os().reset_for_tests();
     ht.root()->add_child(std::make_unique<AppSettingsManager>(dir.file("settings.cfg")));
     ht.root()->add_new_child<VibrationManager>();
-    scene = std::make_unique<CubeScene>(ht.root(), [this] { ht.advance_frames(1); });
+    scene = std::make_unique<CubeScene>(audio, ht.root(), [this] { ht.advance_frames(1); });
     cube = scene->cube;
     if (!engine::ResourceLoader::has_type(MusicInfo::TYPE)) MusicInfo::register_type();
     testsupport::write_silent_wav(dir.file("song.wav"), 14, 44100);
