@@ -22,21 +22,24 @@ using engine::Vector2;
 
 template <ZivazidTiming::Accuracy A>
 ZivazidBurst<A>::ZivazidBurst() : BoomParticles("ZivazidBurst") {
+  // Kept close to the cell and large enough to read at a glance.
   if constexpr (A == ZivazidTiming::PERFECT) {
-    set_amount(36);
-    set_initial_velocity(420, 760);
-    set_scale_amount(0.35f, 0.65f);
+    set_amount(26);
+    set_initial_velocity(160, 360);
+    set_scale_amount(0.55f, 0.95f);
   } else if constexpr (A == ZivazidTiming::GOOD) {
-    set_amount(20);
-    set_emission_sphere_radius(48);
-    set_initial_velocity(120, 260);
+    set_amount(16);
+    set_emission_sphere_radius(44);
+    set_initial_velocity(50, 120);
+    set_scale_amount(0.4f, 0.7f);
   } else {
-    set_amount(8);
+    set_amount(10);
     set_lifetime(0.5);
     set_spread(35);
     set_initial_velocity(90, 180);
     set_gravity({0, 1400});
     set_damping(0, 40);
+    set_scale_amount(0.3f, 0.5f);
   }
 }
 

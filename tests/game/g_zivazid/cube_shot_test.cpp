@@ -1,0 +1,79 @@
+// A picture of the cube mid-song with lit notes, drawn by the whole app headless over the
+// palette's background with the free note skin. ZIVAZID_SCREENSHOT_DIR names its folder, else
+// the build folder's screenshots/.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/render/render_device.h"
+#include "engine/scene2d/polygon_2d.h"
+#include "game/g_zivazid/zivazid_song_skin.h"
+#include "global/services/palettes/palette_manager.h"
+#include "global/services/skins/skin_loader.h"
+#include "support/app_test.h"
+#include "tests/game/g_zivazid/cube_scene.h"
+
+namespace app::testing {
+namespace {
+
+class ZivazidCubeShotTest : public testsupport::AppTest {
+ protected:
+  bool draw_frames() const override { return true; }
+};
+
+TEST_F(ZivazidCubeShotTest, TheCubeMidSongWithLitNotes) {
+  ZivazidSongSkin::register_type();
+  engine::AudioServer audio;
+  const engine::Vector2 size(720, 1280);
+  auto* backdrop = root()->add_new_child<engine::Polygon2D>("Backdrop");
+  backdrop->set_polygon({{0, 0}, {size.x, 0}, size, {0, size.y}});
+  backdrop->set_color(PaletteManager::instance()->get_palette_in_force()->background_color);
+  auto* stage = root()->add_new_child<engine::Node2D>("Stage");
+  stage->set_position(size / 2);
+  CubeScene scene(audio, stage, [this] { frames(1); });
+
+  auto skin = SkinLoader::load("res://resources/skins/g_zivazid/4_note_light_blue.json");
+  ASSERT_TRUE(skin);
+  auto notes = std::dynamic_pointer_cast<TextureGroup>(skin->resource);
+  ASSERT_TRUE(notes);
+  auto script = ZivazidScript::load("res://game/g_zivazid/scripts/lantern_run_hard.json");
+  ASSERT_TRUE(script && script->music_info);
+  scene.start(script, notes);
+  // Press the notes as they come, so the picture shows bursts next to lit cells.
+  scene.each_frame = [&scene] {
+    for (int id = 1; id <= ZivazidCell::kCount; ++id) {
+      ZivazidCell* c = scene.cube->get_cell(id);
+      if (c->is_pending() && scene.cube->playhead() >= c->get_pending_time())
+        scene.cube->handle_cell(ZivazidCell::Id(id));
+    }
+  };
+  // Mid-song, a few frames after a hit, with at least two notes lit.
+  auto lit = [&scene] {
+    int n = 0;
+    for (int id = 1; id <= ZivazidCell::kCount; ++id) n += scene.cube->get_cell(id)->is_pending();
+    return n;
+  };
+  int last_hit = -100;
+  size_t seen = 0;
+  ASSERT_TRUE(scene.until(
+      [&] {
+        if (scene.reports.size() > seen) last_hit = scene.frame;
+        seen = scene.reports.size();
+        return scene.cube->playhead() >= 24 && scene.frame - last_hit == 8 && lit() >= 3;
+      },
+      60));
+
+  engine::Image image = driver->device()->screenshot();
+  ASSERT_FALSE(image.is_empty());
+  const char* out = std::getenv("ZIVAZID_SCREENSHOT_DIR");
+  const std::string dir_name = out ? out : "screenshots";
+  std::filesystem::create_directories(dir_name);
+  EXPECT_TRUE(image.save_png(dir_name + "/g_zivazid_cube.png"));
+  root()->remove_child(stage);
+}
+
+}  // namespace
+}  // namespace app::testing
