@@ -171,6 +171,9 @@ void ZivazidCell::set_texture(const engine::Ref<TextureGroup>& texture) {
     copy->set_shader_parameter("modulate", engine::ShaderParam(layer->get_tint(palette)));
     auto* node = add_new_child<CellLayer>(layer->get_texture(), origin, u, v);
     node->set_material(copy);
+    // Above every outline: the static outlines then form the unchanged first part of the frame,
+    // which the drawer keeps as one picture.
+    node->set_z_index(1);
     _materials.push_back(std::move(copy));
   }
 }

@@ -90,6 +90,7 @@ ZivazidCube::ZivazidCube() : Node2D("ZivazidCube") {
     _cells[size_t(id)] = cell;
   }
   _bursts_layer = add_new_child<engine::Node2D>("Bursts");
+  _bursts_layer->set_z_index(2);
 
   auto input = std::make_unique<engine::Control>();
   input->set_name("InputArea");
