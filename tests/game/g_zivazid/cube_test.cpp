@@ -8,6 +8,7 @@
 
 #include "engine/input/input_event.h"
 #include "engine/ui/control.h"
+#include "support/counted_allocations.h"
 #include "tests/game/g_zivazid/cube_world.h"
 
 namespace app::testing {
@@ -209,6 +210,35 @@ TEST_F(ZivazidCubeTest, TouchesReachTheCellUnderThemAndBordersGoToTheLowerNumber
   }
   const float r = ZivazidCube::kRadius;
   EXPECT_EQ(w.cube->cell_at({r * 0.9f, -r * 0.9f}), nullptr) << "outside the hexagon";
+}
+
+TEST_F(ZivazidCubeTest, CellsLitAtAStopKeepFadingAndStillReportMissed) {
+  w.scene->start(w.chart({{Cell::R_BL, 3.0}, {Cell::R_BR, 5.0}}), CubeWorld::skin());
+  ASSERT_TRUE(w.scene->until([&] { return w.cube->playhead() > 2.5; }, 10));
+  w.cube->stop();
+  EXPECT_FALSE(w.cube->is_running());
+  const double held = w.cube->playhead();
+  EXPECT_TRUE(w.cube->get_cell(Cell::R_BL)->is_pending()) << "a stop clears nothing";
+  w.scene->frames(120);
+  ASSERT_EQ(reports().size(), 1u);
+  EXPECT_EQ(reports()[0].cell, Cell::R_BL);
+  EXPECT_EQ(reports()[0].accuracy, Cell::MISSED);
+  EXPECT_EQ(w.cube->playhead(), held);
+  EXPECT_FALSE(w.cube->get_cell(Cell::R_BR)->is_pending()) << "nothing more lights";
+}
+
+TEST_F(ZivazidCubeTest, FramesThatOnlyFadeAndScanAllocateNothing) {
+  std::vector<std::pair<Cell::Id, double>> notes;
+  for (int id = 1; id <= Cell::kCount; ++id) notes.push_back({Cell::Id(id), 5.0 + 0.01 * id});
+  for (int k = 0; k < 400; ++k) notes.push_back({Cell::Id(k % 12 + 1), 20.0 + k});  // a long chart
+  w.scene->start(w.chart(notes), CubeWorld::skin());
+  ASSERT_TRUE(w.scene->until([&] { return w.cube->playhead() > 4.5; }, 10));
+  ASSERT_TRUE(w.cube->get_cell(Cell::M_T)->is_pending());
+  testsupport::count_allocations(true);
+  w.scene->frames(20);  // every cell sweeping, nothing due
+  EXPECT_EQ(testsupport::count_allocations(false), 0);
+  EXPECT_EQ(w.scene->lit.size(), 12u);
+  EXPECT_TRUE(w.scene->reports.empty());
 }
 
 }  // namespace
