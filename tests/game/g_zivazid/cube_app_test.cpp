@@ -1,6 +1,6 @@
-// A picture of the cube mid-song with lit notes, drawn by the whole app headless over the
-// palette's background with the free note skin. ZIVAZID_SCREENSHOT_DIR names its folder, else
-// the build folder's screenshots/.
+// The cube in the whole app headless: a picture of it mid-song with lit notes, drawn over the
+// palette's background with the free note skin (ZIVAZID_SCREENSHOT_DIR names its folder, else
+// the build folder's screenshots/), and taps on the screen that reach the cells.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,12 +19,12 @@
 namespace app::testing {
 namespace {
 
-class ZivazidCubeShotTest : public testsupport::AppTest {
+class ZivazidCubeAppTest : public testsupport::AppTest {
  protected:
   bool draw_frames() const override { return true; }
 };
 
-TEST_F(ZivazidCubeShotTest, TheCubeMidSongWithLitNotes) {
+TEST_F(ZivazidCubeAppTest, TheCubeMidSongWithLitNotes) {
   ZivazidSongSkin::register_type();
   engine::AudioServer audio;
   const engine::Vector2 size(720, 1280);
@@ -72,6 +72,26 @@ TEST_F(ZivazidCubeShotTest, TheCubeMidSongWithLitNotes) {
   const std::string dir_name = out ? out : "screenshots";
   std::filesystem::create_directories(dir_name);
   EXPECT_TRUE(image.save_png(dir_name + "/g_zivazid_cube.png"));
+  root()->remove_child(stage);
+}
+
+TEST_F(ZivazidCubeAppTest, ATapOnTheScreenPressesTheCellUnderIt) {
+  engine::AudioServer audio;
+  auto* stage = root()->add_new_child<engine::Node2D>("Stage");
+  stage->set_position({360, 640});
+  CubeScene scene(audio, stage, [this] { frames(1); });
+  scene.cube->reset(nullptr, nullptr);
+  scene.frames(1);
+  for (ZivazidCell::Id id : {ZivazidCell::L_BL, ZivazidCell::R_T, ZivazidCell::M_B}) {
+    ZivazidCell* cell = scene.cube->get_cell(id);
+    cell->play(0);
+    scene.reports.clear();
+    input().tap(stage->get_position() + cell->get_position());
+    scene.frames(2);
+    ASSERT_EQ(scene.reports.size(), 1u) << ZivazidCell::get_name(id);
+    EXPECT_EQ(scene.reports[0].cell, id);
+    EXPECT_EQ(scene.reports[0].accuracy, ZivazidCell::PERFECT);
+  }
   root()->remove_child(stage);
 }
 
