@@ -132,6 +132,26 @@ TEST_F(ZivazidPlayTest, PressingEveryNoteOnTimeIsAllPerfectAndNothingIsAllMissed
     }
 }
 
+TEST_F(ZivazidPlayTest, EveryShippedChartLightsEachNoteOnceAndCanBePlayedPerfectly) {
+  for (const char* song : {"little_star", "joy_parade", "lantern_run"})
+    for (const char* level : {"easy", "medium", "hard"}) {
+      const std::string path =
+          std::string("res://game/g_zivazid/scripts/") + song + "_" + level + ".json";
+      SCOPED_TRACE(path);
+      fresh();
+      engine::Ref<ZivazidScript> script = ZivazidScript::load(path);
+      ASSERT_TRUE(script && script->music_info);
+      press_on_time(*script);
+      w().scene->start(script, CubeWorld::skin());
+      ASSERT_TRUE(w().scene->play_out());
+      expect_lit_once(*script);
+      int perfect = 0;
+      for (const auto& r : w().scene->reports) perfect += r.accuracy == Cell::PERFECT;
+      EXPECT_EQ(perfect, int(script->notes.size()));
+      EXPECT_EQ(w().scene->reports.size(), script->notes.size());
+    }
+}
+
 TEST_F(ZivazidPlayTest, APauseAndResumeMidSongLightsNothingExtra) {
   for (engine::ProcessMode mode : {engine::ProcessMode::kPausable, engine::ProcessMode::kAlways}) {
     SCOPED_TRACE(mode == engine::ProcessMode::kAlways ? "cube always" : "cube pausable");
