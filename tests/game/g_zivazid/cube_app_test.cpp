@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/render/render_device.h"
+#include "engine/render/texture.h"
 #include "engine/scene2d/polygon_2d.h"
 #include "game/g_zivazid/zivazid_song_skin.h"
 #include "global/services/palettes/palette_manager.h"
@@ -75,12 +76,26 @@ TEST_F(ZivazidCubeAppTest, TheCubeMidSongWithLitNotes) {
   root()->remove_child(stage);
 }
 
-TEST_F(ZivazidCubeAppTest, ATapOnTheScreenPressesTheCellUnderIt) {
+TEST_F(ZivazidCubeAppTest, NoteLayersAreTintedAndTapsOnTheScreenPressTheCellUnderThem) {
   engine::AudioServer audio;
   auto* stage = root()->add_new_child<engine::Node2D>("Stage");
   stage->set_position({360, 640});
   CubeScene scene(audio, stage, [this] { frames(1); });
-  scene.cube->reset(nullptr, nullptr);
+  // Each note layer takes its tint from the palette in force when the skin is drawn.
+  auto group = engine::make_ref<TextureGroup>();
+  for (int tint : {int(TextureLayer::CYAN), int(TextureLayer::DEFAULT), 9})
+    group->layers.push_back(engine::make_ref<TextureLayer>(
+        engine::Texture::from_svg_text(R"(<svg xmlns="http://www.w3.org/2000/svg" width="4"
+            height="4"><rect width="4" height="4" fill="#fff"/></svg>)",
+                                       4, 4),
+        tint));
+  scene.cube->reset(nullptr, group);
+  const auto& palette = PaletteManager::instance()->get_palette_in_force();
+  const auto& layers = scene.cube->get_cell(ZivazidCell::R_BR)->layer_materials();
+  ASSERT_EQ(layers.size(), 3u);
+  EXPECT_EQ(layers[0]->get_color("modulate"), palette->get_color(TextureLayer::CYAN));
+  EXPECT_EQ(layers[1]->get_color("modulate"), engine::colors::kWhite);
+  EXPECT_EQ(layers[2]->get_color("modulate"), engine::colors::kWhite);
   scene.frames(1);
   for (ZivazidCell::Id id : {ZivazidCell::L_BL, ZivazidCell::R_T, ZivazidCell::M_B}) {
     ZivazidCell* cell = scene.cube->get_cell(id);
