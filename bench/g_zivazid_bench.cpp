@@ -1,13 +1,27 @@
 // Rhythm-game charts: writing and reading the chart file of a long, dense chart (5,000 notes),
 // as the chart editor does on every save and open. Target: under 5 ms each.
+// The cube's frame while the densest shipped chart plays, every note hit as it comes due: the
+// window scan over the whole chart, the cells' fades and the bursts; on a bare tree (0), drawn
+// by the whole app with the software renderer (1) and with the offscreen GL one (2, whose wall
+// time waits on the GL driver; CPU time is the frame's own). The song starts over when it ends.
+// Target: under 0.5 ms a frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 
+#include "bench_app.h"
+#include "engine/audio/audio_stream_player.h"
+#include "engine/testing/headless_tree.h"
+#include "game/g_zivazid/zivazid_cube.h"
 #include "game/g_zivazid/zivazid_script.h"
+#include "game/g_zivazid/zivazid_song_skin.h"
+#include "global/gui/texture_group.h"
 #include "global/services/music/music_info.h"
+#include "global/services/skins/skin_loader.h"
 
 namespace app {
 namespace {
@@ -50,6 +64,90 @@ void BM_ZivazidChartRead(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kNotes);
 }
 BENCHMARK(BM_ZivazidChartRead)->Unit(benchmark::kMillisecond);
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// A cube playing the densest shipped chart with its song under `parent`, hitting every note.
+class CubePlay {
+ public:
+  CubePlay(engine::Node* parent, std::function<void()> step) : _step(std::move(step)) {
+    ZivazidSongSkin::register_type();
+    _script = ZivazidScript::load("res://game/g_zivazid/scripts/lantern_run_hard.json");
+    if (auto skin = SkinLoader::load("res://resources/skins/g_zivazid/4_note_light_blue.json"))
+      _notes = std::dynamic_pointer_cast<TextureGroup>(skin->resource);
+    auto stage = std::make_unique<engine::Node2D>("Stage");
+    stage->set_position({360, 640});
+    _stage = parent->add_child(std::move(stage));
+    player = _stage->add_new_child<engine::AudioStreamPlayer>("Song");
+    player->set_bus("Zivazid");
+    cube = _stage->add_new_child<ZivazidCube>();
+    cube->set_player(player);
+    cube->completed.connect(cube, [this] { _start(); });
+    if (ok()) _start();
+  }
+  ~CubePlay() { _stage->get_parent()->remove_child(_stage); }
+
+  bool ok() const { return _script && _script->music_info && _notes; }
+  void frame() {
+    audio.pump(kFrame);
+    _step();
+    for (int id = 1; id <= ZivazidCell::kCount; ++id) {
+      ZivazidCell* c = cube->get_cell(id);
+      if (c->is_pending() && cube->playhead() >= c->get_pending_time()) {
+        cube->handle_cell(ZivazidCell::Id(id));
+        ++hits;
+      }
+    }
+  }
+
+  engine::AudioServer& audio = *engine::AudioServer::get_singleton();
+  engine::AudioStreamPlayer* player = nullptr;
+  ZivazidCube* cube = nullptr;
+  int64_t hits = 0;
+
+ private:
+  void _start() {
+    cube->reset(_script, _notes);
+    _run().detach();
+  }
+  engine::Task<> _run() {
+    co_await cube->start_async();
+    player->set_stream(_script->music_info->stream);
+    player->play();
+  }
+
+  std::function<void()> _step;
+  engine::Node* _stage = nullptr;
+  engine::Ref<ZivazidScript> _script;
+  engine::Ref<TextureGroup> _notes;
+};
+
+void BM_ZivazidCubeFrame(benchmark::State& state) {
+  const int64_t mode = state.range(0);
+  const bool drawn = mode != 0;
+  std::unique_ptr<engine::AudioServer> audio;
+  std::unique_ptr<engine::testing::HeadlessTree> ht;
+  std::unique_ptr<bench::BenchApp> app;
+  std::unique_ptr<CubePlay> play;
+  if (drawn) {
+    bench::use_fresh_user_dir("zelq-bench-zivazid");
+    app = std::make_unique<bench::BenchApp>(true, mode == 2);
+    if (!app->app.ok()) return state.SkipWithError("no renderer");
+    play = std::make_unique<CubePlay>(app->app.root(), [&] { app->app.frames(1); });
+  } else {
+    audio = std::make_unique<engine::AudioServer>();
+    ht = std::make_unique<engine::testing::HeadlessTree>();
+    play = std::make_unique<CubePlay>(ht->root(), [&] { ht->advance_frames(1); });
+  }
+  if (!play->ok()) return state.SkipWithError("the shipped chart or note skin did not load");
+  // Into the song, past the first countdown.
+  for (int i = 0; i < 600; ++i) play->frame();
+  for (auto _ : state) play->frame();
+  state.counters["hits"] = double(play->hits);
+  state.SetLabel(mode == 0 ? "not drawn" : mode == 1 ? "software" : "opengl");
+  play.reset();
+}
+BENCHMARK(BM_ZivazidCubeFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace app
