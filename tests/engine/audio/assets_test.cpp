@@ -17,7 +17,8 @@ TEST(GeneratedAudioTest, EveryEffectIsAudibleShortAndUnclipped) {
                          "pop",       "shatter",   "slide_up",  "slide_down", "whoosh",
                          "won",       "lost",      "tied",      "switch_on",  "switch_off",
                          "chime",     "mk_note_1", "mk_note_2", "mk_note_3",  "mk_note_4",
-                         "mk_note_5", "mk_note_6", "mk_note_7", "mk_note_8"};
+                         "mk_note_5", "mk_note_6", "mk_note_7", "mk_note_8",  "horse_c5",
+                         "horse_d5",  "horse_e5",  "horse_g5",  "horse_a5",   "horse_c6"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     auto stream = AudioStream::load(kAudio + "sfx/" + name + ".wav");
