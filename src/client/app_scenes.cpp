@@ -8,6 +8,7 @@
 #include "client/pages/home/g_2048/g_2048_page.h"
 #include "client/pages/home/g_arrow/g_arrow_page.h"
 #include "client/pages/home/g_bounce/g_bounce_page.h"
+#include "client/pages/home/g_color_switch/g_color_switch_page.h"
 #include "client/pages/home/g_dots_and_boxes/g_dots_and_boxes_page.h"
 #include "client/pages/home/g_free_cell_solitaire/g_free_cell_solitaire_page.h"
 #include "client/pages/home/g_gomoku/g_gomoku_page.h"
@@ -15,8 +16,8 @@
 #include "client/pages/home/g_klotski/g_klotski_page.h"
 #include "client/pages/home/g_liquid_sort/g_liquid_sort_page.h"
 #include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
-#include "client/pages/home/g_schulte_table/g_schulte_table_page.h"
 #include "client/pages/home/g_pong/g_pong_page.h"
+#include "client/pages/home/g_schulte_table/g_schulte_table_page.h"
 #include "client/pages/home/g_sliding_puzzle/g_sliding_puzzle_page.h"
 #include "client/pages/home/g_snake/g_snake_page.h"
 #include "client/pages/home/g_spider_solitaire/g_spider_solitaire_page.h"
@@ -61,6 +62,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GPongPage>();
   SceneRegistry::register_class<GBouncePage>();
   SceneRegistry::register_class<GTetrisPage>();
+  SceneRegistry::register_class<GColorSwitchPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<SkinToggle>();
   SceneRegistry::register_class<SkinUnlockOverlay>();
