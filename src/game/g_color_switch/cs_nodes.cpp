@@ -55,7 +55,7 @@ void CsSensor::apply_palette(const Palette* palette) {
 }
 
 void CsSensor::_draw(engine::Canvas& canvas) {
-  for (const auto& piece : _pieces) canvas.draw_colored_polygon(piece, _fill, {}, nullptr, true);
+  for (const auto& piece : _pieces) canvas.draw_colored_polygon(piece, _fill);
 }
 
 // --- CsPath ---

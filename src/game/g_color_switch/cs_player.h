@@ -3,6 +3,7 @@
 // palette's icon colour until it touches a switcher, then that switcher's colour.
 #include "engine/core/signal.h"
 #include "engine/physics/physics_body_2d.h"
+#include "engine/scene2d/sprite_2d.h"
 #include "engine/scene2d/visible_on_screen_notifier_2d.h"
 #include "game/g_color_switch/cs_rules.h"
 
@@ -28,9 +29,8 @@ class CsPlayer : public engine::RigidBody2D {
 
   engine::Signal<> screen_exited;
 
-  void _draw(engine::Canvas& canvas) override;
-
  private:
+  engine::Sprite2D* _sprite = nullptr;
   engine::VisibleOnScreenNotifier2D* _notifier = nullptr;
   engine::Ref<Palette> _palette;
   engine::Color _color;

@@ -96,7 +96,7 @@ void GColorSwitchPage::_update_camera_offset() {
   _camera->set_offset({0, -h * kBallBelowCentre});
 }
 
-void GColorSwitchPage::_unhandled_input(engine::InputEvent& event) {
+void GColorSwitchPage::_input(engine::InputEvent& event) {
   const auto* key = event.as<engine::InputEventKey>();
   if (!key || !key->is_pressed() || !key->is_key("Space")) return;
   _game->jump();

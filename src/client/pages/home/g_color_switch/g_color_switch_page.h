@@ -37,7 +37,8 @@ class GColorSwitchPage : public GamePage {
   CsEndGameOverlay* _cs_endgame_overlay = nullptr;
 
   void _ready() override;
-  void _unhandled_input(engine::InputEvent& event) override;
+  // Before the controls, so a focused button never takes the Space meant for the ball.
+  void _input(engine::InputEvent& event) override;
   void apply_palette(const engine::Ref<Palette>& palette) override;
 
  private:
