@@ -182,6 +182,11 @@ TEST(CsLevelDataTest, ShippedLevelsReadAndEachObstacleOffersAllFourColours) {
       EXPECT_NE(n.kind, CsNodeData::Kind::SENSOR) << "a still piece in level " << i;
     }
     with_switchers += inner;
+    // Built without a scene, as the column builds it.
+    const auto built = CsLevel::build(levels[i], nullptr);
+    EXPECT_EQ(built->get_notifier()->get_rect().size.y, levels[i].height) << "level " << i;
+    EXPECT_EQ(built->get_sensors().size(), levels[i].sensor_colors().size()) << "level " << i;
+    EXPECT_EQ(int(built->get_switchers().size()), int(inner)) << "level " << i;
   }
   EXPECT_GE(with_switchers, 2);
 }
