@@ -17,8 +17,8 @@ using engine::Vector2;
 
 namespace {
 
-// Degrees of arc per outline step.
-constexpr float kArcStep = 7.5f;
+// Degrees of arc per collision outline step.
+constexpr float kArcStep = 15.f;
 
 struct Reader {
   const std::string& path;
@@ -70,16 +70,7 @@ struct Reader {
       const float span = s.to_deg - s.from_deg;
       if (!(s.thickness > 0 && s.thickness <= s.radius && span > 0 && span <= 360))
         return fail("the arc needs 0 < thickness <= radius and 0 < to_deg - from_deg <= 360");
-      const int steps = std::max(2, int(std::ceil(span / kArcStep)));
-      const float inner = s.radius - s.thickness;
-      for (int i = 0; i <= steps; ++i) {
-        const float a = float(engine::deg_to_rad(s.from_deg + span * float(i) / float(steps)));
-        s.points.push_back(Vector2{std::cos(a), std::sin(a)} * s.radius);
-      }
-      for (int i = steps; i >= 0; --i) {
-        const float a = float(engine::deg_to_rad(s.from_deg + span * float(i) / float(steps)));
-        s.points.push_back(Vector2{std::cos(a), std::sin(a)} * inner);
-      }
+      s.points = s.outline(kArcStep);
       return true;
     }
     if (d.has("rect")) {
@@ -190,6 +181,27 @@ struct Reader {
     return fail("a node is none of \"sensor\", \"spinner\", \"path\" or \"switcher\"");
   }
 };
+
+}  // namespace
+
+std::vector<Vector2> CsShapeData::outline(float step_deg) const {
+  if (kind != Kind::ARC) return points;
+  std::vector<Vector2> out;
+  const float span = to_deg - from_deg;
+  const int steps = std::max(2, int(std::ceil(span / step_deg)));
+  const float inner = radius - thickness;
+  for (int i = 0; i <= steps; ++i) {
+    const float a = float(engine::deg_to_rad(from_deg + span * float(i) / float(steps)));
+    out.push_back(Vector2{std::cos(a), std::sin(a)} * radius);
+  }
+  for (int i = steps; i >= 0; --i) {
+    const float a = float(engine::deg_to_rad(from_deg + span * float(i) / float(steps)));
+    out.push_back(Vector2{std::cos(a), std::sin(a)} * inner);
+  }
+  return out;
+}
+
+namespace {
 
 void collect_colors(const std::vector<CsNodeData>& nodes, std::vector<int>& out) {
   for (const CsNodeData& n : nodes) {

@@ -27,7 +27,11 @@ struct CsShapeData {
   enum class Kind { ARC, RECT, POLYGON } kind = Kind::RECT;
   float radius = 0, thickness = 0, from_deg = 0, to_deg = 0;  // arc
   engine::Vector2 size;                                       // rect
-  std::vector<engine::Vector2> points;                        // polygon; arc and rect too
+  // The outline the sensor collides with: the polygon's, the rect's corners, or the arc's in
+  // steps of at most 15 degrees (few pieces for the physics world).
+  std::vector<engine::Vector2> points;
+  // The arc's outline in steps of at most `step_deg` (the others' points).
+  std::vector<engine::Vector2> outline(float step_deg) const;
 };
 
 struct CsNodeData {

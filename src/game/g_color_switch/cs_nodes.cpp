@@ -18,6 +18,8 @@ namespace {
 
 // Wide enough for any level on any phone; only its height matters to the column.
 constexpr float kLevelNotifierWidth = 2000;
+// Degrees per step of a drawn arc: smooth on a phone at any shipped radius.
+constexpr float kDrawnArcStep = 5;
 
 engine::Random& fallback_random() {
   static engine::Random random(0x5eed);
@@ -42,10 +44,11 @@ engine::Color cs_color(const Palette* palette, int index) {
 
 // --- CsSensor ---
 
-CsSensor::CsSensor(std::vector<Vector2> outline, int c) : color(c), _outline(std::move(outline)) {
+CsSensor::CsSensor(std::vector<Vector2> outline, int c, const std::vector<Vector2>& drawn)
+    : color(c), _outline(std::move(outline)) {
   set_name("CsSensor");
   add_new_child<engine::CollisionPolygon2D>(_outline)->set_name("Shape");
-  _pieces = engine::physics_detail::convex_pieces(_outline);
+  _pieces = engine::physics_detail::convex_pieces(drawn.empty() ? _outline : drawn);
   _fill = cs_color(nullptr, color);
 }
 
@@ -139,7 +142,8 @@ void CsLevel::_add_nodes(engine::Node* parent, const std::vector<CsNodeData>& no
     engine::Node2D* made = nullptr;
     switch (n.kind) {
       case CsNodeData::Kind::SENSOR: {
-        auto* s = parent->add_child(std::make_unique<CsSensor>(n.shape.points, n.color));
+        auto* s = parent->add_child(
+            std::make_unique<CsSensor>(n.shape.points, n.color, n.shape.outline(kDrawnArcStep)));
         s->apply_palette(palette);
         s->body_entered.connect(this, [this, s](engine::CollisionObject2D* body) {
           const auto* ball = dynamic_cast<CsPlayer*>(body);

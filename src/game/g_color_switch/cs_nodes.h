@@ -22,7 +22,9 @@ engine::Color cs_color(const Palette* palette, int index);
 
 class CsSensor : public engine::Area2D {
  public:
-  explicit CsSensor(std::vector<engine::Vector2> outline, int color = 0);
+  // Collides with `outline` and shows `drawn` (the outline when empty).
+  explicit CsSensor(std::vector<engine::Vector2> outline, int color = 0,
+                    const std::vector<engine::Vector2>& drawn = {});
 
   // --- exported ---
   int color = 0;

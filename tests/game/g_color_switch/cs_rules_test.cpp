@@ -91,8 +91,9 @@ TEST(CsLevelDataTest, EveryKindOfNodeReads) {
   EXPECT_EQ(spinner.kind, CsNodeData::Kind::SPINNER);
   EXPECT_EQ(spinner.speed, -2);
   EXPECT_EQ(spinner.position, engine::Vector2(10, 20));
-  // A quarter arc: outer and inner edges of 13 points each.
-  EXPECT_EQ(spinner.children[0].shape.points.size(), 26u);
+  // A quarter arc: outer and inner edges of 7 points each, of 19 when drawn in 5-degree steps.
+  EXPECT_EQ(spinner.children[0].shape.points.size(), 14u);
+  EXPECT_EQ(spinner.children[0].shape.outline(5).size(), 38u);
   EXPECT_NEAR(spinner.children[0].shape.points.front().x, 100, 1e-3);
   EXPECT_NEAR(spinner.children[0].shape.points.back().x, 80, 1e-3);
   EXPECT_EQ(spinner.children[1].shape.points.size(), 4u);
