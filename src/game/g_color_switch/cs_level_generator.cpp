@@ -16,7 +16,10 @@ std::vector<CsLevelData> CsLevelGenerator::load_levels(const std::string& dir) {
   for (const std::string& name : engine::list_files(dir)) {
     if (!name.ends_with(".json")) continue;
     const std::string path = dir + "/" + name;
-    const engine::Dictionary d = engine::load_json_object(path);
+    engine::Error error = engine::Error::kOk;
+    const engine::Dictionary d = engine::load_json_object(path, &error);
+    // Not JSON: the reader has said so already.
+    if (error != engine::Error::kOk) continue;
     if (auto level = CsLevelData::read(d, path)) out.push_back(std::move(*level));
   }
   return out;

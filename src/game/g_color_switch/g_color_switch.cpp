@@ -51,7 +51,8 @@ void GColorSwitch::jump() {
 void GColorSwitch::_physics_process(double) {
   CsPlayer* p = _player.get();
   engine::Camera2D* c = _camera.get();
-  if (!p || !c) return;
+  // The game node runs while paused; the camera stays with the world.
+  if (!p || !c || (get_tree() && get_tree()->is_paused())) return;
   const auto y = cs_rules::camera_step(c->get_position().y, _camera_height, p->get_position().y);
   if (!y) return;
   c->set_position({c->get_position().x, *y});

@@ -2,6 +2,7 @@
 // refusals, and the shipped levels: each reads, and each obstacle offers all four colours.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "game/g_color_switch/cs_level_data.h"
 #include "game/g_color_switch/cs_level_generator.h"
 #include "game/g_color_switch/cs_rules.h"
+#include "support/temp_user_dir.h"
 
 namespace app {
 namespace {
@@ -159,6 +161,32 @@ TEST(CsLevelDataTest, BrokenLevelsAreRefusedWithOneError) {
     ASSERT_EQ(cap.errors().size(), 1u) << what;
     EXPECT_NE(cap.errors()[0].find("bad.json"), std::string::npos) << what;
   }
+}
+
+TEST(CsLevelGeneratorTest, UnreadableFilesAreSkippedAndAnEmptyListPlacesNothing) {
+  testsupport::TempUserDir dir;
+  const std::pair<const char*, const char*> files[] = {
+      {"a.json", R"({"type": "CsLevel", "height": 100, "children": []})"},
+      {"b.json", "{ not json"},
+      {"c.json", R"({"type": "CsLevel", "height": 100, "children": [{"sensor": {"color": 7}}]})"},
+      {"d.txt", "ignored"},
+      {"e.json", R"({"type": "CsLevel", "height": 200})"}};
+  for (const auto& [name, text] : files) std::ofstream(dir.file(name)) << text;
+  {
+    engine::LogCapture cap;
+    const std::vector<CsLevelData> levels = CsLevelGenerator::load_levels(dir.path());
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[1].height, 200);
+    EXPECT_EQ(cap.errors().size(), 2u);
+  }
+  CsLevelGenerator column;
+  engine::LogCapture cap;
+  column.set_levels({});
+  EXPECT_EQ(cap.errors().size(), 1u);
+  column.reset();
+  EXPECT_TRUE(column.children().empty());
+  EXPECT_TRUE(column.get_live_levels().empty());
+  EXPECT_EQ(column.get_next_level(), nullptr);
 }
 
 TEST(CsLevelDataTest, ShippedLevelsReadAndEachObstacleOffersAllFourColours) {

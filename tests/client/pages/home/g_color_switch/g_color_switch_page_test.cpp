@@ -276,6 +276,20 @@ TEST_F(GColorSwitchPageTest, NormalAndEndlessKeepSeparateRecords) {
   EXPECT_EQ(rec.get("endless").as_int(-1), 2);
 }
 
+TEST_F(GColorSwitchPageTest, APauseStopsTheBallAndTheRisingCamera) {
+  start();
+  game->jump();
+  frames(10);
+  ASSERT_LT(page->_camera->get_position().y, 0);
+  const Vector2 ball = player->get_position();
+  const Vector2 camera = page->_camera->get_position();
+  tree().set_paused(true);
+  frames(30);
+  EXPECT_EQ(player->get_position(), ball);
+  EXPECT_EQ(page->_camera->get_position(), camera);
+  tree().set_paused(false);
+}
+
 TEST_F(GColorSwitchPageTest, SpaceAndTheButtonJumpInAnyStateButAFrozenBallStays) {
   // Configuring: the ball is frozen, so nothing moves.
   const Vector2 still = player->get_position();
