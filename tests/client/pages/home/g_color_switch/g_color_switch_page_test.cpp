@@ -332,6 +332,18 @@ TEST_P(GColorSwitchScreenshotTest, MidClimbOverTheShippedLevels) {
   save_screen("g_color_switch", "COLOR_SWITCH_SCREENSHOT_DIR");
 }
 
+TEST_P(GColorSwitchScreenshotTest, TheConfigurationAndEndPanels) {
+  page->_cs_config_overlay->show();
+  seconds(1);
+  save_screen("g_color_switch_config", "COLOR_SWITCH_SCREENSHOT_DIR");
+  start(true);
+  put_ball({0, 3000});
+  ASSERT_TRUE(wait_for(State::STOPPED));
+  seconds(1.5);
+  EXPECT_TRUE(page->_cs_endgame_overlay->is_visible());
+  save_screen("g_color_switch_end", "COLOR_SWITCH_SCREENSHOT_DIR");
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, GColorSwitchScreenshotTest, APP_SHIPPED_LOCALES);
 
 }  // namespace
