@@ -5,6 +5,7 @@
 //   2  ResourceLoader::load of a typed resource, with every type the app registers
 //   3  the app configuration's checks (AppConfig::load)
 //   4  a card skin preset (CardSkinPreset::from_data)
+//   5  a Color Switch level (CsLevelData::read, then its nodes built)
 // Besides "no crash, no sanitizer report": a palette or resource that loads writes back to one
 // that loads the same, and the configuration's checked members have the kind their readers take.
 #include <cstddef>
@@ -19,6 +20,7 @@
 #include "engine/io/resource_loader.h"
 #include "fuzz/fuzz_support.h"
 #include "game/card/card_skin_preset.h"
+#include "game/g_color_switch/cs_nodes.h"
 #include "game/g_zivazid/zivazid_song.h"
 #include "game/g_zuma/g_zuma_map.h"
 #include "game/game_info.h"
@@ -115,6 +117,21 @@ void fuzz_card_preset(std::string_view text) {
     }
 }
 
+// A level that reads keeps its bounds, and its pieces build without a scene.
+void fuzz_cs_level(std::string_view text) {
+  const Dictionary data = engine::parse_json_object_logged(text, "fuzz level");
+  const auto level = app::CsLevelData::read(data, "res://fuzz.json");
+  if (!level) return;
+  check(level->height >= app::CsLevelData::MIN_HEIGHT);
+  check(level->height <= app::CsLevelData::MAX_HEIGHT);
+  const std::vector<int> colors = level->sensor_colors();
+  check(colors.size() <= size_t(app::CsLevelData::MAX_NODES));
+  for (int c : colors) check(c >= 0 && c < 4);
+  auto built = app::CsLevel::build(*level, nullptr);
+  check(built->get_sensors().size() == colors.size());
+  for (const app::CsSensor* s : built->get_sensors()) check(s->get_outline().size() >= 3);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -133,6 +150,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::run_picked(data, size,
-                   {fuzz_pasted, fuzz_stored, fuzz_resource, fuzz_config, fuzz_card_preset});
+                   {fuzz_pasted, fuzz_stored, fuzz_resource, fuzz_config, fuzz_card_preset,
+                    fuzz_cs_level});
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "client/pages/home/g_arrow/g_arrow_page.h"
 #include "client/pages/home/g_bounce/g_bounce_page.h"
 #include "client/pages/home/g_coreball/g_coreball_page.h"
+#include "client/pages/home/g_color_switch/g_color_switch_page.h"
 #include "client/pages/home/g_dots_and_boxes/g_dots_and_boxes_page.h"
 #include "client/pages/home/g_free_cell_solitaire/g_free_cell_solitaire_page.h"
 #include "client/pages/home/g_gomoku/g_gomoku_page.h"
@@ -24,8 +25,8 @@
 #include "client/pages/home/g_memory_card/g_memory_card_page.h"
 #include "client/pages/home/g_memory_key/g_memory_key_page.h"
 #include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
-#include "client/pages/home/g_schulte_table/g_schulte_table_page.h"
 #include "client/pages/home/g_pong/g_pong_page.h"
+#include "client/pages/home/g_schulte_table/g_schulte_table_page.h"
 #include "client/pages/home/g_sliding_puzzle/g_sliding_puzzle_page.h"
 #include "client/pages/home/g_snake/g_snake_page.h"
 #include "client/pages/home/g_spider_solitaire/g_spider_solitaire_page.h"
@@ -82,6 +83,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GHeadcountPage>();
   SceneRegistry::register_class<GMemoryCardPage>();
   SceneRegistry::register_class<GMemoryKeyPage>();
+  SceneRegistry::register_class<GColorSwitchPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<SkinToggle>();
   SceneRegistry::register_class<SkinUnlockOverlay>();

@@ -14,6 +14,7 @@
 #include "engine/core/variant.h"
 #include "engine/io/resource_loader.h"
 #include "engine/scene2d/curve_2d.h"
+#include "game/curve/curve_json.h"
 
 namespace app {
 
@@ -21,11 +22,11 @@ class ZumaMap : public engine::Resource {
  public:
   static constexpr const char* TYPE = "ZumaMap";
   static constexpr int64_t MAX_STARTING_BALLS = 1000;
-  static constexpr double MAX_COORDINATE = 100000;
-  static constexpr double MIN_BAKE_INTERVAL = 0.5;
-  static constexpr double MAX_BAKE_INTERVAL = 100;
-  // Far more than a screen holds, and few enough baked points to keep.
-  static constexpr double MAX_CURVE_LENGTH = 50000;
+  // The curve's bounds are those of its shared reader (game/curve/curve_json.h).
+  static constexpr double MAX_COORDINATE = curve_json::MAX_COORDINATE;
+  static constexpr double MIN_BAKE_INTERVAL = curve_json::MIN_BAKE_INTERVAL;
+  static constexpr double MAX_BAKE_INTERVAL = curve_json::MAX_BAKE_INTERVAL;
+  static constexpr double MAX_CURVE_LENGTH = curve_json::MAX_CURVE_LENGTH;
 
   int64_t id = 0;
   int64_t starting_balls = 0;
