@@ -9,6 +9,7 @@
 #include "client/pages/home/g_arrow/g_arrow_page.h"
 #include "client/pages/home/g_dino/g_dino_page.h"
 #include "client/pages/home/g_dots_and_boxes/g_dots_and_boxes_page.h"
+#include "client/pages/home/g_fall_down/g_fall_down_page.h"
 #include "client/pages/home/g_free_cell_solitaire/g_free_cell_solitaire_page.h"
 #include "client/pages/home/g_gomoku/g_gomoku_page.h"
 #include "client/pages/home/g_klondike_solitaire/g_klondike_solitaire_page.h"
@@ -55,6 +56,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GSlidingPuzzlePage>();
   SceneRegistry::register_class<GSchulteTablePage>();
   SceneRegistry::register_class<GDinoPage>();
+  SceneRegistry::register_class<GFallDownPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<SkinToggle>();
   SceneRegistry::register_class<SkinUnlockOverlay>();

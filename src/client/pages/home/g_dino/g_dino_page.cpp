@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "client/components/whole_number_text.h"
 #include "engine/input/input_event.h"
 #include "global/gui/gui_style.h"
 #include "global/services/palettes/palette.h"
@@ -13,15 +12,7 @@ namespace app {
 
 using State = Game::State;
 
-namespace {
-
-constexpr float kInfoTop = 120;
-constexpr float kInfoHeight = 56;
-constexpr float kSide = 24;
-
-}  // namespace
-
-GDinoPage::GDinoPage() : GamePage("GDinoPage", PATH) {
+GDinoPage::GDinoPage() : ScoreGamePage("GDinoPage", PATH) {
   game_info = find_game_info(GAME_NAME);
 
   _game = add_new_child<GDino>();
@@ -31,15 +22,6 @@ GDinoPage::GDinoPage() : GamePage("GDinoPage", PATH) {
   move_child(_game, 0);
   if (RandomManager* random = RandomManager::instance())
     _game->set_random(&random->stream(GAME_NAME));
-
-  _info_bar = _add_info_bar(kInfoTop, kInfoHeight, kSide);
-  _score_caption =
-      _add_info_label(_info_bar, "ScoreCaption", ":SCORE", gui_style::CAPTION_FONT_SIZE);
-  _score_label = _add_info_label(_info_bar, "ScoreLabel", "0", gui_style::TITLE_FONT_SIZE);
-  _add_info_spacer(_info_bar);
-  _highscore_caption =
-      _add_info_label(_info_bar, "HighscoreCaption", ":HIGHSCORE", gui_style::CAPTION_FONT_SIZE);
-  _highscore_label = _add_info_label(_info_bar, "HighscoreLabel", "0", gui_style::TITLE_FONT_SIZE);
 
   _input_controller = add_new_child<DinoInputController>();
 
@@ -58,10 +40,8 @@ bool GDinoPage::_playing() const {
 void GDinoPage::_ready() {
   GamePage::_ready();
   if (!is_set_up()) return;
-  _game->score_updated.connect(this,
-                               [this](double s) { _score_label->set_text(whole_number_text(s)); });
-  _game->highscore_updated.connect(
-      this, [this](double s) { _highscore_label->set_text(whole_number_text(s)); });
+  _game->score_updated.connect(this, [this](double s) { show_score(s); });
+  _game->highscore_updated.connect(this, [this](double s) { show_highscore(s); });
   _game->character_grounded.connect(this, [this] {
     if (_input_controller->is_duck_pressed() || _down_held) _game->duck();
   });
@@ -97,15 +77,10 @@ void GDinoPage::_unhandled_input(engine::InputEvent& event) {
 }
 
 void GDinoPage::apply_palette(const engine::Ref<Palette>& palette) {
-  GamePage::apply_palette(palette);
+  ScoreGamePage::apply_palette(palette);
   if (!palette) return;
   _game->apply_palette(palette);
   _input_controller->apply_palette(palette);
-  for (engine::Label* l : {_score_label, _highscore_label})
-    l->add_theme_color_override("font_color", palette->text_color);
-  for (engine::Label* l : {_score_caption, _highscore_caption})
-    l->add_theme_color_override("font_color",
-                                Palette::modulate_against(palette->text_color, 0.35f));
 }
 
 }  // namespace app

@@ -4,14 +4,12 @@
 // held; a landing while duck is held goes straight into a duck.
 #include "client/pages/home/g_dino/dino_end_game_overlay.h"
 #include "client/pages/home/g_dino/dino_input_controller.h"
-#include "client/pages/templates/game_page.h"
-#include "engine/ui/box_container.h"
-#include "engine/ui/label.h"
+#include "client/pages/templates/score_game_page.h"
 #include "game/g_dino/g_dino.h"
 
 namespace app {
 
-class GDinoPage : public GamePage {
+class GDinoPage : public ScoreGamePage {
  public:
   static constexpr const char* PATH = "client/pages/home/g_dino/g_dino_page";
   static constexpr const char* GAME_NAME = "g_dino";
@@ -23,11 +21,6 @@ class GDinoPage : public GamePage {
   GDino* _game = nullptr;
   DinoInputController* _input_controller = nullptr;
   DinoEndGameOverlay* _dino_endgame_overlay = nullptr;
-  engine::HBoxContainer* _info_bar = nullptr;
-  engine::Label* _score_caption = nullptr;
-  engine::Label* _score_label = nullptr;
-  engine::Label* _highscore_caption = nullptr;
-  engine::Label* _highscore_label = nullptr;
 
   void _ready() override;
   void _unhandled_input(engine::InputEvent& event) override;
