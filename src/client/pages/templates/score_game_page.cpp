@@ -1,5 +1,7 @@
 #include "client/pages/templates/score_game_page.h"
 
+#include <cmath>
+
 #include "client/components/whole_number_text.h"
 #include "global/gui/gui_style.h"
 #include "global/services/palettes/palette.h"
@@ -25,6 +27,10 @@ ScoreGamePage::ScoreGamePage(std::string name, std::string scene_path)
 }
 
 void ScoreGamePage::show_score(double score) {
+  // The score changes every frame; its text only when a whole point is passed.
+  const int64_t whole = int64_t(std::floor(score));
+  if (whole == _shown_score) return;
+  _shown_score = whole;
   _score_label->set_text(whole_number_text(score));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The page of a game counted in points against a best (the arcade games): a GamePage with the
 // score and the best of this game in the info bar, shown as whole numbers.
+#include <cstdint>
 #include <string>
 
 #include "client/pages/templates/game_page.h"
@@ -24,6 +25,9 @@ class ScoreGamePage : public GamePage {
   void show_highscore(double highscore);
 
   void apply_palette(const engine::Ref<Palette>& palette) override;
+
+ private:
+  int64_t _shown_score = 0;  // what the label shows ("0" at first)
 };
 
 }  // namespace app
