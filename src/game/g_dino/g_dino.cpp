@@ -21,8 +21,7 @@ using engine::Vector2;
 namespace {
 
 constexpr float kGroundWidth = 4000;  // the line drawn
-// The collision box travels under the dinosaur, so it need not be wide; a box of thousands of
-// pixels makes the swept moves along it stall now and then.
+// The collision box travels under the dinosaur, so it need not be as wide as the line.
 constexpr float kGroundShapeWidth = 240;
 constexpr float kGroundDepth = 40;
 constexpr float kLoop = 1440;  // the background's repeat

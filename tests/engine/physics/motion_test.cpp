@@ -125,12 +125,13 @@ TEST_F(MotionTest, SlidingAlongFloorStaysOnFloorEveryStep) {
   EXPECT_NEAR(w->velocity.y, 0, 20);
 }
 
-// Far from the origin the swept moves keep their precision, so the body keeps its full speed
-// along a floor.
-TEST_F(MotionTest, SlidingKeepsItsSpeedFarFromTheOrigin) {
+// On long floors and far from the origin the swept moves keep their precision, so the body
+// keeps its full speed along a floor.
+TEST_F(MotionTest, SlidingKeepsItsSpeedOnLongFloorsAndFarFromTheOrigin) {
   struct Case {
     float floor_width, x;
-  } cases[] = {{400, 0}, {400, 12000}, {400, 30000}, {600, -60000}};
+  } cases[] = {{400, 0},  {400, 12000}, {400, 30000}, {600, -60000},
+               {1200, 0}, {4000, 0},    {8000, 20000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "floor " << c.floor_width << " at " << c.x);
     auto* floor = add<StaticBody2D>({c.x, 500}, {rect({c.floor_width, 40})});
