@@ -19,6 +19,8 @@
 #include "engine/io/resource_loader.h"
 #include "fuzz/fuzz_support.h"
 #include "game/card/card_skin_preset.h"
+#include "game/g_zivazid/zivazid_song.h"
+#include "game/g_zuma/g_zuma_map.h"
 #include "game/game_info.h"
 #include "global/gui/texture_group.h"
 #include "global/gui/texture_layer.h"
@@ -124,6 +126,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   app::MusicInfo::register_type();
   app::TextureGroup::register_type();
   app::CardSkinPreset::register_type();
+  app::ZivazidSong::register_type();
+  app::ZumaMap::register_type();
   return 0;
 }
 

@@ -1,13 +1,14 @@
 // Saved games: the serializers of 2048, Liquid Sort, Sudoku, Arrow, Sliding Puzzle, Klotski,
-// Klondike, FreeCell, Spider and Zuziver Erarev and the solitaires' header, SaveReader's checked
-// reads on their own (integers, then decimals), and the line and CSV readers of FileAccess. The
-// first byte picks the reader ('0' 2048, '1' reader, '2' lines, '3' CSV, '4' Liquid Sort, '5'
-// decimals, '6' Sudoku, '7' Arrow, '8' solitaire header, '9' Sliding Puzzle, ':' Klotski, ';'
-// Klondike, '<' FreeCell, '=' Spider, '>' Zuziver Erarev; a new reader goes at the end), the rest
-// is the file. Besides "no crash, no sanitizer report": a saved game that loads writes back to a
-// file that loads the same, SaveReader keeps its promises (values finite and in range, taken from
-// whole lines that hold no NUL byte, defaults after the first failure), the line reader splits
-// exactly at line ends, and CSV records written back read the same.
+// Klondike, FreeCell, Spider, Zuziver Erarev, Zuma, Tetris and Ludo and the solitaires' header,
+// SaveReader's checked reads on their own (integers, then decimals), and the line and CSV readers
+// of FileAccess. The first byte picks the reader ('0' 2048, '1' reader, '2' lines, '3' CSV, '4'
+// Liquid Sort, '5' decimals, '6' Sudoku, '7' Arrow, '8' solitaire header, '9' Sliding Puzzle, ':'
+// Klotski, ';' Klondike, '<' FreeCell, '=' Spider, '>' Zuziver Erarev, '?' Zuma, '@' Tetris, 'A'
+// Ludo; a new reader goes at the end), the rest is the file. Besides "no crash, no sanitizer
+// report": a saved game that loads writes back to a file that loads the same, SaveReader keeps its
+// promises (values finite and in range, taken from whole lines that hold no NUL byte, defaults
+// after the first failure), the line reader splits exactly at line ends, and CSV records written
+// back read the same.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -20,6 +21,7 @@
 
 #include "client/pages/home/g_free_cell_solitaire/fcs_serializer.h"
 #include "client/pages/home/g_klondike_solitaire/ks_serializer.h"
+#include "client/pages/home/g_ludo/ludo_serializer.h"
 #include "client/pages/home/g_spider_solitaire/ss_serializer.h"
 #include "engine/core/log.h"
 #include "engine/io/file_access.h"
@@ -33,13 +35,20 @@
 #include "game/g_klotski/klotski_snapshot.h"
 #include "game/g_liquid_sort/liquid_serializer.h"
 #include "game/g_liquid_sort/liquid_snapshot.h"
+#include "game/g_ludo/ludo_rules.h"
+#include "game/g_ludo/ludo_snapshot.h"
 #include "game/g_sliding_puzzle/sp_serializer.h"
 #include "game/g_sliding_puzzle/sp_snapshot.h"
 #include "game/g_sudoku/sudoku_serializer.h"
 #include "game/g_sudoku/sudoku_snapshot.h"
+#include "game/g_tetris/g_tetris_serializer.h"
+#include "game/g_tetris/g_tetris_snapshot.h"
+#include "game/g_zuma/g_zuma_serializer.h"
+#include "game/g_zuma/g_zuma_snapshot.h"
 #include "game/g_zuziver_erarev/sf_rules.h"
 #include "game/g_zuziver_erarev/sf_serializer.h"
 #include "game/g_zuziver_erarev/sf_snapshot.h"
+#include "game/mode.h"
 #include "global/services/save_game_serializer.h"
 
 namespace {
@@ -511,6 +520,93 @@ void fuzz_zuziver(std::string_view bytes) {
   check(app::SfSerializer::to_text(*again) == written);
 }
 
+engine::Ref<app::ZumaSnapshot> read_zuma(std::string_view bytes) {
+  auto file = reopen(bytes);
+  app::ZumaSerializer serializer;
+  auto snapshot = std::dynamic_pointer_cast<app::ZumaSnapshot>(serializer.deserialize(*file));
+  check((snapshot != nullptr) == serializer.last_error().empty());
+  return snapshot;
+}
+
+// Whatever loads is a chain the board can place: colours in play, ratios on the track, one
+// non-empty colour list per ratio.
+void fuzz_zuma(std::string_view bytes) {
+  auto snapshot = read_zuma(bytes);
+  if (!snapshot) return;
+  check(snapshot->score >= 0 && snapshot->score <= app::ZumaSerializer::MAX_SCORE);
+  check(snapshot->color_count >= app::ZumaSerializer::MIN_COLORS &&
+        snapshot->color_count <= app::ZumaSerializer::MAX_COLORS);
+  check(snapshot->speed_option >= 0 &&
+        snapshot->speed_option <= app::ZumaSerializer::MAX_SPEED_OPTION);
+  check(snapshot->snake_head_positions.size() == snapshot->snake_body_colors.size());
+  for (double r : snapshot->snake_head_positions) check(std::isfinite(r) && r >= 0 && r <= 1);
+  for (const auto& colors : snapshot->snake_body_colors) {
+    check(!colors.empty());
+    for (int c : colors) check(c >= 0 && c < snapshot->color_count);
+  }
+  const std::string written = app::ZumaSerializer::to_text(*snapshot);
+  auto again = read_zuma(written);
+  check(again && again->same_as(*snapshot));
+  check(app::ZumaSerializer::to_text(*again) == written);
+}
+
+engine::Ref<app::TetrisSnapshot> read_tetris(std::string_view bytes) {
+  auto file = reopen(bytes);
+  app::TetrisSerializer serializer;
+  auto snapshot = std::dynamic_pointer_cast<app::TetrisSnapshot>(serializer.deserialize(*file));
+  check((snapshot != nullptr) == serializer.last_error().empty());
+  return snapshot;
+}
+
+// Whatever loads is a well of piece types or empty cells, a score in range and a mode value.
+void fuzz_tetris(std::string_view bytes) {
+  auto snapshot = read_tetris(bytes);
+  if (!snapshot) return;
+  check(snapshot->score >= 0 && snapshot->score <= app::TetrisSerializer::MAX_SCORE);
+  for (const auto& row : snapshot->board)
+    for (int v : row) check(v >= app::TetrisRules::EMPTY && v < app::TetrisRules::TYPE_COUNT);
+  check(app::Mode::from_value(snapshot->mode)->value == snapshot->mode);
+  const std::string written = app::TetrisSerializer::to_text(*snapshot);
+  auto again = read_tetris(written);
+  check(again && again->same_as(*snapshot));
+  check(app::TetrisSerializer::to_text(*again) == written);
+}
+
+// 'A' Ludo reads two files: the rules file (the bytes before the first NUL; without one, the
+// default rules) and the lines file (the rest).
+engine::Ref<app::LudoSnapshot> read_ludo(std::string_view rules, std::string_view lines) {
+  fuzz::put_user_file(app::LudoSerializer::settings_path(kName), rules);
+  auto file = reopen(lines);
+  app::LudoSerializer serializer;
+  auto snapshot = std::dynamic_pointer_cast<app::LudoSnapshot>(serializer.deserialize(*file));
+  check((snapshot != nullptr) == serializer.last_error().empty());
+  return snapshot;
+}
+
+// Whatever loads has a person, starting values 1 to 6, seats for the turn and the finished, and
+// codes of cells of each piece's own seat; written back, it reads the same.
+void fuzz_ludo(std::string_view bytes) {
+  const size_t nul = bytes.find('\0');
+  const std::string defaults = engine::make_ref<app::LudoSettings>()->to_json();
+  const std::string_view rules = nul == std::string_view::npos ? defaults : bytes.substr(0, nul);
+  const std::string_view lines = nul == std::string_view::npos ? bytes : bytes.substr(nul + 1);
+  auto snapshot = read_ludo(rules, lines);
+  if (!snapshot) return;
+  const app::LudoSettings& s = *snapshot->settings;
+  check(!s.human_players.empty() && !s.starting_dice_values.empty());
+  for (int v : s.starting_dice_values) check(v >= 1 && v <= 6);
+  for (int p : s.human_players) check(app::ludo::seat_index(p) >= 0);
+  check(app::ludo::seat_index(snapshot->current_player) >= 0);
+  check(snapshot->completed_players.size() < 4 && snapshot->pieces.size() == 16);
+  const app::LudoLayout& layout = app::LudoLayout::shipped();
+  for (int i = 0; i < 16; ++i) check(layout.cell_of_code(i / 4, snapshot->pieces[size_t(i)]) >= 0);
+  const std::string written = app::LudoSerializer::to_text(*snapshot);
+  const std::string written_rules = s.to_json();
+  auto again = read_ludo(written_rules, written);
+  check(again && app::LudoSerializer::to_text(*again) == written &&
+        again->settings->to_json() == written_rules);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -520,9 +616,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::run_picked(data, size,
-                   {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals,
-                    fuzz_sudoku, fuzz_arrow, fuzz_solitaire, fuzz_sliding_puzzle, fuzz_klotski,
-                    fuzz_klondike, fuzz_free_cell, fuzz_spider, fuzz_zuziver});
+  fuzz::run_picked(
+      data, size,
+      {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals, fuzz_sudoku,
+       fuzz_arrow, fuzz_solitaire, fuzz_sliding_puzzle, fuzz_klotski, fuzz_klondike, fuzz_free_cell,
+       fuzz_spider, fuzz_zuziver, fuzz_zuma, fuzz_tetris, fuzz_ludo});
   return 0;
 }

@@ -414,6 +414,29 @@ bool write_wav(const std::string& path, Buffer b, float peak) {
   return std::fclose(f) == 0 && ok;
 }
 
+// Horse's notes: one short plucked bell per pitch of its tune, quick enough for fast presses.
+Buffer horse_note(int midi) {
+  return bell(note_hz(midi), 0.35, 0.09);
+}
+Buffer horse_c5() {
+  return horse_note(72);
+}
+Buffer horse_d5() {
+  return horse_note(74);
+}
+Buffer horse_e5() {
+  return horse_note(76);
+}
+Buffer horse_g5() {
+  return horse_note(79);
+}
+Buffer horse_a5() {
+  return horse_note(81);
+}
+Buffer horse_c6() {
+  return horse_note(84);
+}
+
 struct Effect {
   const char* name;
   Buffer (*make)();
@@ -421,11 +444,13 @@ struct Effect {
 };
 
 const Effect kEffects[] = {
-    {"click", click, 0.6f},     {"card", card, 0.7f},         {"crunch", crunch, 0.75f},
-    {"fill", fill, 0.7f},       {"gunshot", gunshot, 0.85f},  {"pop", pop, 0.7f},
-    {"shatter", shatter, 0.8f}, {"slide_up", slide_up, 0.6f}, {"slide_down", slide_down, 0.6f},
-    {"whoosh", whoosh, 0.7f},   {"won", won, 0.75f},          {"lost", lost, 0.75f},
-    {"tied", tied, 0.7f},
+    {"click", click, 0.6f},       {"card", card, 0.7f},         {"crunch", crunch, 0.75f},
+    {"fill", fill, 0.7f},         {"gunshot", gunshot, 0.85f},  {"pop", pop, 0.7f},
+    {"shatter", shatter, 0.8f},   {"slide_up", slide_up, 0.6f}, {"slide_down", slide_down, 0.6f},
+    {"whoosh", whoosh, 0.7f},     {"won", won, 0.75f},          {"lost", lost, 0.75f},
+    {"tied", tied, 0.7f},         {"horse_c5", horse_c5, 0.6f}, {"horse_d5", horse_d5, 0.6f},
+    {"horse_e5", horse_e5, 0.6f}, {"horse_g5", horse_g5, 0.6f}, {"horse_a5", horse_a5, 0.6f},
+    {"horse_c6", horse_c6, 0.6f},
 };
 
 }  // namespace

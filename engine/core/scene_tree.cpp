@@ -48,7 +48,9 @@ Node* SceneTree::add_scene(std::unique_ptr<Node> scene, bool make_current) {
 }
 
 void SceneTree::set_paused(bool paused) {
+  if (_paused == paused) return;
   _paused = paused;
+  pause_changed.emit(paused);
 }
 
 Ref<SceneTreeTimer> SceneTree::create_timer(double seconds, bool process_always,

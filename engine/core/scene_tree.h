@@ -124,6 +124,8 @@ class SceneTree {
   Signal<> process_frame;  // every frame, after timers and tweens: "the next frame"
   Signal<> physics_frame;  // after every fixed step
   Signal<> tree_changed;
+  // The pause began (true) or ended (false); only on a real change.
+  Signal<bool> pause_changed;
   // A child moved among its siblings (draw order changes with it); gives the moved child.
   Signal<Node*> child_order_changed;
 

@@ -42,6 +42,12 @@ class Curve : public RefCounted {
   void set_max_value(float v) { _max_value = v; }
   float get_min_value() const { return _min_value; }
   float get_max_value() const { return _max_value; }
+  // The x range the curve is meant for (a clock running from min to max); points may lie
+  // anywhere, samples outside the points take the end values.
+  void set_min_domain(float x) { _min_domain = x; }
+  void set_max_domain(float x) { _max_domain = x; }
+  float get_min_domain() const { return _min_domain; }
+  float get_max_domain() const { return _max_domain; }
 
   // y at x; the end values outside the points; 0 without points.
   float sample(float x) const;
@@ -54,6 +60,7 @@ class Curve : public RefCounted {
   void _update_linear_tangents();
   std::vector<Point> _points;
   float _min_value = 0, _max_value = 1;
+  float _min_domain = 0, _max_domain = 1;
   int _bake_resolution = 100;
   mutable std::vector<float> _baked;
   mutable bool _baked_dirty = true;

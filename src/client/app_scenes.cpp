@@ -7,20 +7,28 @@
 #include "client/components/skin_picker.h"
 #include "client/pages/home/g_2048/g_2048_page.h"
 #include "client/pages/home/g_arrow/g_arrow_page.h"
+#include "client/pages/home/g_bounce/g_bounce_page.h"
 #include "client/pages/home/g_dino/g_dino_page.h"
 #include "client/pages/home/g_dots_and_boxes/g_dots_and_boxes_page.h"
 #include "client/pages/home/g_fall_down/g_fall_down_page.h"
 #include "client/pages/home/g_free_cell_solitaire/g_free_cell_solitaire_page.h"
 #include "client/pages/home/g_gomoku/g_gomoku_page.h"
+#include "client/pages/home/g_horse/g_horse_page.h"
 #include "client/pages/home/g_klondike_solitaire/g_klondike_solitaire_page.h"
 #include "client/pages/home/g_klotski/g_klotski_page.h"
 #include "client/pages/home/g_liquid_sort/g_liquid_sort_page.h"
+#include "client/pages/home/g_ludo/g_ludo_page.h"
 #include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
+#include "client/pages/home/g_pong/g_pong_page.h"
 #include "client/pages/home/g_schulte_table/g_schulte_table_page.h"
 #include "client/pages/home/g_sliding_puzzle/g_sliding_puzzle_page.h"
+#include "client/pages/home/g_snake/g_snake_page.h"
 #include "client/pages/home/g_spider_solitaire/g_spider_solitaire_page.h"
+#include "client/pages/home/g_spin_around/g_spin_around_page.h"
+#include "client/pages/home/g_step_up/g_step_up_page.h"
 #include "client/pages/home/g_sudoku/g_sudoku_page.h"
 #include "client/pages/home/g_tcg/g_tcg_page.h"
+#include "client/pages/home/g_tetris/g_tetris_page.h"
 #include "client/pages/home/g_tic_tac_toe/g_tic_tac_toe_page.h"
 #include "client/pages/home/g_zuziver_erarev/g_zuziver_erarev_page.h"
 #include "client/pages/home/home_page.h"
@@ -44,6 +52,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GArrowPage>();
   SceneRegistry::register_class<GStorageFrenzyPage>();
   SceneRegistry::register_class<GMinesweeperPage>();
+  SceneRegistry::register_class<GSnakePage>();
   SceneRegistry::register_class<GSudokuPage>();
   SceneRegistry::register_class<GGomokuPage>();
   SceneRegistry::register_class<GDotsAndBoxesPage>();
@@ -55,6 +64,13 @@ void register_app_scenes() {
   SceneRegistry::register_class<GTcgPage>();
   SceneRegistry::register_class<GSlidingPuzzlePage>();
   SceneRegistry::register_class<GSchulteTablePage>();
+  SceneRegistry::register_class<GPongPage>();
+  SceneRegistry::register_class<GBouncePage>();
+  SceneRegistry::register_class<GTetrisPage>();
+  SceneRegistry::register_class<GHorsePage>();
+  SceneRegistry::register_class<GSpinAroundPage>();
+  SceneRegistry::register_class<GStepUpPage>();
+  SceneRegistry::register_class<GLudoPage>();
   SceneRegistry::register_class<GDinoPage>();
   SceneRegistry::register_class<GFallDownPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();

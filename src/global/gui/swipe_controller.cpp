@@ -59,4 +59,20 @@ void SwipeController::_unhandled_input(engine::InputEvent& event) {
   swiped.emit(d);
 }
 
+SwipeController* SwipeController::add_to_page(engine::Node* page, int index) {
+  auto* s = page->add_new_child<SwipeController>();
+  s->set_anchors_and_offsets_preset(engine::LayoutPreset::kFullRect);
+  s->set_process_mode(engine::ProcessMode::kPausable);
+  page->move_child(s, index);
+  return s;
+}
+
+Direction SwipeController::take_page_key(engine::InputEvent& event, const engine::Node* play) {
+  // Play input pauses with the game; the page itself runs while paused.
+  if (!play || !play->can_process() || !event.is_pressed()) return Direction::NONE;
+  const Direction d = direction_of_key(event);
+  if (d != Direction::NONE) event.set_handled();
+  return d;
+}
+
 }  // namespace app

@@ -26,6 +26,14 @@ class SwipeController : public engine::Control {
   // The direction of an arrow key's name ("Left", "Right", "Up", "Down"), else NONE.
   static engine::Direction direction_of_key(const engine::InputEvent& event);
 
+  // A swipe area over the whole page, put behind the page's other controls (as child `index`)
+  // and pausable like the game it steers.
+  static SwipeController* add_to_page(engine::Node* page, int index);
+  // For a page's unhandled input, where arrow keys arrive when the swipe area is hidden: the
+  // pressed arrow key's direction, the event then marked handled; NONE for any other event or
+  // while `play` (the game) cannot process.
+  static engine::Direction take_page_key(engine::InputEvent& event, const engine::Node* play);
+
   engine::Signal<engine::Direction> swiped;
 
   void _gui_input(engine::InputEvent& event) override;

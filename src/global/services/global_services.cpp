@@ -6,6 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/io/app_config.h"
 #include "game/card/card_skin_preset.h"
+#include "game/g_zivazid/zivazid_song_skin.h"
+#include "game/g_zuma/g_zuma_map.h"
 #include "global/gui/loading_overlay.h"
 #include "global/services/acquirables/coin_manager.h"
 #include "global/services/acquirables/daily_chest_manager.h"
@@ -29,6 +31,7 @@
 #include "global/services/scale_manager.h"
 #include "global/services/sfx/sfx_manager.h"
 #include "global/services/share_manager.h"
+#include "global/services/skins/skin_loader.h"
 #include "global/services/skins/skin_manager.h"
 #include "global/services/skins/skin_selection_manager.h"
 #include "global/services/tcg/tcg_manager.h"
@@ -100,6 +103,8 @@ void create_global_services(engine::SceneTree& tree, std::optional<uint64_t> see
   add<DailyChestManager>(tree);
   // Skin resource kinds before the skins are read.
   if (!engine::ResourceLoader::has_type(CardSkinPreset::TYPE)) CardSkinPreset::register_type();
+  if (!SkinLoader::has_skin_class(ZivazidSongSkin::TYPE)) ZivazidSongSkin::register_type();
+  if (!engine::ResourceLoader::has_type(ZumaMap::TYPE)) ZumaMap::register_type();
   add<SkinManager>(tree);
   add<SkinSelectionManager>(tree);
 }

@@ -63,6 +63,21 @@ int64_t SaveReader::int_line(int64_t lo, int64_t hi) {
   return *v;
 }
 
+std::optional<int64_t> SaveReader::optional_int_line(int64_t lo, int64_t hi) {
+  if (!ok()) return std::nullopt;
+  while (!_file.eof_reached()) {
+    ++_line;
+    std::string t = _file.get_line();
+    if (t.empty()) continue;
+    auto v = parse_int(t, lo, hi);
+    if (!v)
+      fail(engine::format("\"%s\" is not a number in %lld..%lld", t.substr(0, 32), (long long)lo,
+                          (long long)hi));
+    return v;
+  }
+  return std::nullopt;
+}
+
 double SaveReader::decimal_line(double lo, double hi) {
   std::string t = line();
   if (!ok()) return lo;

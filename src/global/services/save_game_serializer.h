@@ -37,6 +37,9 @@ class SaveReader {
   std::string line();
   // One integer line within [lo, hi].
   int64_t int_line(int64_t lo, int64_t hi);
+  // An integer line within [lo, hi] that a file may leave out: none when only blank lines are
+  // left; a line that is there must hold such a number (else a failure, and none).
+  std::optional<int64_t> optional_int_line(int64_t lo, int64_t hi);
   // A comma-separated line of integers within [lo, hi]; `count` fields exactly (any when < 0).
   std::vector<int64_t> int_csv(int count, int64_t lo, int64_t hi);
   // One decimal number line ("-12.5", "3e2") within [lo, hi]; never nan or infinite.

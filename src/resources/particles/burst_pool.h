@@ -19,6 +19,8 @@ class BurstPool {
 
   // Bursts kept and ready.
   size_t available() const { return _pool.available(); }
+  // Bursts made so far, up front and on demand.
+  size_t created() const { return _pool.created(); }
 
   // `owner` bounds the recycling: a burst still running when it is freed goes with its parent.
   Burst* fire(engine::Node* owner, engine::Node* parent, engine::Vector2 position,

@@ -192,6 +192,17 @@ TEST(TimerTest, TreeTimersRunWhilePausedUnlessAskedNot) {
   EXPECT_TRUE(b);
 }
 
+TEST(TreeTest, PauseChangedTellsEachRealChange) {
+  SceneTree tree;
+  std::vector<bool> seen;
+  tree.pause_changed.connect([&](bool paused) { seen.push_back(paused); });
+  tree.set_paused(false);  // no change
+  tree.set_paused(true);
+  tree.set_paused(true);
+  tree.set_paused(false);
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
 TEST(TimerTest, RepeatingTimerNodeKeepsItsRhythm) {
   SceneTree tree;
   auto* t = tree.get_root()->add_new_child<Timer>(0.25, false);

@@ -88,6 +88,19 @@ TEST(CurveTest, PointsStaySortedAndBakedSamplesMatch) {
   EXPECT_EQ(log.errors().size(), 1u);
 }
 
+TEST(CurveTest, DomainIsKeptApartFromThePoints) {
+  Curve c;
+  EXPECT_FLOAT_EQ(c.get_min_domain(), 0);
+  EXPECT_FLOAT_EQ(c.get_max_domain(), 1);
+  c.set_min_domain(0.5f);
+  c.set_max_domain(1.2f);
+  c.add_point({0.5f, 0});
+  c.add_point({1.0f, 1});
+  EXPECT_FLOAT_EQ(c.get_min_domain(), 0.5f);
+  EXPECT_FLOAT_EQ(c.get_max_domain(), 1.2f);
+  EXPECT_FLOAT_EQ(c.sample_baked(1.1f), 1);  // past the last point, inside the domain
+}
+
 TEST(MaterialTest, NamedParametersReadBackTyped) {
   Material m;
   EXPECT_FALSE(m.has_shader_parameter("lod"));

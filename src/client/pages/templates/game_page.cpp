@@ -309,7 +309,7 @@ void GamePage::_add_info_spacer(engine::Node* parent) {
   spacer->set_mouse_filter(engine::Control::kMouseFilterIgnore);
 }
 
-bool GamePage::spend_ticket() {
+bool GamePage::spend_ticket(double toast_duration) {
   TicketManager* tickets = TicketManager::instance();
   if (!tickets || !tickets->consume_or_unlimited(1)) {
     offer_tickets();
@@ -317,7 +317,8 @@ bool GamePage::spend_ticket() {
   }
   if (auto* toasts = ToastManager::instance())
     toasts->make_toast(
-        engine::format("%s: %d", engine::tr(":REMAINING_TICKETS").c_str(), int(tickets->count)));
+        engine::format("%s: %d", engine::tr(":REMAINING_TICKETS").c_str(), int(tickets->count)),
+        toast_duration);
   return true;
 }
 

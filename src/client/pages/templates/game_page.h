@@ -68,9 +68,10 @@ class GamePage : public Page {
 
   // The pause toggle's handler; games may call it too.
   void pause_game(bool paused);
-  // One ticket (none while unlimited), with the tickets left in a toast; without one the
-  // out-of-ticket offer is added to the page and the answer is false.
-  bool spend_ticket();
+  // One ticket (none while unlimited), with the tickets left in a toast shown for
+  // `toast_duration` seconds; without one the out-of-ticket offer is added to the page and the
+  // answer is false.
+  bool spend_ticket(double toast_duration = 1.0);
   // The end-game panel's revive: one ticket (none while unlimited), or the out-of-ticket offer.
   void revive_by_ticket();
   // Adds an out-of-ticket overlay to the page.

@@ -35,7 +35,7 @@ std::string ASkin::get_key() const {
   return game ? game->get_name() : type;
 }
 
-std::vector<std::string> ASkin::get_authors() const {
+std::vector<std::string> ASkin::split_authors(const std::string& author) {
   std::vector<std::string> out;
   if (author.empty()) return out;
   size_t start = 0;

@@ -45,11 +45,14 @@ class ASkin : public engine::Resource {
   virtual std::string get_key() const;
   virtual std::string get_skin_name() const { return name; }
   // `author` split at every comma, blanks kept; empty for an empty field.
-  virtual std::vector<std::string> get_authors() const;
+  virtual std::vector<std::string> get_authors() const { return split_authors(author); }
   virtual std::string get_source() const { return source; }
   virtual std::string get_thumbnail() const { return thumbnail; }
 
   std::string get_resource_type() const override { return TYPE; }
+
+  // A list of names split at every comma, blanks kept; empty for an empty text.
+  static std::vector<std::string> split_authors(const std::string& text);
 
   // Reads the plain fields of a skin file (not "type", "game" or "resource", which SkinLoader
   // resolves); false (logged) when a field has the wrong kind. Subclasses that add fields

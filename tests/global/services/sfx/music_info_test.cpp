@@ -11,38 +11,19 @@
 #include "engine/audio/audio_stream_wav.h"
 #include "engine/core/log.h"
 #include "engine/io/resource_loader.h"
+#include "support/silent_wav.h"
 #include "support/temp_user_dir.h"
 
 namespace app {
 namespace {
 
-// A silent 16-bit mono WAV file of `seconds` at 1 kHz.
-void write_wav(const std::string& path, double seconds) {
-  const uint32_t rate = 1000, frames = uint32_t(seconds * rate), bytes = frames * 2;
-  std::ofstream f(path, std::ios::binary);
-  auto u32 = [&f](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&f](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-  f.write("RIFF", 4);
-  u32(36 + bytes);
-  f.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  f.write("data", 4);
-  u32(bytes);
-  std::vector<char> zeros(bytes, 0);
-  f.write(zeros.data(), std::streamsize(zeros.size()));
-}
+using testsupport::write_silent_wav;
 
 class MusicInfoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MusicInfo::register_type();
-    write_wav(_dir.file("song.wav"), 61);
+    write_silent_wav(_dir.file("song.wav"), 61);
   }
   engine::Ref<MusicInfo> load(const std::string& json) {
     const std::string path = _dir.file("song.json");

@@ -43,10 +43,7 @@ G2048Page::G2048Page() : GamePage("G2048Page", PATH) {
   move_child(_game, 0);
 
   // Behind everything else, so the top bar and the undo button take their own taps.
-  _swipe_controller = add_new_child<SwipeController>();
-  _swipe_controller->set_anchors_and_offsets_preset(LayoutPreset::kFullRect);
-  _swipe_controller->set_process_mode(engine::ProcessMode::kPausable);
-  move_child(_swipe_controller, 1);
+  _swipe_controller = SwipeController::add_to_page(this, 1);
 
   const Palette defaults;
   _box_style = gui_style::rounded(Palette::modulate_against(defaults.background_color), 20, 12);
@@ -120,13 +117,8 @@ void G2048Page::_ready() {
 }
 
 void G2048Page::_unhandled_input(engine::InputEvent& event) {
-  // Play input pauses with the game; the page itself runs while paused.
-  if (!_game || !_game->can_process()) return;
-  if (!event.is_pressed()) return;
-  const Direction d = SwipeController::direction_of_key(event);
-  if (d == Direction::NONE) return;
-  event.set_handled();
-  play(d);
+  const Direction d = SwipeController::take_page_key(event, _game);
+  if (d != Direction::NONE) play(d);
 }
 
 void G2048Page::play(Direction direction) {

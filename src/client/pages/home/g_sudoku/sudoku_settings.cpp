@@ -1,7 +1,6 @@
 #include "client/pages/home/g_sudoku/sudoku_settings.h"
 
 #include "global/gui/gui_style.h"
-#include "global/services/app_settings_manager.h"
 #include "global/services/palettes/palette.h"
 
 namespace app {
@@ -16,9 +15,7 @@ SudokuSettings::SudokuSettings(std::string name) : HBoxContainer(std::move(name)
   set_alignment(engine::BoxAlignment::kCenter);
   set_separation(16);
   for (size_t i = 0; i < _toggles.size(); ++i) {
-    Toggle* t = add_new_child<Toggle>(kNames[i]);
-    t->use_switch_pictures();
-    t->set_pressed_no_signal(true);
+    SettingToggle* t = add_new_child<SettingToggle>(kNames[i], "g_sudoku", KEYS[i], true);
     t->set_text(kTexts[i]);
     t->add_theme_font_size_override("font_size", gui_style::CAPTION_FONT_SIZE);
     t->set_custom_minimum_size({0, 48});
@@ -27,33 +24,9 @@ SudokuSettings::SudokuSettings(std::string name) : HBoxContainer(std::move(name)
   }
 }
 
-void SudokuSettings::_ready() {
-  HBoxContainer::_ready();
-  AppSettingsManager* settings = AppSettingsManager::instance();
-  for (size_t i = 0; i < _toggles.size(); ++i) {
-    Toggle* t = _toggles[i];
-    engine::Setting* s = settings ? settings->get_setting("g_sudoku", KEYS[i]) : nullptr;
-    _settings[i] = s;
-    if (!s) continue;
-    t->set_pressed_no_signal(s->get_value().as_bool(true));
-    t->toggled.connect(this, [s](bool on) { s->set_value(on); });
-    _connections[i] = s->updated.connect(
-        this, [t](const engine::Variant& v) { t->set_pressed_no_signal(v.as_bool(true)); });
-  }
-}
-
-void SudokuSettings::_exit_tree() {
-  if (AppSettingsManager::instance())
-    for (size_t i = 0; i < _settings.size(); ++i)
-      if (_settings[i] && _connections[i]) _settings[i]->updated.disconnect(_connections[i]);
-  _settings = {};
-  _connections = {};
-  HBoxContainer::_exit_tree();
-}
-
 void SudokuSettings::apply_palette(const engine::Ref<Palette>& palette) {
   if (!palette) return;
-  for (Toggle* t : _toggles) {
+  for (SettingToggle* t : _toggles) {
     t->set_self_modulate(palette->icon_color);
     for (const char* name :
          {"font_color", "font_pressed_color", "font_hover_color", "font_hover_pressed_color"})

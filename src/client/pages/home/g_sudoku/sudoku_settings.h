@@ -3,11 +3,9 @@
 // column and box), hint_same (mark the same digit) and hint_error (mark clashes). Each shows its
 // setting when ready, sets it when toggled and follows it when it changes elsewhere.
 #include <array>
-#include <cstdint>
 
-#include "engine/io/settings_manager.h"
 #include "engine/ui/box_container.h"
-#include "global/gui/toggle.h"
+#include "global/gui/setting_toggle.h"
 #include "global/services/palettes/palette_receiver.h"
 
 namespace app {
@@ -19,15 +17,9 @@ class SudokuSettings : public engine::HBoxContainer, public PaletteReceiver {
   explicit SudokuSettings(std::string name = "SudokuSettings");
 
   // In the order of KEYS: "HintGridToggle", "HintSameToggle", "HintErrorToggle".
-  std::array<Toggle*, 3> _toggles{};
+  std::array<SettingToggle*, 3> _toggles{};
 
-  void _ready() override;
-  void _exit_tree() override;
   void apply_palette(const engine::Ref<Palette>& palette) override;
-
- private:
-  std::array<engine::Setting*, 3> _settings{};
-  std::array<uint64_t, 3> _connections{};
 };
 
 }  // namespace app

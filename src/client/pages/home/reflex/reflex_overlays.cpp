@@ -1,0 +1,25 @@
+#include "client/pages/home/reflex/reflex_overlays.h"
+
+#include "game/mode.h"
+#include "global/gui/gui_style.h"
+
+namespace app {
+
+ReflexConfigOverlay::ReflexConfigOverlay(std::string name, std::string title_key)
+    : SoloConfigOverlay(std::move(name)) {
+  title = std::move(title_key);
+  _endless_toggle = _options->add_new_child<Toggle>("EndlessToggle");
+  _endless_toggle->set_toggle_mode(true);
+  _endless_toggle->use_switch_pictures();
+  _endless_toggle->set_text(":ENDLESS");
+  _endless_toggle->add_theme_font_size_override("font_size", gui_style::TEXT_FONT_SIZE);
+  _endless_toggle->set_custom_minimum_size({0, 56});
+  _endless_toggle->set_text_alignment(engine::HorizontalAlignment::kLeft);
+  _icons.push_back(_endless_toggle);
+}
+
+engine::Dictionary ReflexConfigOverlay::_build_start_data() {
+  return {{"mode", engine::Variant(_endless_toggle->is_pressed() ? Mode::ENDLESS : Mode::NORMAL)}};
+}
+
+}  // namespace app
