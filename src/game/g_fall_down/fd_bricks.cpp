@@ -122,7 +122,7 @@ void FdBrickSet::_recycle(FdBrick* brick) {
 }
 
 void FdBrickSet::_physics_process(double delta) {
-  _speed = fd::rising_speed_after(_speed, delta, mode, speed_increment);
+  _speed = fd::rising_speed_after(_speed, delta, mode == Mode::ENDLESS, speed_increment);
   translate({0, -float(_speed * delta)});
 }
 

@@ -62,7 +62,7 @@ class FdBrickSet : public engine::AnimatableBody2D {
   float separation = 80;
   float min_width = 80;
   float max_width = 160;
-  fd::Mode mode = fd::Mode::NORMAL;
+  engine::Ref<Mode> mode = Mode::NORMAL;
 
   void set_random(engine::Random* random) { _random = random; }
   // The width across which bricks are placed (the visible width).

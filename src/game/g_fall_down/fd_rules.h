@@ -1,19 +1,19 @@
 #pragma once
 // The arithmetic of Fall Down without nodes: the modes and their records, the rising speed,
 // the spacing of the rows placed during play and the steering keys.
+#include "engine/core/object.h"
 #include "engine/core/variant.h"
+#include "game/mode.h"
 
 namespace app::fd {
 
-enum class Mode { NORMAL = 0, ENDLESS = 1 };
-
-// The mode of start data {"mode": n}; anything else is the normal mode.
-Mode mode_of(const engine::Dictionary& data);
+// The mode of start data {"mode": Mode::ENDLESS}; anything else is the normal mode.
+engine::Ref<Mode> mode_of(const engine::Dictionary& data);
 
 // The rising speed after `delta` seconds: it grows by `increment` px/s² in the normal mode
 // and stays in the endless one.
-inline double rising_speed_after(double speed, double delta, Mode mode, double increment) {
-  return mode == Mode::NORMAL ? speed + increment * delta : speed;
+inline double rising_speed_after(double speed, double delta, bool endless, double increment) {
+  return endless ? speed : speed + increment * delta;
 }
 
 // How far below the bottom row a recycled brick goes: the separation grown with the speed.
@@ -31,7 +31,7 @@ inline int direction_after_key(bool left, bool pressed, bool other_held) {
 
 engine::Dictionary default_record();
 // The stored best of a mode, 0 when missing or not a number.
-double best_of(const engine::Dictionary& record, Mode mode);
-void set_best(engine::Dictionary& record, Mode mode, double score);
+double best_of(const engine::Dictionary& record, const engine::Ref<Mode>& mode);
+void set_best(engine::Dictionary& record, const engine::Ref<Mode>& mode, double score);
 
 }  // namespace app::fd

@@ -27,7 +27,6 @@ class FdParticles : public BoomParticles {
 
 class GFallDown : public Game {
  public:
-  using Mode = fd::Mode;
   static constexpr int PARTICLE_CAPACITY = 5;
   // Where the world's origin is on the design screen.
   static constexpr engine::Vector2 ORIGIN{360, 320};
@@ -51,7 +50,7 @@ class GFallDown : public Game {
   void set_score(double score);
   double get_highscore() const { return _highscore; }
   void set_highscore(double highscore);
-  Mode get_mode() const { return _mode; }
+  const engine::Ref<Mode>& get_mode() const { return _mode; }
   bool is_touched(FdBrick* brick) const { return _touched.count(brick) > 0; }
 
   void set_random(engine::Random* random) { _brick_set->set_random(random); }
@@ -76,7 +75,7 @@ class GFallDown : public Game {
 
   double _score = 0;
   double _highscore = 0;
-  Mode _mode = Mode::NORMAL;
+  engine::Ref<Mode> _mode = Mode::NORMAL;
   std::unordered_set<FdBrick*> _touched;
   engine::Color _burst_color{1, 0.8f, 0.08f};
   BurstPool<FdParticles> _particles{PARTICLE_CAPACITY};

@@ -21,12 +21,11 @@ namespace {
 
 using engine::Dictionary;
 using engine::Vector2;
-using fd::Mode;
 using State = Game::State;
 
 TEST(FdRulesTest, SpeedSpacingAndKeys) {
-  EXPECT_DOUBLE_EQ(fd::rising_speed_after(100, 2, Mode::NORMAL, 5), 110);
-  EXPECT_DOUBLE_EQ(fd::rising_speed_after(100, 2, Mode::ENDLESS, 5), 100);
+  EXPECT_DOUBLE_EQ(fd::rising_speed_after(100, 2, false, 5), 110);
+  EXPECT_DOUBLE_EQ(fd::rising_speed_after(100, 2, true, 5), 100);
   EXPECT_DOUBLE_EQ(fd::row_spacing(80, 200, 100), 160);
   EXPECT_DOUBLE_EQ(fd::row_spacing(80, 100, 100), 80);
   struct Key {
@@ -40,8 +39,10 @@ TEST(FdRulesTest, SpeedSpacingAndKeys) {
   for (const Key& k : keys)
     EXPECT_EQ(fd::direction_after_key(k.left, k.pressed, k.other_held), k.direction)
         << k.left << k.pressed << k.other_held;
-  EXPECT_EQ(fd::mode_of({{"mode", int64_t(1)}}), Mode::ENDLESS);
-  for (const Dictionary& d : {Dictionary{}, Dictionary{{"mode", "1"}}, Dictionary{{"mode", 7}}})
+  EXPECT_EQ(fd::mode_of({{"mode", engine::Variant(Mode::ENDLESS)}}), Mode::ENDLESS);
+  for (const Dictionary& d :
+       {Dictionary{}, Dictionary{{"mode", "endless"}}, Dictionary{{"mode", 1}},
+        Dictionary{{"mode", engine::Variant(Mode::PVP)}}})
     EXPECT_EQ(fd::mode_of(d), Mode::NORMAL);
 }
 
@@ -50,7 +51,7 @@ struct BrickFixture {
   engine::Viewport viewport{ht.tree()};
   engine::Random random{111};
   FdBrickSet* set = nullptr;
-  explicit BrickFixture(Mode mode) {
+  explicit BrickFixture(const engine::Ref<Mode>& mode) {
     auto* world = ht.root()->add_new_child<engine::Node2D>("World");
     world->set_position({360, 320});
     auto s = std::make_unique<FdBrickSet>();
@@ -129,8 +130,8 @@ struct Fixture {
   }
   FdBrickSet* set() { return game->_brick_set; }
   FdPlayer* ball() { return game->_player; }
-  void start(Mode mode = Mode::NORMAL) {
-    game->start_async({{"mode", int64_t(mode)}}).detach();
+  void start(const engine::Ref<Mode>& mode = Mode::NORMAL) {
+    game->start_async({{"mode", engine::Variant(mode)}}).detach();
     ASSERT_TRUE(ht.advance_until([&] { return game->state() == State::STARTED; }));
   }
   bool wait_stopped(double limit = 30) {

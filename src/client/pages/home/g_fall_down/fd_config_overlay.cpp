@@ -1,6 +1,6 @@
 #include "client/pages/home/g_fall_down/fd_config_overlay.h"
 
-#include "game/g_fall_down/fd_rules.h"
+#include "game/mode.h"
 #include "global/gui/gui_style.h"
 
 namespace app {
@@ -18,8 +18,7 @@ FdConfigOverlay::FdConfigOverlay(std::string name) : SoloConfigOverlay(std::move
 }
 
 engine::Dictionary FdConfigOverlay::_build_start_data() {
-  const fd::Mode mode = _endless_toggle->is_pressed() ? fd::Mode::ENDLESS : fd::Mode::NORMAL;
-  return {{"mode", int64_t(mode)}};
+  return {{"mode", engine::Variant(_endless_toggle->is_pressed() ? Mode::ENDLESS : Mode::NORMAL)}};
 }
 
 }  // namespace app
