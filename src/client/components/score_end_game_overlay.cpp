@@ -12,11 +12,10 @@ std::string line(const char* key, int64_t value) {
 }
 }  // namespace
 
-ScoreEndGameOverlay::ScoreEndGameOverlay(std::string name, bool revive)
-    : EndGameOverlay(std::move(name)) {
+ScoreEndGameOverlay::ScoreEndGameOverlay(std::string name) : EndGameOverlay(std::move(name)) {
   set_title(":GAME_OVER");
-  // Most of these games cannot go on once they end: laid out without revive.
-  _revive_button->set_visible(revive);
+  // Laid out without revive: these games cannot go on once they end.
+  _revive_button->set_visible(false);
   _score_label = _content->add_new_child<engine::Label>("ScoreLabel");
   _score_label->set_horizontal_alignment(engine::HorizontalAlignment::kCenter);
   _score_label->add_theme_font_size_override("font_size", gui_style::TITLE_FONT_SIZE);

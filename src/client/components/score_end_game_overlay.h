@@ -1,8 +1,7 @@
 #pragma once
-// An end panel of games that end on a score and keep a best (2048, the solitaires, the endless
-// arcade games): the base's reward and restart (revive only for the games laid out with it),
-// then data["score"] and data["highscore"], the best as it stood before this game, both as
-// whole numbers (records may read back as reals).
+// An end panel of games that end on a score and keep a best (2048, the solitaires): the base's
+// reward and restart (no revive), then data["score"] and data["highscore"], the best as it
+// stood before this game, both as whole numbers (records may read back as reals).
 #include <string>
 
 #include "client/components/end_game_overlay.h"
@@ -12,7 +11,7 @@ namespace app {
 
 class ScoreEndGameOverlay : public EndGameOverlay {
  public:
-  explicit ScoreEndGameOverlay(std::string name = "ScoreEndGameOverlay", bool revive = false);
+  explicit ScoreEndGameOverlay(std::string name = "ScoreEndGameOverlay");
 
   engine::Label* _score_label = nullptr;
   engine::Label* _highscore_label = nullptr;

@@ -3,14 +3,14 @@
 // the revive once a game.
 #include <string>
 
-#include "client/components/score_end_game_overlay.h"
+#include "client/pages/home/reflex/reflex_overlays.h"
 
 namespace app {
 
-class DinoEndGameOverlay : public ScoreEndGameOverlay {
+class DinoEndGameOverlay : public ReflexEndGameOverlay {
  public:
   explicit DinoEndGameOverlay(std::string name = "DinoEndGameOverlay")
-      : ScoreEndGameOverlay(std::move(name), true) {}
+      : ReflexEndGameOverlay(std::move(name)) {}
 };
 
 }  // namespace app

@@ -2,19 +2,14 @@
 // The Fall Down start panel: the endless toggle (off: the bricks rise ever faster).
 #include <string>
 
-#include "client/components/solo_config_overlay.h"
-#include "global/gui/toggle.h"
+#include "client/pages/home/reflex/reflex_overlays.h"
 
 namespace app {
 
-class FdConfigOverlay : public SoloConfigOverlay {
+class FdConfigOverlay : public ReflexConfigOverlay {
  public:
-  explicit FdConfigOverlay(std::string name = "FdConfigOverlay");
-
-  Toggle* _endless_toggle = nullptr;
-
- protected:
-  engine::Dictionary _build_start_data() override;
+  explicit FdConfigOverlay(std::string name = "FdConfigOverlay")
+      : ReflexConfigOverlay(std::move(name), ":G_FALL_DOWN_TITLE") {}
 };
 
 }  // namespace app

@@ -3,14 +3,14 @@
 // both whole, with the revive once a game.
 #include <string>
 
-#include "client/components/score_end_game_overlay.h"
+#include "client/pages/home/reflex/reflex_overlays.h"
 
 namespace app {
 
-class FdEndGameOverlay : public ScoreEndGameOverlay {
+class FdEndGameOverlay : public ReflexEndGameOverlay {
  public:
   explicit FdEndGameOverlay(std::string name = "FdEndGameOverlay")
-      : ScoreEndGameOverlay(std::move(name), true) {}
+      : ReflexEndGameOverlay(std::move(name)) {}
 };
 
 }  // namespace app
