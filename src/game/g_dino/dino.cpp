@@ -1,5 +1,6 @@
 #include "game/g_dino/dino.h"
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/scene_tree.h"
@@ -146,65 +147,103 @@ void Dino::_physics_process(double delta) {
   move_and_slide();
 }
 
+namespace {
+
+// The table's row as a test of its event type.
+template <typename E>
+void add_row(Sm::Builder& b, const dino::Transition& t, Dino* d) {
+  if (t.needs_ground)
+    b.on<E>(t.to, engine::sm::guard([d] { return d->is_touching_ground(); }));
+  else
+    b.on<E>(t.to);
+}
+
+}  // namespace
+
 void Dino::_build_machine() {
-  auto on_ground = engine::sm::guard([this] { return is_touching_ground(); });
-  _sm = Sm::Builder(State::IDLE)
-            .on_enter([this] {
-              _play("idle");
-              set_physics_process(false);
-              set_position({0, 0});
-              velocity = {};
-            })
-            .on_exit([this] { set_physics_process(true); })
-            .on<JumpEvent>(State::JUMP)
-            .state(State::RUN)
-            .on_enter([this] {
-              _play("run");
-              velocity = {move_speed, 0};
-              grounded.emit();
-            })
-            .on<JumpEvent>(State::JUMP, on_ground)
-            .on<DuckEvent>(State::DUCK)
-            .on<DieEvent>(State::DEAD)
-            .on<RestartEvent>(State::IDLE)
-            .state(State::JUMP)
-            .on_enter([this] {
-              _play("jump");
-              velocity.y = -jump_speed;
-              jumped.emit();
-            })
-            // A duck in the air changes the fall, not the state.
-            .on<DuckEvent>(engine::sm::test([this] {
-                             velocity.y = dino::duck_speed(velocity.y, force_fall_speed);
-                             return false;
-                           }),
-                           State::JUMP)
-            .on<RunEvent>(State::RUN, on_ground)
-            .on<DieEvent>(State::DEAD)
-            .on<RestartEvent>(State::IDLE)
-            .state(State::DUCK)
-            .on_enter([this] {
-              _play("duck");
-              _set_ducking_shapes(true);
-            })
-            .on_exit([this] { _set_ducking_shapes(false); })
-            .on<JumpEvent>(State::JUMP, on_ground)
-            .on<RunEvent>(State::RUN)
-            .on<DieEvent>(State::DEAD)
-            .on<RestartEvent>(State::IDLE)
-            .state(State::DEAD)
-            .on_enter([this] {
-              velocity = {};
-              _play("dead");
-              set_physics_process(false);
-              died.emit();
-            })
-            .on<RestartEvent>(State::IDLE)
-            .on<ReviveEvent>(State::RUN, engine::sm::action([this] {
-                               set_position({get_position().x, 0});
-                               set_physics_process(true);
-                             }))
-            .build();
+  struct Steps {
+    std::function<void()> enter, exit;
+  };
+  const Steps steps[] = {
+      // IDLE
+      {[this] {
+         _play("idle");
+         set_physics_process(false);
+         set_position({0, 0});
+         velocity = {};
+       },
+       [this] { set_physics_process(true); }},
+      // RUN
+      {[this] {
+         _play("run");
+         velocity = {move_speed, 0};
+         grounded.emit();
+       },
+       nullptr},
+      // JUMP
+      {[this] {
+         _play("jump");
+         velocity.y = -jump_speed;
+         jumped.emit();
+       },
+       nullptr},
+      // DUCK
+      {[this] {
+         _play("duck");
+         _set_ducking_shapes(true);
+       },
+       [this] { _set_ducking_shapes(false); }},
+      // DEAD
+      {[this] {
+         velocity = {};
+         _play("dead");
+         set_physics_process(false);
+         died.emit();
+       },
+       nullptr},
+  };
+  Sm::Builder b(State::IDLE);
+  for (const State s : {State::IDLE, State::RUN, State::JUMP, State::DUCK, State::DEAD}) {
+    b.state(s);
+    const Steps& st = steps[int(s)];
+    b.on_enter(st.enter);
+    if (st.exit) b.on_exit(st.exit);
+    // A duck in the air changes the fall, not the state.
+    if (s == State::JUMP)
+      b.on<DuckEvent>(engine::sm::test([this] {
+                        velocity.y = dino::duck_speed(velocity.y, force_fall_speed);
+                        return false;
+                      }),
+                      State::JUMP);
+    for (const dino::Transition& t : dino::TRANSITIONS) {
+      if (t.from != s) continue;
+      switch (t.event) {
+        case dino::Event::RUN:
+          add_row<RunEvent>(b, t, this);
+          break;
+        case dino::Event::JUMP:
+          add_row<JumpEvent>(b, t, this);
+          break;
+        case dino::Event::DUCK:
+          add_row<DuckEvent>(b, t, this);
+          break;
+        case dino::Event::DIE:
+          add_row<DieEvent>(b, t, this);
+          break;
+        case dino::Event::RESTART:
+          add_row<RestartEvent>(b, t, this);
+          break;
+        case dino::Event::REVIVE:
+          // Back on the ground line where it fell, moving again.
+          b.on<ReviveEvent>(t.to, engine::sm::action([this] {
+                              set_position({get_position().x, 0});
+                              set_physics_process(true);
+                            }));
+          break;
+      }
+    }
+  }
+  _sm = b.build();
 }
 
 }  // namespace app

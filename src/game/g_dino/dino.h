@@ -12,12 +12,13 @@
 #include "engine/physics/collision_object_2d.h"
 #include "engine/physics/physics_body_2d.h"
 #include "engine/scene2d/animated_sprite_2d.h"
+#include "game/g_dino/dino_rules.h"
 
 namespace app {
 
 class Dino : public engine::CharacterBody2D {
  public:
-  enum class State { IDLE = 0, RUN = 1, JUMP = 2, DUCK = 3, DEAD = 4 };
+  using State = dino::State;
   struct RunEvent {};
   struct JumpEvent {};
   struct DuckEvent {};

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -61,6 +62,33 @@ struct Fixture {
     return ht.advance_until([&] { return dino()->state() == s; }, limit);
   }
 };
+
+TEST(DinoTest, TheStateTableTakesAJumpFromTheGroundOnlyAndIgnoresTheRest) {
+  using dino::Event;
+  using dino::next_state;
+  struct Case {
+    DState from;
+    Event event;
+    bool on_ground;
+    std::optional<DState> to;
+  } cases[] = {
+      {DState::IDLE, Event::JUMP, false, DState::JUMP},  // always
+      {DState::RUN, Event::JUMP, true, DState::JUMP},
+      {DState::RUN, Event::JUMP, false, std::nullopt},
+      {DState::DUCK, Event::JUMP, false, std::nullopt},
+      {DState::JUMP, Event::JUMP, true, std::nullopt},
+      {DState::JUMP, Event::RUN, false, std::nullopt},  // a landing needs the ground
+      {DState::JUMP, Event::RUN, true, DState::RUN},
+      {DState::DUCK, Event::RUN, false, DState::RUN},
+      {DState::IDLE, Event::DIE, true, std::nullopt},
+      {DState::DEAD, Event::REVIVE, false, DState::RUN},
+      {DState::RUN, Event::REVIVE, true, std::nullopt},
+      {DState::DEAD, Event::JUMP, true, std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(next_state(c.from, c.event, c.on_ground), c.to)
+        << int(c.from) << " " << int(c.event) << " " << c.on_ground;
+}
 
 TEST(DinoTest, AJumpFromTheGroundOnlyAndNeverDuringAJump) {
   Fixture f;
