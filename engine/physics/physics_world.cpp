@@ -77,18 +77,27 @@ b2Transform px(b2Transform x) {
   return x;
 }
 
+// A transform moved so that `origin` (metres) is at 0: the narrow phase of two shapes far from
+// the world's origin keeps the precision of the floats near them.
+b2Transform about(b2Transform x, const b2Vec2& origin) {
+  x.p -= origin;
+  return x;
+}
+
 b2DistanceOutput px_distance(const PxShape& a, const b2Transform& xa, const PxShape& b,
                              const b2Transform& xb, bool use_radii) {
   b2DistanceInput in;
   in.proxyA = a.proxy;
   in.proxyB = b.proxy;
-  in.transformA = px(xa);
-  in.transformB = px(xb);
+  in.transformA = px(about(xa, xa.p));
+  in.transformB = px(about(xb, xa.p));
   in.useRadii = use_radii;
   b2SimplexCache cache;
   cache.count = 0;
   b2DistanceOutput out;
   b2Distance(&out, &cache, &in);
+  out.pointA += kPpm * xa.p;
+  out.pointB += kPpm * xa.p;
   return out;
 }
 
@@ -849,8 +858,8 @@ std::optional<KinematicCollision2D> PhysicsWorld::move(CollisionObject2D* obj, V
         b2ShapeCastInput in;
         in.proxyA = pa.proxy;
         in.proxyB = pb.proxy;
-        in.transformA = px(g->GetBody()->GetTransform());
-        in.transformB = px(xf);
+        in.transformA = px(about(g->GetBody()->GetTransform(), xf.p));
+        in.transformB = px(about(xf, xf.p));
         in.translationB = kPpm * m;
         b2ShapeCastOutput out;
         if (b2ShapeCast(&out, &in) && out.lambda < best) {

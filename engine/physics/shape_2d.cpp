@@ -1,6 +1,7 @@
 #include "engine/physics/shape_2d.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -10,10 +11,23 @@ void CircleShape2D::append_pieces(std::vector<ShapePiece>& out) const {
   out.push_back({ShapePiece::kCircle, {}, _radius, {}});
 }
 
+// A long box goes in pieces of at most kMaxPiece along its length: the swept moves along one
+// long face lose the precision they need to slide (a body on a floor of thousands of pixels
+// stalls now and then).
 void RectangleShape2D::append_pieces(std::vector<ShapePiece>& out) const {
+  constexpr float kMaxPiece = 512;
   const Vector2 h = _size * 0.5f;
-  out.push_back(
-      {ShapePiece::kPolygon, {}, 0, {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}});
+  const bool wide = _size.x >= _size.y;
+  const float length = wide ? _size.x : _size.y;
+  const int n = std::max(1, int(std::ceil(length / kMaxPiece)));
+  for (int i = 0; i < n; ++i) {
+    const float a = -length / 2 + length * float(i) / float(n);
+    const float b = i == n - 1 ? length / 2 : -length / 2 + length * float(i + 1) / float(n);
+    if (wide)
+      out.push_back({ShapePiece::kPolygon, {}, 0, {{a, -h.y}, {b, -h.y}, {b, h.y}, {a, h.y}}});
+    else
+      out.push_back({ShapePiece::kPolygon, {}, 0, {{-h.x, a}, {h.x, a}, {h.x, b}, {-h.x, b}}});
+  }
 }
 
 // Two caps and the box between them (none when the height leaves no straight part).

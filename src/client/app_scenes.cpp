@@ -10,7 +10,9 @@
 #include "client/pages/home/g_bounce/g_bounce_page.h"
 #include "client/pages/home/g_coreball/g_coreball_page.h"
 #include "client/pages/home/g_color_switch/g_color_switch_page.h"
+#include "client/pages/home/g_dino/g_dino_page.h"
 #include "client/pages/home/g_dots_and_boxes/g_dots_and_boxes_page.h"
+#include "client/pages/home/g_fall_down/g_fall_down_page.h"
 #include "client/pages/home/g_free_cell_solitaire/g_free_cell_solitaire_page.h"
 #include "client/pages/home/g_gomoku/g_gomoku_page.h"
 #include "client/pages/home/g_horse/g_horse_page.h"
@@ -84,6 +86,8 @@ void register_app_scenes() {
   SceneRegistry::register_class<GMemoryCardPage>();
   SceneRegistry::register_class<GMemoryKeyPage>();
   SceneRegistry::register_class<GColorSwitchPage>();
+  SceneRegistry::register_class<GDinoPage>();
+  SceneRegistry::register_class<GFallDownPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<SkinToggle>();
   SceneRegistry::register_class<SkinUnlockOverlay>();

@@ -125,6 +125,30 @@ TEST_F(MotionTest, SlidingAlongFloorStaysOnFloorEveryStep) {
   EXPECT_NEAR(w->velocity.y, 0, 20);
 }
 
+// On long floors and far from the origin the swept moves keep their precision, so the body
+// keeps its full speed along a floor.
+TEST_F(MotionTest, SlidingKeepsItsSpeedOnLongFloorsAndFarFromTheOrigin) {
+  struct Case {
+    float floor_width, x;
+  } cases[] = {{400, 0},  {400, 12000}, {400, 30000}, {600, -60000},
+               {1200, 0}, {4000, 0},    {8000, 20000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "floor " << c.floor_width << " at " << c.x);
+    auto* floor = add<StaticBody2D>({c.x, 500}, {rect({c.floor_width, 40})});
+    auto* w = add<Walker>({c.x - 150, 470}, {rect({30, 40})});
+    w->speed = 400;
+    steps(30);
+    const float from = w->get_global_position().x;
+    w->floors.clear();
+    steps(15);
+    EXPECT_NEAR(w->get_global_position().x - from, 400.0f * 15 / 60, 0.5f);
+    for (bool on : w->floors) EXPECT_TRUE(on);
+    w->queue_free();
+    floor->queue_free();
+    steps(1);
+  }
+}
+
 TEST_F(MotionTest, HittingWallZeroesBlockedVelocityAndListsWall) {
   auto* wall = add<StaticBody2D>({400, 300}, {rect({20, 400})});
   auto* body = add<CharacterBody2D>({360, 300}, {circle(10)});

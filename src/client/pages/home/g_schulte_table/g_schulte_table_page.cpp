@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/components/whole_number_text.h"
 #include "engine/core/scene_tree.h"
 #include "engine/scene2d/viewport.h"
 #include "engine/util/time_text.h"
@@ -21,10 +22,6 @@ constexpr float kInfoTop = 120;
 constexpr float kInfoHeight = 56;
 constexpr float kSide = 24;
 constexpr float kBottom = 48;
-
-std::string whole(double v) {
-  return std::to_string(int64_t(std::floor(v)));
-}
 
 }  // namespace
 
@@ -67,7 +64,8 @@ GSchulteTablePage::~GSchulteTablePage() {
 void GSchulteTablePage::_ready() {
   GamePage::_ready();
   if (!is_set_up()) return;
-  _game->score_updated.connect(this, [this](double s) { _score_label->set_text(whole(s)); });
+  _game->score_updated.connect(this,
+                               [this](double s) { _score_label->set_text(whole_number_text(s)); });
   _game->time_updated.connect(
       this, [this](double t) { _time_label->set_text(engine::format_time_mm_ss_sss(t)); });
 }
@@ -94,8 +92,8 @@ engine::Task<> GSchulteTablePage::_on_starting(Dictionary data) {
 void GSchulteTablePage::_on_game_state_changed(State from, State to) {
   GamePage::_on_game_state_changed(from, to);
   if (to != State::STARTED) return;
-  _score_label->set_text(whole(_game->get_score()));
-  _best_label->set_text(whole(_game->highscore));
+  _score_label->set_text(whole_number_text(_game->get_score()));
+  _best_label->set_text(whole_number_text(_game->highscore));
 }
 
 void GSchulteTablePage::apply_palette(const engine::Ref<Palette>& palette) {
