@@ -79,19 +79,7 @@ void BM_Q100HardPageFrames(benchmark::State& state) {
     state.SkipWithError("no hard game on screen");
     return;
   }
-  std::vector<double> ms;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    app.driver->step();
-    if (engine::RenderDevice* d = app.driver->device()) d->finish();
-    ms.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  state.counters["p50_ms"] = ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-  engine::RenderDevice* d = app.driver->device();
-  state.SetLabel(d ? d->renderer_name() : "no renderer");
+  bench::time_frames(state, *app.driver, [] {});
 }
 BENCHMARK(BM_Q100HardPageFrames)
     ->ArgsProduct({{0, 1}})
