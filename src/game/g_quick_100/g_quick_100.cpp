@@ -57,6 +57,7 @@ Dictionary GQuick100::_get_reward(const Dictionary& data) {
 }
 
 void GQuick100::_clear_bubbles() {
+  ++_spawn_generation;
   for (Q100Bubble* b : _bubbles)
     if (b) b->queue_free();
   _bubbles.clear();
@@ -75,6 +76,8 @@ Task<> GQuick100::_spawn_async() {
   q100::spawn_layout(_count, area->get_size(), size, *_random, _layout);
   _bubbles.assign(size_t(_count) + 1, nullptr);
   SfxManager* sfx = SfxManager::instance();
+  // A newer spawn (a restart) takes over: this one stops adding.
+  const uint64_t generation = _spawn_generation;
   engine::Weak<Q100Bubble> last;
   for (const q100::Placement& p : _layout) {
     auto* b = area->add_new_child<Q100Bubble>();
@@ -88,6 +91,7 @@ Task<> GQuick100::_spawn_async() {
     last = b;
     if (sfx && spawn_sfx_interval > 0 && p.value % spawn_sfx_interval == 0) sfx->play("pop");
     co_await tree->process_frame;
+    if (generation != _spawn_generation) co_return;
   }
   while (Q100Bubble* b = last.get()) {
     if (!b->is_appearing()) break;
@@ -149,7 +153,11 @@ Task<> GQuick100::_do_start_async(Dictionary data) {
                                                   : easy_count;
   }
   _order = q100::TapOrder(_count);
-  co_await _spawn_async();
+  // The spawn has cleared the old bubbles and counted itself by the time it first waits.
+  auto spawn = _spawn_async();
+  const uint64_t generation = _spawn_generation;
+  co_await spawn;
+  if (generation != _spawn_generation) co_return;
   _order = q100::TapOrder(_count);
   _idle = q100::IdleClock(idle_timeout);
   _accepting = true;

@@ -4,6 +4,7 @@
 // (a count and a time limit of the player's). With the hint setting on, the next bubble blinks
 // after ten seconds without a right tap. Nothing is saved: a game left is gone.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -79,6 +80,7 @@ class GQuick100 : public TimedGame, public PaletteReceiver {
   // The limit chosen at the start; a revive grants it again.
   double _chosen_limit = 0;
   bool _accepting = false;
+  uint64_t _spawn_generation = 0;
   q100::TapOrder _order;
   q100::IdleClock _idle;
   // By value (index 0 unused); null once popped.
