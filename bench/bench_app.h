@@ -2,13 +2,20 @@
 // The whole app headless at 720 x 1280 for benchmarks: the tests' headless app (global services
 // over the user folder, drawn with SDL's offscreen GL renderer when asked and it starts, else the
 // software one) with an audio server nobody pumps: the benchmarks measure frames, not mixing.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/pages/templates/page.h"
 #include "engine/audio/audio_server.h"
 #include "engine/io/paths.h"
+#include "engine/render/render_device.h"
+#include "engine/scene2d/app_driver.h"
 #include "support/headless_app.h"
 
 namespace app::bench {
@@ -37,6 +44,27 @@ inline void use_fresh_user_dir(const std::string& name) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   engine::set_user_dir(dir.string());
+}
+
+// One frame per iteration, waited for on the device, each after `before` (not timed): the
+// median and 99th percentile in "p50_ms" and "p99_ms", the renderer as the label.
+template <typename Before>
+void time_frames(benchmark::State& state, engine::AppDriver& driver, Before before) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    before();
+    const auto t0 = std::chrono::steady_clock::now();
+    driver.step();
+    if (engine::RenderDevice* d = driver.device()) d->finish();
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  state.counters["p50_ms"] = ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  engine::RenderDevice* d = driver.device();
+  state.SetLabel(d ? d->renderer_name() : "no renderer");
 }
 
 }  // namespace app::bench

@@ -104,9 +104,8 @@ void BM_ArrowHardPageFrames(benchmark::State& state) {
   page->_arrow_config_overlay->_start_button->press();
   for (int i = 0; i < 180 && page->_game->state() != Game::State::STARTED; ++i) app.driver->step();
   for (int i = 0; i < 60; ++i) app.driver->step();
-  std::vector<double> ms;
   int frame = 0;
-  for (auto _ : state) {
+  bench::time_frames(state, *app.driver, [&] {
     if (state.range(1) > 0 && frame++ % state.range(1) == 0)
       if (ArrowPuzzle* puzzle = page->_board->puzzle())
         if (ArrowPieceData* free = ArrowSolver::find_safe_piece(*puzzle))
@@ -115,17 +114,7 @@ void BM_ArrowHardPageFrames(benchmark::State& state) {
             app.driver->injector().tap(
                 c->get_global_transform_with_canvas().xform(r.position + r.size * 0.5f));
           }
-    const auto t0 = std::chrono::steady_clock::now();
-    app.driver->step();
-    if (engine::RenderDevice* d = app.driver->device()) d->finish();
-    ms.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  state.counters["p50_ms"] = ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-  engine::RenderDevice* d = app.driver->device();
-  state.SetLabel(d ? d->renderer_name() : "no renderer");
+  });
 }
 BENCHMARK(BM_ArrowHardPageFrames)
     ->ArgsProduct({{0, 1}, {0, 20}})

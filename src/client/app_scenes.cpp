@@ -28,6 +28,7 @@
 #include "client/pages/home/g_memory_key/g_memory_key_page.h"
 #include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
 #include "client/pages/home/g_pong/g_pong_page.h"
+#include "client/pages/home/g_quick_100/g_quick_100_page.h"
 #include "client/pages/home/g_schulte_table/g_schulte_table_page.h"
 #include "client/pages/home/g_sliding_puzzle/g_sliding_puzzle_page.h"
 #include "client/pages/home/g_snake/g_snake_page.h"
@@ -73,6 +74,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GTcgPage>();
   SceneRegistry::register_class<GSlidingPuzzlePage>();
   SceneRegistry::register_class<GSchulteTablePage>();
+  SceneRegistry::register_class<GQuick100Page>();
   SceneRegistry::register_class<GPongPage>();
   SceneRegistry::register_class<GBouncePage>();
   SceneRegistry::register_class<GTetrisPage>();

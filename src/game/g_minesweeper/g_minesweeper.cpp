@@ -5,9 +5,6 @@
 #include "engine/core/log.h"
 #include "game/g_minesweeper/ms_rules.h"
 #include "global/services/palettes/palette.h"
-#include "global/services/ribbon/ribbon_manager.h"
-#include "global/services/sfx/sfx_manager.h"
-#include "global/services/vibration/vibration_manager.h"
 
 namespace app {
 
@@ -40,11 +37,6 @@ void GMinesweeper::_ready() {
   b->lost.connect(this, [this] { _end(false); });
 }
 
-void GMinesweeper::set_best(double best) {
-  _best = best;
-  best_updated.emit(best);
-}
-
 int GMinesweeper::remaining_flag_count() const {
   MsBoard* b = board.get();
   return b ? b->remaining_flag_count() : 0;
@@ -52,10 +44,6 @@ int GMinesweeper::remaining_flag_count() const {
 
 void GMinesweeper::set_board_position(float y) {
   if (MsBoard* b = board.get()) b->set_position({b->get_position().x, y});
-}
-
-Dictionary GMinesweeper::_get_default_record() {
-  return best_time::default_record();
 }
 
 Dictionary GMinesweeper::_get_reward(const Dictionary& data) {
@@ -67,7 +55,7 @@ Dictionary GMinesweeper::_get_reward(const Dictionary& data) {
 
 Dictionary GMinesweeper::_result(bool success, bool by_time) const {
   Dictionary d{{"success", success}, {"mode", engine::Variant(mode)}, {"time", time}};
-  if (!by_time) d["best"] = _best;
+  if (!by_time) d["best"] = get_best();
   return d;
 }
 
@@ -87,24 +75,16 @@ void GMinesweeper::_process(double delta) {
 
 Task<> GMinesweeper::_do_start_async(Dictionary data) {
   set_process(false);
-  time = 0;
-  engine::Ref<Mode> m = data.get("mode").as_object<Mode>();
-  mode = m ? m : Mode::NORMAL;
+  _begin(data);
   MsBoard* b = board.get();
   int rows = 0, mines = 0;
   if (mode == Mode::CHALLENGE) {
-    time_limit = data.get("time_limit", 0).as_float(0);
-    set_best(NO_BEST);
     rows = int(data.get("row_count", min_row_count).as_int(min_row_count));
     mines = int(data.get("mine_count", 0).as_int(0));
     // The overlay holds mines to three tenths of the cells; a caller that does not is cut back.
     rows = std::max(rows, 1);
     mines = std::clamp(mines, 0, ms_tables::max_mines(rows, MAX_MINE_RATIO));
   } else {
-    engine::Ref<Difficulty> d = data.get("difficulty").as_object<Difficulty>();
-    difficulty = d ? d : Difficulty::EASY;
-    time_limit = 0;
-    set_best(best_time::of(record, difficulty));
     const ms_tables::Size size =
         ms_tables::normal_size(difficulty->value, max_row_count, min_row_count,
                                {easy_mine_ratio, moderate_mine_ratio, hard_mine_ratio});
@@ -118,19 +98,7 @@ Task<> GMinesweeper::_do_start_async(Dictionary data) {
 Task<> GMinesweeper::_do_stop_async(Dictionary data) {
   set_process(false);
   if (MsBoard* b = board.get()) b->end_game();
-  const bool success = data.get("success", false).as_bool(false);
-  if (success) {
-    if (mode == Mode::NORMAL && time < _best) {
-      record[difficulty->name] = time;
-      _save_record();
-      set_best(time);
-    }
-    if (SfxManager* sfx = SfxManager::instance()) sfx->play("won");
-    if (RibbonManager* r = RibbonManager::instance()) r->emit_center();
-  } else if (SfxManager* sfx = SfxManager::instance()) {
-    sfx->play("lost");
-  }
-  if (VibrationManager* v = VibrationManager::instance()) v->vibrate(VibrationStrength::MEDIUM);
+  _finish(data.get("success", false).as_bool(false));
   co_return;
 }
 

@@ -11,12 +11,11 @@
 #include "engine/render/gradient.h"
 #include "game/best_time.h"
 #include "game/g_minesweeper/ms_board.h"
-#include "game/game.h"
-#include "game/mode.h"
+#include "game/timed_game.h"
 
 namespace app {
 
-class GMinesweeper : public Game {
+class GMinesweeper : public TimedGame {
  public:
   static constexpr int MAX_MINE_VALUE = 8;
   static constexpr double MAX_MINE_RATIO = 0.3;
@@ -37,18 +36,10 @@ class GMinesweeper : public Game {
   engine::Ref<engine::Gradient> gradient;
   engine::Weak<MsBoard> board;
 
-  engine::Ref<Mode> mode = Mode::NORMAL;
-  engine::Ref<Difficulty> difficulty = Difficulty::EASY;
-  double time = 0;
-  double time_limit = 0;
-  double time_remaining() const { return time_limit - time; }
-  double get_best() const { return _best; }
-  void set_best(double best);
   static bool is_no_best(double best) { return best_time::is_none(best); }
   int remaining_flag_count() const;
 
   engine::Signal<> flagged;
-  engine::Signal<double> best_updated;
 
   void set_board_position(float y);
 
@@ -57,7 +48,6 @@ class GMinesweeper : public Game {
   void apply_palette(const engine::Ref<Palette>& palette);
 
  protected:
-  engine::Dictionary _get_default_record() override;
   engine::Dictionary _get_reward(const engine::Dictionary& data) override;
   engine::Task<> _do_start_async(engine::Dictionary data) override;
   engine::Task<> _do_stop_async(engine::Dictionary data) override;
@@ -67,8 +57,6 @@ class GMinesweeper : public Game {
  private:
   engine::Dictionary _result(bool success, bool by_time) const;
   void _end(bool success);
-
-  double _best = NO_BEST;
 };
 
 }  // namespace app

@@ -4,8 +4,6 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/scene2d/viewport.h"
-#include "engine/util/time_text.h"
-#include "game/best_time.h"
 #include "game/g_minesweeper/ms_button.h"
 #include "game/g_minesweeper/ms_rules.h"
 #include "global/gui/gui_style.h"
@@ -28,7 +26,7 @@ constexpr float kSide = 24;
 
 }  // namespace
 
-GMinesweeperPage::GMinesweeperPage() : GamePage("GMinesweeperPage", PATH) {
+GMinesweeperPage::GMinesweeperPage() : TimedGamePage("GMinesweeperPage", PATH) {
   game_info = find_game_info(GAME_NAME);
 
   _game = add_new_child<GMinesweeper>();
@@ -45,18 +43,7 @@ GMinesweeperPage::GMinesweeperPage() : GamePage("GMinesweeperPage", PATH) {
   _flag_icon->set_mouse_filter(engine::Control::kMouseFilterIgnore);
   _flags_label = _add_info_label(_info_bar, "FlagsLabel", "0", gui_style::TITLE_FONT_SIZE);
   _add_info_spacer(_info_bar);
-  _time_label = _add_info_label(_info_bar, "TimeLabel", "00:00.000", gui_style::TITLE_FONT_SIZE);
-  _best_container = _info_bar->add_new_child<engine::HBoxContainer>("BestContainer");
-  _best_container->set_separation(8);
-  _best_container->set_mouse_filter(engine::Control::kMouseFilterIgnore);
-  _best_caption =
-      _add_info_label(_best_container, "BestCaption", ":MS_BEST", gui_style::CAPTION_FONT_SIZE);
-  _best_label = _add_info_label(_best_container, "BestLabel", "-", gui_style::TEXT_FONT_SIZE);
-  _time_bar = _info_bar->add_new_child<TimeBar>();
-  _time_bar->set_custom_minimum_size({200, 20});
-  _time_bar->set_v_size_flags(engine::kSizeShrinkCenter);
-  _time_bar->set_mouse_filter(engine::Control::kMouseFilterIgnore);
-  _time_bar->hide();
+  _add_clock(_info_bar, ":MS_BEST");
 
   // The board is the game's content: pausable like the game.
   _board = add_new_child<MsBoard>();
@@ -80,8 +67,7 @@ void GMinesweeperPage::_ready() {
   set_process(false);
   if (!is_set_up()) return;
   _game->flagged.connect(this, [this] { _show_flags(); });
-  _game->best_updated.connect(
-      this, [this](double best) { _best_label->set_text(best_time::text(best)); });
+  _game->best_updated.connect(this, [this](double best) { _show_best(best); });
   _measure_async().detach();
 }
 
@@ -114,30 +100,18 @@ void GMinesweeperPage::_show_flags() {
   _flags_label->set_text(std::to_string(_game->remaining_flag_count()));
 }
 
-void GMinesweeperPage::_show_clock() {
-  if (_game->mode == Mode::CHALLENGE) {
-    const double left = std::max(_game->time_remaining(), 0.0);
-    _time_label->set_text(engine::format_time_mm_ss_sss(left));
-    _time_bar->set_max(_game->time_limit);
-    _time_bar->set_value(left);
-  } else {
-    _time_label->set_text(engine::format_time_mm_ss_sss(_game->time));
-  }
-}
-
 void GMinesweeperPage::_process(double) {
-  if (_game && _game->state() == State::STARTED) _show_clock();
+  if (_game && _game->state() == State::STARTED)
+    _show_clock(_game->mode == Mode::CHALLENGE, _game->time, _game->time_limit);
 }
 
 engine::Task<> GMinesweeperPage::_on_starting(Dictionary data) {
-  co_await GamePage::_on_starting(data);
-  const bool challenge = data.get("mode").as_object<Mode>() == Mode::CHALLENGE;
-  _best_container->set_visible(!challenge);
-  _time_bar->set_visible(challenge);
+  co_await TimedGamePage::_on_starting(data);
+  _show_mode(data.get("mode").as_object<Mode>() == Mode::CHALLENGE);
 }
 
 void GMinesweeperPage::_on_game_state_changed(State from, State to) {
-  GamePage::_on_game_state_changed(from, to);
+  TimedGamePage::_on_game_state_changed(from, to);
   if (LoadingOverlay* loading = LoadingOverlay::instance()) {
     if (to == State::STARTING)
       loading->show();
@@ -147,7 +121,7 @@ void GMinesweeperPage::_on_game_state_changed(State from, State to) {
   if (to == State::STARTED) {
     if (from == State::STARTING) _place_board();
     _show_flags();
-    _show_clock();
+    _show_clock(_game->mode == Mode::CHALLENGE, _game->time, _game->time_limit);
     set_process(true);
   } else {
     set_process(false);
@@ -155,14 +129,11 @@ void GMinesweeperPage::_on_game_state_changed(State from, State to) {
 }
 
 void GMinesweeperPage::apply_palette(const engine::Ref<Palette>& palette) {
-  GamePage::apply_palette(palette);
+  TimedGamePage::apply_palette(palette);
   if (!palette) return;
   _game->apply_palette(palette);
   _flag_icon->set_self_modulate(palette->text_color);
-  for (engine::Label* l : {_flags_label, _time_label, _best_label})
-    l->add_theme_color_override("font_color", palette->text_color);
-  _best_caption->add_theme_color_override("font_color",
-                                          Palette::modulate_against(palette->text_color, 0.35f));
+  _flags_label->add_theme_color_override("font_color", palette->text_color);
 }
 
 }  // namespace app

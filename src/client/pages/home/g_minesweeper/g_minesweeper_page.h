@@ -3,10 +3,9 @@
 // (challenge mode) above the board. A frame after it is ready it measures how many rows fit
 // below the flag icon and hands that limit to the game and to the configuration panel. The
 // loading cover hides the board while it is built.
-#include "client/components/time_bar.h"
 #include "client/pages/home/g_minesweeper/ms_config_overlay.h"
 #include "client/pages/home/g_minesweeper/ms_end_game_overlay.h"
-#include "client/pages/templates/game_page.h"
+#include "client/pages/templates/timed_game_page.h"
 #include "engine/core/task.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/label.h"
@@ -16,7 +15,7 @@
 
 namespace app {
 
-class GMinesweeperPage : public GamePage {
+class GMinesweeperPage : public TimedGamePage {
  public:
   static constexpr const char* PATH = "client/pages/home/g_minesweeper/g_minesweeper_page";
   static constexpr const char* GAME_NAME = "g_minesweeper";
@@ -32,11 +31,6 @@ class GMinesweeperPage : public GamePage {
   engine::HBoxContainer* _info_bar = nullptr;
   engine::TextureRect* _flag_icon = nullptr;
   engine::Label* _flags_label = nullptr;
-  engine::Label* _time_label = nullptr;
-  engine::HBoxContainer* _best_container = nullptr;
-  engine::Label* _best_caption = nullptr;
-  engine::Label* _best_label = nullptr;
-  TimeBar* _time_bar = nullptr;
 
   // The row limit measured from the screen (0 before the measure).
   int get_row_limit() const { return _row_limit; }
@@ -54,7 +48,6 @@ class GMinesweeperPage : public GamePage {
   float _play_top() const;
   void _place_board();
   void _show_flags();
-  void _show_clock();
 
   int _row_limit = 0;
 };

@@ -2,16 +2,13 @@
 // The Minesweeper configuration panel: a toggle between the normal mode (a difficulty) and the
 // challenge mode (rows, mines and a time limit on three sliders). The rows slider's maximum is
 // the page's row limit; the mines slider's maximum follows the rows at three tenths of the cells.
-#include "client/components/difficulty_slider.h"
-#include "client/components/solo_config_overlay.h"
-#include "engine/ui/box_container.h"
+#include "client/components/challenge_config_overlay.h"
 #include "engine/ui/label.h"
 #include "global/gui/grabber_slider.h"
-#include "global/gui/toggle.h"
 
 namespace app {
 
-class MsConfigOverlay : public SoloConfigOverlay {
+class MsConfigOverlay : public ChallengeConfigOverlay {
  public:
   static constexpr double MIN_TIME_LIMIT = 30;
   static constexpr double MAX_TIME_LIMIT = 15 * 60;
@@ -21,10 +18,6 @@ class MsConfigOverlay : public SoloConfigOverlay {
 
   double max_mine_ratio = 0.3;
 
-  Toggle* _challenge_toggle = nullptr;
-  engine::VBoxContainer* _normal_container = nullptr;
-  DifficultySlider* _difficulty_slider = nullptr;
-  engine::VBoxContainer* _challenge_container = nullptr;
   GrabberSlider* _rows_slider = nullptr;
   GrabberSlider* _mines_slider = nullptr;
   GrabberSlider* _time_limit_slider = nullptr;
@@ -35,16 +28,12 @@ class MsConfigOverlay : public SoloConfigOverlay {
   int get_max_row_count() const { return _max_row_count; }
   // Sets the rows slider's range (from min(5, rows) up) and renews its label.
   void set_max_row_count(int rows);
-  bool is_challenge() const;
-
   void _ready() override;
-  void apply_palette(const engine::Ref<Palette>& palette) override;
 
  protected:
   engine::Dictionary _build_start_data() override;
 
  private:
-  void _show_mode(bool challenge);
   void _rows_changed(double rows);
   void _render_labels();
 
