@@ -15,8 +15,8 @@
 #include "client/pages/home/g_klotski/g_klotski_page.h"
 #include "client/pages/home/g_liquid_sort/g_liquid_sort_page.h"
 #include "client/pages/home/g_minesweeper/g_minesweeper_page.h"
-#include "client/pages/home/g_schulte_table/g_schulte_table_page.h"
 #include "client/pages/home/g_pong/g_pong_page.h"
+#include "client/pages/home/g_schulte_table/g_schulte_table_page.h"
 #include "client/pages/home/g_sliding_puzzle/g_sliding_puzzle_page.h"
 #include "client/pages/home/g_snake/g_snake_page.h"
 #include "client/pages/home/g_spider_solitaire/g_spider_solitaire_page.h"
@@ -24,6 +24,7 @@
 #include "client/pages/home/g_tcg/g_tcg_page.h"
 #include "client/pages/home/g_tetris/g_tetris_page.h"
 #include "client/pages/home/g_tic_tac_toe/g_tic_tac_toe_page.h"
+#include "client/pages/home/g_zuma/g_zuma_page.h"
 #include "client/pages/home/g_zuziver_erarev/g_zuziver_erarev_page.h"
 #include "client/pages/home/home_page.h"
 #include "client/pages/login/login_page.h"
@@ -61,6 +62,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GPongPage>();
   SceneRegistry::register_class<GBouncePage>();
   SceneRegistry::register_class<GTetrisPage>();
+  SceneRegistry::register_class<GZumaPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<SkinToggle>();
   SceneRegistry::register_class<SkinUnlockOverlay>();
