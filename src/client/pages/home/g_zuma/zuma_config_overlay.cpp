@@ -4,6 +4,7 @@
 
 #include "client/components/difficulty_slider.h"
 #include "game/g_zuma/g_zuma.h"
+#include "game/game_values.h"
 #include "game/mode.h"
 #include "global/gui/gui_style.h"
 #include "global/services/palettes/palette.h"
@@ -81,8 +82,9 @@ ZumaConfigOverlay::ZumaConfigOverlay(std::string name) : SoloConfigOverlay(std::
   _load_button->add_theme_stylebox_override("focus", gui_style::no_focus());
   _load_button->set_disabled(true);
 
-  // The unlock panel covers the whole screen above this one.
+  // The unlock panel covers the whole screen, on a layer above this panel's.
   _skin_unlock_overlay = add_new_child<SkinUnlockOverlay>();
+  _skin_unlock_overlay->set_layer(Layers::GAME_MENU);
 }
 
 void ZumaConfigOverlay::set_snapshot(engine::Ref<ZumaSnapshot> snapshot) {
