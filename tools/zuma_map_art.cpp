@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kSize = 180;
 constexpr float kMargin = 48;
+// The share of the frame's side the track takes.
+constexpr float kFill = 0.66f;
 
 bool draw(const fs::path& map_file, const fs::path& out_dir) {
   const engine::Ref<app::ZumaMap> map =
@@ -30,8 +32,9 @@ bool draw(const fs::path& map_file, const fs::path& out_dir) {
     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
   }
-  const float side = std::max(hi.x - lo.x, hi.y - lo.y) + 2 * kMargin;
-  const float x0 = (lo.x + hi.x - side) / 2, y0 = (lo.y + hi.y - side) / 2;
+  // The track fills the upper part of the frame: the tile writes the skin's name below it.
+  const float side = (std::max(hi.x - lo.x, hi.y - lo.y) + 2 * kMargin) / kFill;
+  const float x0 = (lo.x + hi.x - side) / 2, y0 = lo.y - kMargin - side * (1 - kFill) / 4;
 
   std::string line;
   char buf[64];
