@@ -119,15 +119,9 @@ void ZumaConfigOverlay::_load_skin_sections() {
   SkinManager* skins = SkinManager::instance();
   if (!skins || !game_info) return;
   // One section per category, in the order the categories first occur.
-  std::vector<std::pair<std::string, std::vector<engine::Ref<ASkin>>>> by_category;
-  for (const engine::Ref<ASkin>& skin : skins->get_skins_by_game(*game_info)) {
-    if (!skin) continue;
-    auto it = by_category.begin();
-    while (it != by_category.end() && it->first != skin->category) ++it;
-    if (it == by_category.end()) it = by_category.insert(it, {skin->category, {}});
-    it->second.push_back(skin);
-  }
-  for (auto& [category, list] : by_category) {
+  for (const auto& [category, list] :
+       group_skins_by_category(skins->get_skins_by_game(*game_info))) {
+    // Named after the category without its colon: SkinSectionMAP, SkinSectionSHOOTER.
     auto* s = _skin_container->add_new_child<SkinSection>(
         "SkinSection" + category.substr(category.find(':') == 0 ? 1 : 0));
     s->skin_unlock_overlay = _skin_unlock_overlay;
