@@ -226,10 +226,17 @@ TEST_F(GZumaPageTest, SavedEverySecondAlsoInARevive) {
   bool written_in_revive = false;
   for (int i = 0; i < 600 && game->state() != State::STARTED; ++i) {
     if (page->is_processing()) {
-      std::filesystem::remove(dir.file("saves/g_zuma.sav"));
-      seconds(1.05);
+      // Only a write made while reviving can bring the file back.
       engine::flush_file_writes();
-      written_in_revive = std::filesystem::exists(dir.file("saves/g_zuma.sav"));
+      std::filesystem::remove(dir.file("saves/g_zuma.sav"));
+      for (int f = 0; f < 90 && game->state() != State::STARTED; ++f) {
+        frames(1);
+        engine::flush_file_writes();
+        if (std::filesystem::exists(dir.file("saves/g_zuma.sav"))) {
+          written_in_revive = game->state() == State::REVIVING;
+          break;
+        }
+      }
       break;
     }
     frames(1);
