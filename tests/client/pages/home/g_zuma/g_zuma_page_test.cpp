@@ -13,6 +13,7 @@
 #include "engine/io/paths.h"
 #include "engine/render/texture.h"
 #include "game/g_zuma/g_zuma_ball.h"
+#include "global/scene_registry.h"
 #include "global/services/skins/skin_manager.h"
 #include "support/app_test.h"
 #include "support/save_game_fixture.h"
@@ -279,6 +280,28 @@ TEST_F(GZumaPageTest, ALossLeavesTheAutosaveForTheNextVisitAndLoadIsUsedOnce) {
   game->restart_async().detach();
   ASSERT_TRUE(wait_for(State::CONFIGURING));
   EXPECT_TRUE(config->_load_button->is_disabled());
+}
+
+// Screenshot mode, for pictures of a bare map: no shooter and no in-game display; the board
+// draws the track without balls.
+TEST_F(GZumaPageTest, ScreenshotModeShowsTheBareMap) {
+  auto made = SceneRegistry::instantiate_as<GZumaPage>(GZumaPage::PATH);
+  ASSERT_TRUE(made);
+  made->screenshot_mode = true;
+  page->queue_free();
+  page = root()->add_child(std::move(made));
+  frames(3);
+  game = page->_game;
+  board = page->_board;
+  EXPECT_TRUE(board->screenshot_mode);
+  EXPECT_FALSE(page->_shooter->is_visible());
+  EXPECT_FALSE(page->_in_game_overlay->is_visible());
+  page->_info_overlay->hide();
+  page->_zuma_config_overlay->_start_button->press();
+  ASSERT_TRUE(wait_for(State::STARTED));
+  seconds(0.5);
+  EXPECT_EQ(board->chain().ball_count(), 0);
+  EXPECT_FALSE(board->is_updating());
 }
 
 // Every shipped map keeps to the rules of a playable track; every skin has its pictures.
