@@ -104,6 +104,12 @@ void GZumaPage::_ready() {
   if (!is_set_up()) return;
   set_process(false);
   _place_world();
+  // The world's origin stays at the screen's centre, and the swap button over the shooter.
+  if (engine::Viewport* vp = engine::Viewport::of(get_tree()))
+    _resize_connection = vp->size_changed.connect(this, [this] {
+      _place_world();
+      _input_controller->reset();
+    });
   _game->combo_updated.connect(this, [this](int combo) { _show_combo(combo); });
   _game->score_updated.connect(this,
                                [this](int64_t s) { _score_label->set_text(std::to_string(s)); });
@@ -115,6 +121,13 @@ void GZumaPage::_ready() {
     _shooter->hide();
     _in_game_overlay->hide();
   }
+}
+
+void GZumaPage::_exit_tree() {
+  if (engine::Viewport* vp = engine::Viewport::of(get_tree()); vp && _resize_connection)
+    vp->size_changed.disconnect(_resize_connection);
+  _resize_connection = 0;
+  GamePage::_exit_tree();
 }
 
 void GZumaPage::_place_world() {

@@ -3,6 +3,7 @@
 // at the screen's centre) with the track and the shooter under the touch area. The saved game is
 // written every second while the game runs (and while a revive runs) and never deleted, so the
 // next visit offers the game as it stood at most a second before it ended.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ class GZumaPage : public GamePage {
 
   void _enter_tree() override;
   void _ready() override;
+  void _exit_tree() override;
   void _process(double delta) override;
   void apply_palette(const engine::Ref<Palette>& palette) override;
 
@@ -65,6 +67,7 @@ class GZumaPage : public GamePage {
   void _place_world();
 
   double _autosave_clock = 0;
+  uint64_t _resize_connection = 0;
   std::string _badge_animation;
   engine::Ref<engine::Tween> _badge_tween;
   std::vector<engine::Label*> _captions;

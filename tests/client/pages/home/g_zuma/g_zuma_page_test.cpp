@@ -12,6 +12,7 @@
 #include "engine/io/file_writer.h"
 #include "engine/io/paths.h"
 #include "engine/render/texture.h"
+#include "engine/scene2d/viewport.h"
 #include "game/g_zuma/g_zuma_ball.h"
 #include "global/scene_registry.h"
 #include "global/services/skins/skin_manager.h"
@@ -280,6 +281,22 @@ TEST_F(GZumaPageTest, ALossLeavesTheAutosaveForTheNextVisitAndLoadIsUsedOnce) {
   game->restart_async().detach();
   ASSERT_TRUE(wait_for(State::CONFIGURING));
   EXPECT_TRUE(config->_load_button->is_disabled());
+}
+
+// A window of another shape: the world's origin moves to the screen's new centre and the swap
+// button with the shooter.
+TEST_F(GZumaPageTest, TheWorldFollowsTheWindowsCentre) {
+  start_new();
+  engine::Viewport* vp = engine::Viewport::of(&tree());
+  ASSERT_NE(vp, nullptr);
+  const Vector2 before = vp->get_visible_size();
+  vp->set_window_size({1000, 1400});
+  frames(2);
+  const Vector2 size = vp->get_visible_size();
+  ASSERT_NE(size, before);
+  EXPECT_EQ(page->_world->get_position(), size / 2);
+  engine::Button* mask = page->_input_controller->_shooter_mask;
+  EXPECT_EQ(mask->get_position() + mask->get_size() / 2, size / 2 + shooter->get_position());
 }
 
 // Screenshot mode, for pictures of a bare map: no shooter and no in-game display; the board
