@@ -1,6 +1,7 @@
 // Zuma: the pure chain step over 150 balls in four segments (one reversing, one standing, one
 // pushing a shot into place, the feeding tail), and one whole board frame: a spiral track of
-// about 100 balls, four balls in flight testing what they overlap, and the aim ray.
+// about 100 balls, four balls in flight testing what they overlap, and the aim ray; and the page's
+// autosave of such a chain.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,7 +12,9 @@
 #include "game/g_zuma/g_zuma_ball.h"
 #include "game/g_zuma/g_zuma_board.h"
 #include "game/g_zuma/g_zuma_chain.h"
+#include "game/g_zuma/g_zuma_serializer.h"
 #include "game/g_zuma/g_zuma_shooter.h"
+#include "game/g_zuma/g_zuma_snapshot.h"
 
 namespace app {
 namespace {
@@ -131,6 +134,35 @@ void BM_ZumaBoardFrame(benchmark::State& state) {
   state.counters["in_flight"] = double(shooter->balls_in_flight().size());
 }
 BENCHMARK(BM_ZumaBoardFrame)->Unit(benchmark::kMicrosecond);
+
+// The page's once-a-second autosave on the main thread: the snapshot of a 100-ball chain in three
+// segments and its text (the file itself is written by the background writer).
+void BM_ZumaAutosave(benchmark::State& state) {
+  engine::SceneTree tree;
+  engine::Viewport viewport(tree);
+  auto* world = tree.get_root()->add_new_child<engine::Node2D>("World");
+  auto* board = world->add_new_child<ZumaBoard>();
+  auto* shooter = world->add_new_child<ZumaShooter>();
+  engine::Random rng(5);
+  board->set_shooter(shooter, &rng);
+  board->reload(nullptr, spiral_map());
+  ZumaChain::Saved saved;
+  saved.head_ratios = {0.9, 0.6, 0.3};
+  for (int s = 0; s < 3; ++s) {
+    saved.colors.emplace_back();
+    for (int i = 0; i < 33 + (s == 0); ++i) saved.colors.back().push_back(int(rng.below(4)));
+  }
+  board->chain().reload(120, saved);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const engine::Ref<ZumaSnapshot> snapshot = board->create_snapshot(false, 0);
+    const std::string text = ZumaSerializer::to_text(*snapshot);
+    bytes = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_ZumaAutosave)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace app

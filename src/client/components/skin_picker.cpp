@@ -381,20 +381,26 @@ SkinTab::SkinTab(std::string name) : ScrollContainer(std::move(name)) {
 }
 
 void SkinTab::load_skins(const std::string& key, const std::vector<engine::Ref<ASkin>>& skins) {
-  std::vector<std::string> categories;
-  for (const engine::Ref<ASkin>& s : skins)
-    if (s && std::find(categories.begin(), categories.end(), s->category) == categories.end())
-      categories.push_back(s->category);
-  for (const std::string& category : categories) {
-    std::vector<engine::Ref<ASkin>> of_category;
-    for (const engine::Ref<ASkin>& s : skins)
-      if (s && s->category == category) of_category.push_back(s);
+  for (const auto& [category, of_category] : group_skins_by_category(skins)) {
     auto* section =
         _list->add_new_child<SkinSection>("SkinSection" + std::to_string(_sections.size()));
     section->skin_unlock_overlay = skin_unlock_overlay;
     section->load_skins(key, category, of_category);
     _sections.push_back(section);
   }
+}
+
+std::vector<std::pair<std::string, std::vector<engine::Ref<ASkin>>>> group_skins_by_category(
+    const std::vector<engine::Ref<ASkin>>& skins) {
+  std::vector<std::pair<std::string, std::vector<engine::Ref<ASkin>>>> groups;
+  for (const engine::Ref<ASkin>& s : skins) {
+    if (!s) continue;
+    auto it = std::find_if(groups.begin(), groups.end(),
+                           [&](const auto& g) { return g.first == s->category; });
+    if (it == groups.end()) it = groups.insert(groups.end(), {s->category, {}});
+    it->second.push_back(s);
+  }
+  return groups;
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 // tile.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/components/acquirable_overview.h"
@@ -162,6 +163,11 @@ class SkinSection : public engine::VBoxContainer {
   std::string _key;
   std::string _category;
 };
+
+// The skins by category, the categories in the order they first occur, each in its skins' order
+// (null skins left out).
+std::vector<std::pair<std::string, std::vector<engine::Ref<ASkin>>>> group_skins_by_category(
+    const std::vector<engine::Ref<ASkin>>& skins);
 
 class SkinTab : public engine::ScrollContainer {
  public:

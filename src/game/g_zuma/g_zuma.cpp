@@ -152,7 +152,10 @@ Task<> GZuma::_do_start_async(Dictionary data) {
   Ref<engine::Texture> picture;
   if (SkinSelectionManager* sel = SkinSelectionManager::instance(); sel && game_info) {
     const Ref<ASkin> skin = sel->get_skin(game_info->get_name(), SHOOTER_CATEGORY);
-    if (skin && !skin->texture.empty()) picture = engine::Texture::load(skin->texture);
+    // At the size the markers are laid out for, whatever size the picture declares.
+    if (skin && !skin->texture.empty())
+      picture = engine::Texture::load_svg(engine::globalize_path(skin->texture),
+                                          ZumaShooter::PICTURE_SIZE, ZumaShooter::PICTURE_SIZE);
   }
   s->set_texture(picture);
   s->line_disabled = !data.get("aim", false).as_bool(false);

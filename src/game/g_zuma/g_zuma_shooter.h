@@ -26,6 +26,8 @@ class ZumaShooter : public engine::Node2D, public PaletteReceiver {
   static constexpr float AIM_LENGTH = 1000;
   static constexpr float HEAD_MARKER_Y = -40;
   static constexpr float TAIL_MARKER_Y = 24;
+  // A skin's picture is drawn this many pixels square, centred on the shooter.
+  static constexpr int PICTURE_SIZE = 160;
 
   ZumaShooter();
   ~ZumaShooter() override;

@@ -104,9 +104,18 @@ TEST_F(TappedButtonTest, TappedTogglesShowThePressedFill) {
   ASSERT_LT(shop, home->_tab_buttons.size());
   // Home's tab buttons fill a pressed button with color_3 inside a color_4 border.
   const auto& palette = PaletteManager::instance()->get_current_palette();
-  for (auto [b, pressed] :
-       {std::pair{home->_tab_buttons[shop], palette->color_3},
-        std::pair{static_cast<engine::Button*>(home->_shop_tab->_pull_toggle), palette->color_4}}) {
+  // Each sampled where only the fill shows: left of the tab's text, above the toggle's icon
+  // (the toggles narrow as games with skins join the row).
+  struct Case {
+    engine::Button* button;
+    engine::Color pressed;
+    bool above_icon;
+  };
+  for (const Case& k : {Case{home->_tab_buttons[shop], palette->color_3, false},
+                        Case{static_cast<engine::Button*>(home->_shop_tab->_pull_toggle),
+                             palette->color_4, true}}) {
+    engine::Button* b = k.button;
+    const engine::Color pressed = k.pressed;
     SCOPED_TRACE(b->get_name());
     tap(b);
     seconds(1.0);
@@ -114,7 +123,9 @@ TEST_F(TappedButtonTest, TappedTogglesShowThePressedFill) {
     ASSERT_TRUE(b->has_focus());
     engine::Image image = driver->device()->screenshot();
     const engine::Rect2 r = b->get_screen_rect();
-    const engine::Color c = image.get_pixel(int(r.position.x + 14), int(r.get_center().y));
+    const engine::Vector2 at = k.above_icon ? engine::Vector2(r.get_center().x, r.position.y + 6)
+                                            : engine::Vector2(r.position.x + 14, r.get_center().y);
+    const engine::Color c = image.get_pixel(int(at.x), int(at.y));
     EXPECT_NEAR(c.r, pressed.r, 0.02f);
     EXPECT_NEAR(c.g, pressed.g, 0.02f);
     EXPECT_NEAR(c.b, pressed.b, 0.02f);
