@@ -9,6 +9,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/center_container.h"
 #include "engine/ui/panel_container.h"
+#include "game/game_values.h"
 #include "global/gui/gui_style.h"
 #include "global/services/acquirables/coin_manager.h"
 #include "global/services/ad/ad_manager.h"
@@ -213,7 +214,9 @@ void SkinToggle::apply_palette(const engine::Ref<Palette>& palette) {
 
 // --- unlock panel -------------------------------------------------------------------------
 
-SkinUnlockOverlay::SkinUnlockOverlay(std::string name) : ConfirmOverlay(std::move(name)) {
+// Above the start panels that open it (a lower layer would draw it behind them).
+SkinUnlockOverlay::SkinUnlockOverlay(std::string name)
+    : ConfirmOverlay(std::move(name), Layers::GAME_MENU) {
   _preview = _content->add_new_child<engine::TextureRect>("Preview");
   _preview->set_custom_minimum_size({320, 320});
   _preview->set_ignore_texture_size(true);

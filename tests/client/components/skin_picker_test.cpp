@@ -7,6 +7,7 @@
 
 #include "client/components/skin_picker.h"
 #include "engine/ui/control.h"
+#include "game/game_values.h"
 #include "global/gui/toast.h"
 #include "global/scene_registry.h"
 #include "global/services/acquirables/coin_manager.h"
@@ -93,6 +94,8 @@ TEST_F(SkinPickerTest, TooFewCoinsKeepThePanelOpenAndTheChoice) {
   CoinManager::instance()->count = 50;
   tap(s->get_toggles()[1]);
   EXPECT_TRUE(overlay->is_visible());
+  // Drawn above the start panels that hold skin sections.
+  EXPECT_GT(overlay->get_layer(), Layers::CONFIG);
   EXPECT_EQ(overlay->_confirm_button->get_text(), "100");
   EXPECT_EQ(s->get_selected_skin(), free_skin);
   EXPECT_TRUE(s->get_toggles()[0]->is_pressed());

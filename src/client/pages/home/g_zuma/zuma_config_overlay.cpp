@@ -82,9 +82,8 @@ ZumaConfigOverlay::ZumaConfigOverlay(std::string name) : SoloConfigOverlay(std::
   _load_button->add_theme_stylebox_override("focus", gui_style::no_focus());
   _load_button->set_disabled(true);
 
-  // The unlock panel covers the whole screen, on a layer above this panel's.
+  // The unlock panel covers the whole screen, on its layer above this panel's.
   _skin_unlock_overlay = add_new_child<SkinUnlockOverlay>();
-  _skin_unlock_overlay->set_layer(Layers::GAME_MENU);
 }
 
 void ZumaConfigOverlay::set_snapshot(engine::Ref<ZumaSnapshot> snapshot) {
