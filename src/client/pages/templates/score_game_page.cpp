@@ -9,14 +9,13 @@
 namespace app {
 
 namespace {
-constexpr float kInfoTop = 120;
 constexpr float kInfoHeight = 56;
 constexpr float kSide = 24;
 }  // namespace
 
-ScoreGamePage::ScoreGamePage(std::string name, std::string scene_path)
+ScoreGamePage::ScoreGamePage(std::string name, std::string scene_path, float info_top)
     : GamePage(std::move(name), std::move(scene_path)) {
-  _info_bar = _add_info_bar(kInfoTop, kInfoHeight, kSide);
+  _info_bar = _add_info_bar(info_top, kInfoHeight, kSide);
   _score_caption =
       _add_info_label(_info_bar, "ScoreCaption", ":SCORE", gui_style::CAPTION_FONT_SIZE);
   _score_label = _add_info_label(_info_bar, "ScoreLabel", "0", gui_style::TITLE_FONT_SIZE);

@@ -12,7 +12,10 @@ namespace app {
 
 class ScoreGamePage : public GamePage {
  public:
-  ScoreGamePage(std::string name, std::string scene_path);
+  // The info bar's top; the pages of moving worlds keep theirs a little higher.
+  static constexpr float INFO_TOP = 120;
+
+  ScoreGamePage(std::string name, std::string scene_path, float info_top = INFO_TOP);
 
   // --- components ---
   engine::HBoxContainer* _info_bar = nullptr;

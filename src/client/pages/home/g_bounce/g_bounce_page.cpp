@@ -21,8 +21,6 @@ using engine::Vector2;
 namespace {
 
 constexpr float kInfoTop = 110;
-constexpr float kInfoHeight = 56;
-constexpr float kSide = 24;
 constexpr float kBarTop = 186;
 constexpr float kBarWidth = 480;
 constexpr float kBarHeight = 20;
@@ -50,7 +48,7 @@ void BounceTouchArea::_gui_input(engine::InputEvent& event) {
     released.emit();
 }
 
-GBouncePage::GBouncePage() : GamePage("GBouncePage", PATH) {
+GBouncePage::GBouncePage() : ScoreGamePage("GBouncePage", PATH, kInfoTop) {
   game_info = find_game_info(GAME_NAME);
 
   _game = add_new_child<GBounce>();
@@ -72,14 +70,7 @@ GBouncePage::GBouncePage() : GamePage("GBouncePage", PATH) {
   _game->_pillar_manager = _pillar_manager;
   _game->_camera = _camera;
 
-  auto* info = _add_info_bar(kInfoTop, kInfoHeight, kSide);
-  _captions.push_back(
-      _add_info_label(info, "ScoreCaption", ":SCORE", gui_style::CAPTION_FONT_SIZE));
-  _score_label = _add_info_label(info, "ScoreLabel", "0", gui_style::TITLE_FONT_SIZE);
-  _add_info_spacer(info);
-  _captions.push_back(
-      _add_info_label(info, "HighscoreCaption", ":HIGHSCORE", gui_style::CAPTION_FONT_SIZE));
-  _highscore_label = _add_info_label(info, "HighscoreLabel", "0", gui_style::TITLE_FONT_SIZE);
+  engine::HBoxContainer* info = _info_bar;
 
   const Palette defaults;
   _bar_fill = gui_style::rounded(defaults.color_3, kBarHeight / 2, 0);
@@ -128,10 +119,8 @@ GBouncePage::~GBouncePage() {
 void GBouncePage::_ready() {
   GamePage::_ready();
   if (!is_set_up()) return;
-  _game->score_updated.connect(this,
-                               [this](int64_t s) { _score_label->set_text(std::to_string(s)); });
-  _game->highscore_updated.connect(
-      this, [this](int64_t s) { _highscore_label->set_text(std::to_string(s)); });
+  _game->score_updated.connect(this, [this](int64_t s) { show_score(double(s)); });
+  _game->highscore_updated.connect(this, [this](int64_t s) { show_highscore(double(s)); });
   _game->combo_updated.connect(this, [this](int64_t c) { _show_combo(c); });
   _touch_area->pressed_down.connect(this, [this] { _player->start_charging(); });
   _touch_area->released.connect(this, [this] { _player->release_jump(); });
@@ -177,7 +166,7 @@ void GBouncePage::_show_combo(int64_t combo) {
 }
 
 void GBouncePage::apply_palette(const engine::Ref<Palette>& palette) {
-  GamePage::apply_palette(palette);
+  ScoreGamePage::apply_palette(palette);
   if (!palette) return;
   _palette = palette;
   _game->apply_palette(palette);
@@ -185,11 +174,6 @@ void GBouncePage::apply_palette(const engine::Ref<Palette>& palette) {
   _bar_background->set_bg_color(palette->color_4);
   _charge_bar->queue_redraw();
   _combo_label->add_theme_color_override("font_color", palette->color_2);
-  for (engine::Label* l : _captions)
-    l->add_theme_color_override("font_color",
-                                Palette::modulate_against(palette->text_color, 0.35f));
-  for (engine::Label* l : {_score_label, _highscore_label})
-    l->add_theme_color_override("font_color", palette->text_color);
 }
 
 }  // namespace app

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "client/pages/home/g_bounce/bounce_overlays.h"
-#include "client/pages/templates/game_page.h"
+#include "client/pages/templates/score_game_page.h"
 #include "engine/render/style_box.h"
 #include "engine/scene2d/camera_2d.h"
 #include "engine/scene2d/canvas_layer.h"
@@ -27,7 +27,7 @@ class BounceTouchArea : public engine::Control {
   void _gui_input(engine::InputEvent& event) override;
 };
 
-class GBouncePage : public GamePage {
+class GBouncePage : public ScoreGamePage {
  public:
   static constexpr const char* PATH = "client/pages/home/g_bounce/g_bounce_page";
   static constexpr const char* GAME_NAME = "g_bounce";
@@ -45,8 +45,6 @@ class GBouncePage : public GamePage {
   BouncePlayer* _player = nullptr;
   engine::Camera2D* _camera = nullptr;
   engine::CanvasLayer* _hud = nullptr;
-  engine::Label* _score_label = nullptr;
-  engine::Label* _highscore_label = nullptr;
   engine::Label* _combo_label = nullptr;
   engine::ProgressBar* _charge_bar = nullptr;
   BounceTouchArea* _touch_area = nullptr;
@@ -64,7 +62,6 @@ class GBouncePage : public GamePage {
   uint64_t _combo_serial = 0;
   engine::Ref<engine::StyleBoxFlat> _bar_fill;
   engine::Ref<engine::StyleBoxFlat> _bar_background;
-  std::vector<engine::Label*> _captions;
 };
 
 }  // namespace app

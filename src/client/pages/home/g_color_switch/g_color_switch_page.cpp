@@ -14,8 +14,6 @@ using engine::LayoutPreset;
 namespace {
 
 constexpr float kInfoTop = 110;
-constexpr float kInfoHeight = 56;
-constexpr float kSide = 24;
 // Below the top bar: its buttons keep their own taps.
 constexpr float kJumpTop = 104;
 // The ball stands this far below the screen's centre, of the visible height.
@@ -23,7 +21,7 @@ constexpr float kBallBelowCentre = 0.2f;
 
 }  // namespace
 
-GColorSwitchPage::GColorSwitchPage() : GamePage("GColorSwitchPage", PATH) {
+GColorSwitchPage::GColorSwitchPage() : ScoreGamePage("GColorSwitchPage", PATH, kInfoTop) {
   game_info = find_game_info(GAME_NAME);
 
   _game = add_new_child<GColorSwitch>();
@@ -43,14 +41,7 @@ GColorSwitchPage::GColorSwitchPage() : GamePage("GColorSwitchPage", PATH) {
   _game->_level_generator = _level_generator;
   _game->_camera = _camera;
 
-  auto* info = _add_info_bar(kInfoTop, kInfoHeight, kSide);
-  _captions.push_back(
-      _add_info_label(info, "ScoreCaption", ":SCORE", gui_style::CAPTION_FONT_SIZE));
-  _score_label = _add_info_label(info, "ScoreLabel", "0", gui_style::TITLE_FONT_SIZE);
-  _add_info_spacer(info);
-  _captions.push_back(
-      _add_info_label(info, "HighscoreCaption", ":HIGHSCORE", gui_style::CAPTION_FONT_SIZE));
-  _highscore_label = _add_info_label(info, "HighscoreLabel", "0", gui_style::TITLE_FONT_SIZE);
+  engine::HBoxContainer* info = _info_bar;
 
   // The whole field is the jump button; it shows nothing of its own.
   _jump_button = add_new_child<engine::Button>("JumpButton");
@@ -80,10 +71,8 @@ GColorSwitchPage::~GColorSwitchPage() {
 void GColorSwitchPage::_ready() {
   GamePage::_ready();
   if (!is_set_up()) return;
-  _game->score_updated.connect(this,
-                               [this](int64_t s) { _score_label->set_text(std::to_string(s)); });
-  _game->highscore_updated.connect(
-      this, [this](int64_t s) { _highscore_label->set_text(std::to_string(s)); });
+  _game->score_updated.connect(this, [this](int64_t s) { show_score(double(s)); });
+  _game->highscore_updated.connect(this, [this](int64_t s) { show_highscore(double(s)); });
   _jump_button->button_down.connect(this, [this] { _game->jump(); });
   _update_camera_offset();
   if (engine::Viewport* vp = engine::Viewport::of(get_tree()))
@@ -104,14 +93,9 @@ void GColorSwitchPage::_input(engine::InputEvent& event) {
 }
 
 void GColorSwitchPage::apply_palette(const engine::Ref<Palette>& palette) {
-  GamePage::apply_palette(palette);
+  ScoreGamePage::apply_palette(palette);
   if (!palette) return;
   _game->apply_palette(palette);
-  for (engine::Label* l : _captions)
-    l->add_theme_color_override("font_color",
-                                Palette::modulate_against(palette->text_color, 0.35f));
-  for (engine::Label* l : {_score_label, _highscore_label})
-    l->add_theme_color_override("font_color", palette->text_color);
 }
 
 }  // namespace app

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/pages/home/g_color_switch/cs_overlays.h"
-#include "client/pages/templates/game_page.h"
+#include "client/pages/templates/score_game_page.h"
 #include "engine/scene2d/camera_2d.h"
 #include "engine/scene2d/canvas_layer.h"
 #include "engine/ui/button.h"
@@ -15,7 +15,7 @@
 
 namespace app {
 
-class GColorSwitchPage : public GamePage {
+class GColorSwitchPage : public ScoreGamePage {
  public:
   static constexpr const char* PATH = "client/pages/home/g_color_switch/g_color_switch_page";
   static constexpr const char* GAME_NAME = "g_color_switch";
@@ -30,8 +30,6 @@ class GColorSwitchPage : public GamePage {
   CsPlayer* _player = nullptr;
   engine::Camera2D* _camera = nullptr;
   engine::CanvasLayer* _hud = nullptr;
-  engine::Label* _score_label = nullptr;
-  engine::Label* _highscore_label = nullptr;
   engine::Button* _jump_button = nullptr;
   CsConfigOverlay* _cs_config_overlay = nullptr;
   CsEndGameOverlay* _cs_endgame_overlay = nullptr;
@@ -43,7 +41,6 @@ class GColorSwitchPage : public GamePage {
 
  private:
   void _update_camera_offset();
-  std::vector<engine::Label*> _captions;
   uint64_t _resize_connection = 0;
 };
 

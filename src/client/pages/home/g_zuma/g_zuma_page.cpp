@@ -16,8 +16,6 @@ using State = Game::State;
 namespace {
 
 constexpr float kInfoTop = 110;
-constexpr float kInfoHeight = 56;
-constexpr float kSide = 24;
 constexpr float kComboTop = 176;
 constexpr float kComboWidth = 160;
 constexpr float kComboHeight = 64;
@@ -26,7 +24,7 @@ constexpr double kZoomOut = 0.25;
 
 }  // namespace
 
-GZumaPage::GZumaPage() : GamePage("GZumaPage", PATH) {
+GZumaPage::GZumaPage() : ScoreGamePage("GZumaPage", PATH, kInfoTop) {
   game_info = find_game_info(GAME_NAME);
 
   _game = add_new_child<GZuma>();
@@ -54,14 +52,7 @@ GZumaPage::GZumaPage() : GamePage("GZumaPage", PATH) {
   _in_game_overlay->set_anchors_and_offsets_preset(LayoutPreset::kFullRect);
   _in_game_overlay->set_mouse_filter(engine::Control::kMouseFilterIgnore);
   move_child(_in_game_overlay, 3);
-  auto* info = _add_info_bar(kInfoTop, kInfoHeight, kSide);
-  _captions.push_back(
-      _add_info_label(info, "ScoreCaption", ":SCORE", gui_style::CAPTION_FONT_SIZE));
-  _score_label = _add_info_label(info, "ScoreLabel", "0", gui_style::TITLE_FONT_SIZE);
-  _add_info_spacer(info);
-  _captions.push_back(
-      _add_info_label(info, "HighscoreCaption", ":HIGHSCORE", gui_style::CAPTION_FONT_SIZE));
-  _highscore_label = _add_info_label(info, "HighscoreLabel", "0", gui_style::TITLE_FONT_SIZE);
+  engine::HBoxContainer* info = _info_bar;
   _in_game_overlay->add_child(remove_child(info));
 
   _combo_container = gui_style::place_top_centre(
@@ -111,10 +102,8 @@ void GZumaPage::_ready() {
       _input_controller->reset();
     });
   _game->combo_updated.connect(this, [this](int combo) { _show_combo(combo); });
-  _game->score_updated.connect(this,
-                               [this](int64_t s) { _score_label->set_text(std::to_string(s)); });
-  _game->highscore_updated.connect(
-      this, [this](int64_t s) { _highscore_label->set_text(std::to_string(s)); });
+  _game->score_updated.connect(this, [this](int64_t s) { show_score(double(s)); });
+  _game->highscore_updated.connect(this, [this](int64_t s) { show_highscore(double(s)); });
   _zuma_config_overlay->set_snapshot(_game->load_saved_game());
   _timer->timeout.connect(this, [this] { play_badge_animation("zoom_out"); });
   if (screenshot_mode) {
@@ -193,13 +182,9 @@ void GZumaPage::play_badge_animation(const std::string& name) {
 }
 
 void GZumaPage::apply_palette(const engine::Ref<Palette>& palette) {
-  GamePage::apply_palette(palette);
+  ScoreGamePage::apply_palette(palette);
   if (!palette) return;
-  for (engine::Label* l : _captions)
-    l->add_theme_color_override("font_color",
-                                Palette::modulate_against(palette->text_color, 0.35f));
   _score_label->add_theme_color_override("font_color", palette->color_2);
-  _highscore_label->add_theme_color_override("font_color", palette->text_color);
   _combo_label->add_theme_color_override("font_color", palette->color_3);
 }
 

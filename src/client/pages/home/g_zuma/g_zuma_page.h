@@ -9,7 +9,7 @@
 
 #include "client/pages/home/g_zuma/zuma_config_overlay.h"
 #include "client/pages/home/g_zuma/zuma_input_controller.h"
-#include "client/pages/templates/game_page.h"
+#include "client/pages/templates/score_game_page.h"
 #include "engine/core/timer.h"
 #include "engine/scene2d/node_2d.h"
 #include "engine/ui/label.h"
@@ -18,7 +18,7 @@
 
 namespace app {
 
-class GZumaPage : public GamePage {
+class GZumaPage : public ScoreGamePage {
  public:
   static constexpr const char* PATH = "client/pages/home/g_zuma/g_zuma_page";
   static constexpr const char* GAME_NAME = "g_zuma";
@@ -42,8 +42,6 @@ class GZumaPage : public GamePage {
   engine::Control* _combo_container = nullptr;
   engine::Label* _combo_label = nullptr;
   engine::Timer* _timer = nullptr;
-  engine::Label* _score_label = nullptr;
-  engine::Label* _highscore_label = nullptr;
   ZumaInputController* _input_controller = nullptr;
   ZumaConfigOverlay* _zuma_config_overlay = nullptr;
   ZumaEndGameOverlay* _zuma_endgame_overlay = nullptr;
@@ -70,7 +68,6 @@ class GZumaPage : public GamePage {
   uint64_t _resize_connection = 0;
   std::string _badge_animation;
   engine::Ref<engine::Tween> _badge_tween;
-  std::vector<engine::Label*> _captions;
 };
 
 }  // namespace app
