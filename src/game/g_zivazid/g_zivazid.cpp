@@ -91,6 +91,7 @@ Task<> GZivazid::_do_start_async(Dictionary data) {
   if (auto d = std::dynamic_pointer_cast<Difficulty>(data.get("difficulty").as_object()))
     _difficulty = d;
   auto song = std::dynamic_pointer_cast<ZivazidSong>(data.get("song").as_object());
+  _song = song;
   auto notes = std::dynamic_pointer_cast<TextureGroup>(data.get("note_texture").as_object());
   _broken = false;
   _result_taken = false;
@@ -148,6 +149,7 @@ void GZivazid::_on_state_changed(State from, State to) {
                           {"max_combo", 0},
                           {"score", 0},
                           {"highscore", _highscore},
+                          {"song", engine::Variant(_song)},
                           {"broken", true}})
         .detach();
     return;

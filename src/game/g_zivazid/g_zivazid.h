@@ -5,7 +5,8 @@
 // Start data: "song" (ZivazidSong), "difficulty" (Difficulty), "note_texture" (TextureGroup).
 // Result data: "script", "max_combo", "score" and "highscore" (the best before this game).
 // A song whose chart, description or audio is missing at the start skips the countdown and
-// stops as soon as it has started, with score 0 and no reward.
+// stops as soon as it has started, with score 0 and no reward; its result also carries "song"
+// and "broken".
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -72,6 +73,7 @@ class GZivazid : public Game {
   engine::Dictionary _build_result() const;
   void _halt();
 
+  engine::Ref<ZivazidSong> _song;
   engine::Ref<ZivazidScript> _script;
   engine::Ref<Difficulty> _difficulty;
   std::string _song_id;
