@@ -145,13 +145,20 @@ Task<> GZivazid::_do_start_async(Dictionary data) {
 
 void GZivazid::_on_state_changed(State from, State to) {
   if (to == State::STARTED && _broken) {
-    stop_async(Dictionary{{"script", engine::Variant(_script)},
-                          {"max_combo", 0},
-                          {"score", 0},
-                          {"highscore", _highscore},
-                          {"song", engine::Variant(_song)},
-                          {"broken", true}})
-        .detach();
+    // Once the machine has settled in STARTED (this runs inside its transition).
+    if (engine::SceneTree* tree = get_tree())
+      tree->call_deferred(
+          [this] {
+            if (state() != State::STARTED) return;
+            stop_async(Dictionary{{"script", engine::Variant(_script)},
+                                  {"max_combo", 0},
+                                  {"score", 0},
+                                  {"highscore", _highscore},
+                                  {"song", engine::Variant(_song)},
+                                  {"broken", true}})
+                .detach();
+          },
+          this);
     return;
   }
   if (to == State::PAUSED) {
