@@ -7,6 +7,7 @@
 #include "engine/audio/audio_server.h"
 #include "engine/input/input_event.h"
 #include "engine/render/canvas.h"
+#include "engine/render/style_box.h"
 #include "engine/render/texture.h"
 #include "engine/scene2d/viewport.h"
 #include "global/gui/gui_style.h"
@@ -122,6 +123,15 @@ GZivazidPage::GZivazidPage() : ScoreGamePage("GZivazidPage", PATH) {
   _progress_bar->set_mouse_filter(engine::Control::kMouseFilterIgnore);
   _progress_bar->set_max(1);
   _progress_bar->set_value(0);
+  // White styles, so the bar shows exactly its tint, which the spectrum takes.
+  auto fill = engine::make_ref<engine::StyleBoxFlat>();
+  fill->set_bg_color(engine::colors::kWhite);
+  fill->set_corner_radius_all(kProgressHeight / 2);
+  _progress_bar->add_theme_stylebox_override("fill", fill);
+  auto track = engine::make_ref<engine::StyleBoxFlat>();
+  track->set_bg_color(engine::Color(1, 1, 1, 0.15f));
+  track->set_corner_radius_all(kProgressHeight / 2);
+  _progress_bar->add_theme_stylebox_override("background", track);
 
   _combo_label = add_new_child<engine::Label>("ComboLabel");
   gui_style::place_top_centre(_combo_label, -150, kComboTop, 300, kComboHeight);

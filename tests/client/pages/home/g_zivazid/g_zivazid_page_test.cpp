@@ -165,6 +165,8 @@ TEST_F(GZivazidPageTest, RecordsStoreOnlyRaisedBestsAndTheTilesShowTheirGrades) 
             (zivazid_record::Bests{-1, -1, -1}));
   EXPECT_EQ(page()->_zivazid_endgame_overlay->_highscore_label->get_text(), "Best: 0");
   // The reward of a finished song: 0 coins on a score of 0, one card pull.
+  EXPECT_EQ(page()->_zivazid_endgame_overlay->get_reward().get("coin", -1).as_int(), 0);
+  EXPECT_EQ(page()->_zivazid_endgame_overlay->get_reward().get("tcg", -1).as_int(), 1);
   tap(page()->_zivazid_endgame_overlay->_restart_button);
   ASSERT_TRUE(wait_state(State::CONFIGURING));
   seconds(1);
