@@ -7,6 +7,10 @@
 
 namespace app {
 
+namespace {
+constexpr double kRest = 1e-4;
+}  // namespace
+
 void ZivazidSpectrum::configure() {
   const int n = std::max(1, vu_count);
   const double f0 = std::max(freq_min, 20.0);
@@ -34,7 +38,12 @@ void ZivazidSpectrum::update(const engine::AudioEffectSpectrumAnalyzer* analyzer
                                            i)
                                    : 0.0;
     double& v = _values[size_t(i)];
-    v += (target - v) * visualizer_lerp_speed;
+    // A band this close to its level rests on it, so a still spectrum stops changing the
+    // material (and stops being redrawn).
+    const double next =
+        std::abs(target - v) < kRest ? target : v + (target - v) * visualizer_lerp_speed;
+    if (next == v && (!material || material->has_shader_parameter(_names[size_t(i)]))) continue;
+    v = next;
     if (material) material->set_shader_parameter(_names[size_t(i)], v);
   }
 }

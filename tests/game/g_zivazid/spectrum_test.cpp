@@ -66,6 +66,12 @@ TEST(ZivazidSpectrumTest, AToneRaisesItsBandMostAndEachFrameMovesHalfway) {
   // Without an analyser everything falls halfway to 0.
   s.update(nullptr, &material);
   EXPECT_NEAR(s.values()[size_t(band)], first[size_t(band)] * 0.75, 1e-6);
+  // Settled at silence, the material stops changing.
+  for (int i = 0; i < 40; ++i) s.update(nullptr, &material);
+  const uint64_t version = material.get_version();
+  s.update(nullptr, &material);
+  EXPECT_EQ(material.get_version(), version);
+  EXPECT_DOUBLE_EQ(s.values()[size_t(band)], 0.0);
 }
 
 }  // namespace

@@ -196,6 +196,21 @@ TEST_F(GZivazidPageTest, RecordsStoreOnlyRaisedBestsAndTheTilesShowTheirGrades) 
   EXPECT_EQ(std::filesystem::last_write_time(path), before);
 }
 
+TEST_F(GZivazidPageTest, LeavingMidSongKeepsOnlyTheMemberMadeAtTheStart) {
+  open();
+  start();
+  ASSERT_TRUE(wait_state(State::STARTED));
+  play(3);
+  ASSERT_TRUE(Page::change_page(tree(), "/home", SceneTransitionOverlay::PATH));
+  settle();
+  engine::flush_file_writes();
+  EXPECT_EQ(current_path(), "/home");
+  const auto info = GamePage::find_game_info(GZivazidPage::GAME_NAME);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(zivazid_record::read(RecordManager::instance()->load(*info), "little_star"),
+            (zivazid_record::Bests{-1, -1, -1}));
+}
+
 TEST_F(GZivazidPageTest, ABrokenSongStopsAtOnceWithNothingPaid) {
   open();
   auto song = std::make_shared<ZivazidSong>();
