@@ -196,6 +196,40 @@ TEST_F(GZivazidPageTest, RecordsStoreOnlyRaisedBestsAndTheTilesShowTheirGrades) 
   EXPECT_EQ(std::filesystem::last_write_time(path), before);
 }
 
+TEST_F(GZivazidPageTest, APerfectHardGameRatesSSSAndPaysTwoHundredCoins) {
+  open();
+  SfxManager* sfx = SfxManager::instance();
+  int won = 0;
+  sfx->played.connect([&](engine::AudioStream* s) { won += s == sfx->get_sfx("won").get(); });
+  start(Difficulty::HARD);
+  ASSERT_TRUE(wait_state(State::STARTED));
+  const int64_t notes = game()->score_manager()->note_count();
+  ASSERT_GT(notes, 1);
+  for (int64_t i = 0; i < notes; ++i)
+    game()->_cube->cell_pressed.emit(ZivazidCell::M_T, ZivazidTiming::PERFECT);
+  EXPECT_EQ(game()->score(), 10000);
+  EXPECT_EQ(page()->_combo_label->get_text(), engine::format("x%d", notes));
+  finish();
+  // Reports after the end change nothing.
+  game()->_cube->cell_pressed.emit(ZivazidCell::M_T, ZivazidTiming::MISSED);
+  ZivazidEndGameOverlay* end = page()->_zivazid_endgame_overlay;
+  EXPECT_EQ(end->_grade_label->get_text(), "SSS");
+  EXPECT_EQ(end->get_reward().get("coin", -1).as_int(), 200);
+  EXPECT_EQ(end->get_reward().get("tcg", -1).as_int(), 1);
+  EXPECT_EQ(won, 1);
+  EXPECT_EQ(zivazid_record::read(stored_record(), "little_star")[2], 10000);
+}
+
+TEST_F(GZivazidPageTest, TabButtonsShowTheirTabs) {
+  open();
+  for (int i : {2, 1, 0}) {
+    tap(config()->_tab_buttons[size_t(i)]);
+    seconds(0.6);
+    EXPECT_EQ(config()->_tab_container->get_current_tab(), i);
+    EXPECT_TRUE(config()->_tab_buttons[size_t(i)]->is_pressed());
+  }
+}
+
 TEST_F(GZivazidPageTest, LeavingMidSongKeepsOnlyTheMemberMadeAtTheStart) {
   open();
   start();
