@@ -4,11 +4,12 @@
 // line and CSV readers of FileAccess. The first byte picks the reader ('0' 2048, '1' reader, '2'
 // lines, '3' CSV, '4' Liquid Sort, '5' decimals, '6' Sudoku, '7' Arrow, '8' solitaire header, '9'
 // Sliding Puzzle, ':' Klotski, ';' Klondike, '<' FreeCell, '=' Spider, '>' Zuziver Erarev, '?'
-// Zuma, '@' Tetris, 'A' Ludo, 'B' Switch, 'C' Zivazid record; a new reader goes at the end), the
-// rest is the file. Besides "no crash, no sanitizer report": a saved game that loads writes back to
-// a file that loads the same, SaveReader keeps its promises (values finite and in range, taken from
-// whole lines that hold no NUL byte, defaults after the first failure), the line reader splits
-// exactly at line ends, and CSV records written back read the same.
+// Zuma, '@' Tetris, 'A' Ludo, 'C' Zivazid record; a new reader goes at the end), the rest is the
+// file. Besides "no crash, no sanitizer report": a saved game that loads writes back to a file that
+// loads the same,
+// SaveReader keeps its promises (values finite and in range, taken from whole lines that hold no
+// NUL byte, defaults after the first failure), the line reader splits exactly at line ends, and CSV
+// records written back read the same.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
