@@ -6,10 +6,9 @@
 // Sliding Puzzle, ':' Klotski, ';' Klondike, '<' FreeCell, '=' Spider, '>' Zuziver Erarev, '?'
 // Zuma, '@' Tetris, 'A' Ludo, 'C' Zivazid record; a new reader goes at the end), the rest is the
 // file. Besides "no crash, no sanitizer report": a saved game that loads writes back to a file that
-// loads the same,
-// SaveReader keeps its promises (values finite and in range, taken from whole lines that hold no
-// NUL byte, defaults after the first failure), the line reader splits exactly at line ends, and CSV
-// records written back read the same.
+// loads the same, SaveReader keeps its promises (values finite and in range, taken from whole lines
+// that hold no NUL byte, defaults after the first failure), the line reader splits exactly at line
+// ends, and CSV records written back read the same.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
