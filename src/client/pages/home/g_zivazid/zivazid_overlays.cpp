@@ -99,7 +99,12 @@ void ZivazidConfigOverlay::_ready() {
     SkinManager::SkinList songs, notes;
     for (const auto& skin : skins->get_skins_by_game(*game_info)) {
       if (!skin) continue;
-      if (skin->category == SONG_CATEGORY) songs.push_back(skin);
+      // A song that cannot be played is left out, so it never hangs a start.
+      if (skin->category == SONG_CATEGORY) {
+        auto song_skin = std::dynamic_pointer_cast<ZivazidSongSkin>(skin);
+        engine::Ref<ZivazidSong> song = song_skin ? song_skin->get_song() : nullptr;
+        if (song && song->is_playable()) songs.push_back(skin);
+      }
       if (skin->category == NOTE_CATEGORY) notes.push_back(skin);
     }
     _song_section->load_skins(game_info->get_name(), SONG_CATEGORY, songs);
