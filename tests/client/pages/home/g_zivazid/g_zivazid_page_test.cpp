@@ -359,6 +359,13 @@ TEST_P(GZivazidScreenshotTest, TheConfigurationTheSongAndItsEnd) {
   config()->update_grades();
   frames(2);
   save("g_zivazid_config");
+  config()->_settings->_calibration_button->pressed.emit();
+  frames(3);
+  save("g_zivazid_calibration");
+  config()->_settings->_calibration_popup->confirm();
+  tap(config()->_tab_buttons[1]);
+  seconds(0.6);
+  save("g_zivazid_notes");
   start();
   ASSERT_TRUE(wait_state(State::STARTED));
   // Mid-song, pressing the notes as they come.
