@@ -7,18 +7,25 @@
 // Target: under 0.5 ms a frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench_app.h"
+#include "engine/audio/audio_effect_spectrum_analyzer.h"
 #include "engine/audio/audio_stream_player.h"
+#include "engine/render/material.h"
 #include "engine/testing/headless_tree.h"
+#include "engine/ui/progress_bar.h"
 #include "game/g_zivazid/zivazid_cube.h"
 #include "game/g_zivazid/zivazid_script.h"
 #include "game/g_zivazid/zivazid_song_skin.h"
+#include "game/g_zivazid/zivazid_spectrum.h"
 #include "global/gui/texture_group.h"
 #include "global/services/music/music_info.h"
 #include "global/services/skins/skin_loader.h"
@@ -148,6 +155,40 @@ void BM_ZivazidCubeFrame(benchmark::State& state) {
   play.reset();
 }
 BENCHMARK(BM_ZivazidCubeFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The page's own work in one frame of a playing song (target: under 50 µs): a frame's worth of
+// sound through the bus analyser, the 32 bands read and eased into the material's "hz" values,
+// and the progress bar moved to the playhead.
+void BM_ZivazidPageFrame(benchmark::State& state) {
+  constexpr int kRate = 44100, kBlock = kRate / 60, kBlocks = 60;
+  engine::AudioEffectSpectrumAnalyzer analyzer;
+  analyzer.set_mix_rate(kRate);
+  // A second of two tones made beforehand; each frame feeds the next sixtieth of it.
+  std::vector<float> tone(size_t(kBlock) * kBlocks * 2);
+  for (size_t i = 0; i < tone.size() / 2; ++i)
+    tone[i * 2] = tone[i * 2 + 1] =
+        0.3f * float(std::sin(2 * M_PI * 440.0 * double(i) / kRate) +
+                     0.5 * std::sin(2 * M_PI * 3000.0 * double(i) / kRate));
+  std::vector<float> block(size_t(kBlock) * 2);
+  ZivazidSpectrum spectrum;
+  spectrum.configure();
+  engine::Material material;
+  engine::ProgressBar bar;
+  bar.set_max(60);
+  double t = 0;
+  int k = 0;
+  for (auto _ : state) {
+    // The mixer's own copy of the block (process works in place).
+    std::copy_n(tone.begin() + ptrdiff_t(k) * kBlock * 2, kBlock * 2, block.begin());
+    k = (k + 1) % kBlocks;
+    analyzer.process(block.data(), kBlock);
+    spectrum.update(&analyzer, &material);
+    t += 1.0 / 60;
+    bar.set_value(t);
+    benchmark::DoNotOptimize(spectrum.values().data());
+  }
+}
+BENCHMARK(BM_ZivazidPageFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace app

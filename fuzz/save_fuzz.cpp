@@ -4,11 +4,11 @@
 // line and CSV readers of FileAccess. The first byte picks the reader ('0' 2048, '1' reader, '2'
 // lines, '3' CSV, '4' Liquid Sort, '5' decimals, '6' Sudoku, '7' Arrow, '8' solitaire header, '9'
 // Sliding Puzzle, ':' Klotski, ';' Klondike, '<' FreeCell, '=' Spider, '>' Zuziver Erarev, '?'
-// Zuma, '@' Tetris, 'A' Ludo; a new reader goes at the end), the rest is the file. Besides "no
-// crash, no sanitizer report": a saved game that loads writes back to a file that loads the same,
-// SaveReader keeps its promises (values finite and in range, taken from whole lines that hold no
-// NUL byte, defaults after the first failure), the line reader splits exactly at line ends, and CSV
-// records written back read the same.
+// Zuma, '@' Tetris, 'A' Ludo, 'C' Zivazid record; a new reader goes at the end), the rest is the
+// file. Besides "no crash, no sanitizer report": a saved game that loads writes back to a file that
+// loads the same, SaveReader keeps its promises (values finite and in range, taken from whole lines
+// that hold no NUL byte, defaults after the first failure), the line reader splits exactly at line
+// ends, and CSV records written back read the same.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -45,6 +45,7 @@
 #include "game/g_switch/switch_counter.h"
 #include "game/g_tetris/g_tetris_serializer.h"
 #include "game/g_tetris/g_tetris_snapshot.h"
+#include "game/g_zivazid/zivazid_score.h"
 #include "game/g_zuma/g_zuma_serializer.h"
 #include "game/g_zuma/g_zuma_snapshot.h"
 #include "game/g_zuziver_erarev/sf_rules.h"
@@ -524,6 +525,26 @@ void fuzz_switch(std::string_view bytes) {
   check(again == counter && !damaged);
 }
 
+// The Zivazid record (records/g_zivazid.json): every member reads as three bests, each -1 or
+// more, whose grades are "_" or a grade name; written back, the record reads the same.
+void fuzz_zivazid(std::string_view bytes) {
+  const engine::Dictionary record = engine::parse_json_object(bytes);
+  engine::Dictionary written;
+  for (const auto& key : record.keys()) {
+    if (!key.is_string()) continue;
+    const std::string id = key.as_string();
+    const app::zivazid_record::Bests bests = app::zivazid_record::read(record, id);
+    for (int64_t b : bests) check(b >= -1);
+    const std::string grades = app::zivazid_record::grades_text(record, id);
+    check(grades.size() >= 9 && grades.find("NONE") == std::string::npos);
+    app::zivazid_record::write(written, id, bests);
+  }
+  const engine::Dictionary again = engine::parse_json_object(engine::to_json_text(written));
+  for (const auto& key : written.keys())
+    check(app::zivazid_record::read(again, key.as_string()) ==
+          app::zivazid_record::read(written, key.as_string()));
+}
+
 void fuzz_zuziver(std::string_view bytes) {
   auto snapshot = read_zuziver(bytes);
   if (!snapshot) return;
@@ -636,10 +657,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::run_picked(
-      data, size,
-      {fuzz_2048, fuzz_reader, fuzz_lines, fuzz_csv, fuzz_liquid, fuzz_decimals, fuzz_sudoku,
-       fuzz_arrow, fuzz_solitaire, fuzz_sliding_puzzle, fuzz_klotski, fuzz_klondike, fuzz_free_cell,
-       fuzz_spider, fuzz_zuziver, fuzz_zuma, fuzz_tetris, fuzz_ludo, fuzz_switch});
+  fuzz::run_picked(data, size, {fuzz_2048,      fuzz_reader,         fuzz_lines,   fuzz_csv,
+                                fuzz_liquid,    fuzz_decimals,       fuzz_sudoku,  fuzz_arrow,
+                                fuzz_solitaire, fuzz_sliding_puzzle, fuzz_klotski, fuzz_klondike,
+                                fuzz_free_cell, fuzz_spider,         fuzz_zuziver, fuzz_zuma,
+                                fuzz_tetris,    fuzz_ludo,           fuzz_switch,  fuzz_zivazid});
   return 0;
 }

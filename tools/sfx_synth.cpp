@@ -478,6 +478,18 @@ Buffer chime() {
   return out;
 }
 
+// The rhythm game's calibration metronome: exactly four beats at 60 bpm, the first accented;
+// the stream's length is four beat lengths, so a looped play keeps the beat.
+Buffer zivazid_metronome() {
+  Buffer out = make(4.0);
+  for (int beat = 0; beat < 4; ++beat) {
+    const Buffer tick = beat == 0 ? bell(note_hz(84), 0.12, 0.03) : bell(note_hz(79), 0.1, 0.025);
+    add(out, tick, double(beat), beat == 0 ? 0.9f : 0.55f);
+  }
+  out.resize(size_t(frames(4.0)), 0.0f);
+  return out;
+}
+
 struct Effect {
   const char* name;
   Buffer (*make)();
@@ -516,6 +528,7 @@ const Effect kEffects[] = {
     {"mk_note_6", mk_note<5>, 0.6f},
     {"mk_note_7", mk_note<6>, 0.6f},
     {"mk_note_8", mk_note<7>, 0.6f},
+    {"zivazid_metronome", zivazid_metronome, 0.6f},
 };
 // clang-format on
 

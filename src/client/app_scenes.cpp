@@ -40,6 +40,7 @@
 #include "client/pages/home/g_tcg/g_tcg_page.h"
 #include "client/pages/home/g_tetris/g_tetris_page.h"
 #include "client/pages/home/g_tic_tac_toe/g_tic_tac_toe_page.h"
+#include "client/pages/home/g_zivazid/g_zivazid_page.h"
 #include "client/pages/home/g_zuma/g_zuma_page.h"
 #include "client/pages/home/g_zuziver_erarev/g_zuziver_erarev_page.h"
 #include "client/pages/home/home_page.h"
@@ -92,6 +93,7 @@ void register_app_scenes() {
   SceneRegistry::register_class<GDinoPage>();
   SceneRegistry::register_class<GFallDownPage>();
   SceneRegistry::register_class<GZumaPage>();
+  SceneRegistry::register_class<GZivazidPage>();
   SceneRegistry::register_class<OutOfTicketOverlay>();
   SceneRegistry::register_class<SkinToggle>();
   SceneRegistry::register_class<SkinUnlockOverlay>();

@@ -1,6 +1,7 @@
 #include "game/g_zivazid/zivazid_song.h"
 
 #include "engine/core/log.h"
+#include "game/g_zivazid/zivazid_script.h"
 #include "global/services/skins/skin_loader.h"
 
 namespace app {
@@ -45,6 +46,23 @@ Ref<ZivazidSong> ZivazidSong::from_data(const Dictionary& data, const std::strin
     song->scripts.push_back(s.as_string());
   }
   return song;
+}
+
+bool ZivazidSong::is_playable() const {
+  if (scripts.size() != 3) {
+    engine::log_error("Zivazid song %s has %d charts, not 3",
+                      music_info ? music_info->id.c_str() : "(unknown)", int(scripts.size()));
+    return false;
+  }
+  for (const std::string& path : scripts) {
+    engine::Ref<ZivazidScript> chart = ZivazidScript::load(path);
+    if (!chart) return false;
+    if (!chart->music_info || !chart->music_info->stream) {
+      engine::log_error("Zivazid chart %s has no playable music", path.c_str());
+      return false;
+    }
+  }
+  return true;
 }
 
 void ZivazidSong::register_type() {

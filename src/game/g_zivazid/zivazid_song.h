@@ -28,6 +28,9 @@ class ZivazidSong : public engine::Resource {
   // The music description at `path`, or null. A file of another type is not loaded at all: it
   // could name the file that asked for it, and loading it would never end.
   static engine::Ref<MusicInfo> load_music_info(const std::string& path);
+  // Whether the song can be played: three charts that read, each naming a description whose
+  // audio opened. The first failure found is logged (chart files log their own).
+  bool is_playable() const;
   // Registers the song and its music description with ResourceLoader and as a skin resource.
   static void register_type();
 };
