@@ -1,14 +1,15 @@
 // Saved games: the serializers of 2048, Liquid Sort, Sudoku, Arrow, Sliding Puzzle, Klotski,
-// Klondike, FreeCell, Spider, Zuziver Erarev, Zuma, Tetris and Ludo, the Switch record and the
-// solitaires' header, SaveReader's checked reads on their own (integers, then decimals), and the
-// line and CSV readers of FileAccess. The first byte picks the reader ('0' 2048, '1' reader, '2'
-// lines, '3' CSV, '4' Liquid Sort, '5' decimals, '6' Sudoku, '7' Arrow, '8' solitaire header, '9'
-// Sliding Puzzle, ':' Klotski, ';' Klondike, '<' FreeCell, '=' Spider, '>' Zuziver Erarev, '?'
-// Zuma, '@' Tetris, 'A' Ludo, 'C' Zivazid record; a new reader goes at the end), the rest is the
-// file. Besides "no crash, no sanitizer report": a saved game that loads writes back to a file that
-// loads the same, SaveReader keeps its promises (values finite and in range, taken from whole lines
-// that hold no NUL byte, defaults after the first failure), the line reader splits exactly at line
-// ends, and CSV records written back read the same.
+// Klondike, FreeCell, Spider, Zuziver Erarev, Zuma, Tetris and Ludo, the Switch and Zivazid
+// records and the solitaires' header, SaveReader's checked reads on their own (integers, then
+// decimals), and the line and CSV readers of FileAccess. The first byte picks the reader ('0'
+// 2048, '1' reader, '2' lines, '3' CSV, '4' Liquid Sort, '5' decimals, '6' Sudoku, '7' Arrow, '8'
+// solitaire header, '9' Sliding Puzzle, ':' Klotski, ';' Klondike, '<' FreeCell, '=' Spider, '>'
+// Zuziver Erarev, '?' Zuma, '@' Tetris, 'A' Ludo, 'B' the Switch record, 'C' the Zivazid record;
+// a new reader goes at the end), the rest is the file. Besides "no crash, no sanitizer report": a
+// saved game that loads writes back to a file that loads the same, SaveReader keeps its promises
+// (values finite and in range, taken from whole lines that hold no NUL byte, defaults after the
+// first failure), the line reader splits exactly at line ends, and CSV records written back read
+// the same.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
