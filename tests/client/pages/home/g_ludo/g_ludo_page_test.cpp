@@ -305,10 +305,11 @@ TEST_F(GLudoPageTest, RewardsCountPersonsAndTheirFinishes) {
     engine::Array humans, done;
     for (int p : c.humans) humans.push_back(int64_t(p));
     for (int p : c.done) done.push_back(int64_t(p));
+    // The protected step through a member pointer: no cast to a type the game is not.
     struct Peek : GLudo {
-      using GLudo::_get_reward;
+      static auto reward() { return &Peek::_get_reward; }
     };
-    const engine::Dictionary r = static_cast<Peek*>(game())->_get_reward(
+    const engine::Dictionary r = (game()->*Peek::reward())(
         engine::Dictionary{{"human_players", humans}, {"completed_players", done}});
     EXPECT_EQ(r.get("coin").as_int(), c.coins);
     EXPECT_EQ(r.get("tcg").as_int(), 1);
