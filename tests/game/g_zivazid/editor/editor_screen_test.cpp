@@ -1,0 +1,298 @@
+// The chart editor's screen in the whole app headless, with keys and a scripted stand-in for the
+// desktop's dialog program: opening a description or a chart, zoom, copy and paste, the arrow
+// keys, recording, and saving (asked once, then direct with ".bak" and the "fill" sound).
+#include "game/g_zivazid/editor/zivazid_editor.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/audio_server.h"
+#include "engine/core/log.h"
+#include "engine/io/file_access.h"
+#include "engine/os/file_dialog.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "game/g_zivazid/zivazid_song_skin.h"
+#include "global/services/sfx/sfx_manager.h"
+#include "support/app_test.h"
+#include "support/silent_wav.h"
+
+namespace app::testing {
+namespace {
+
+using engine::KeyModifiers;
+using engine::Ref;
+using Cell = ZivazidCell::Id;
+
+constexpr KeyModifiers kCtrl{.ctrl = true};
+constexpr KeyModifiers kShift{.shift = true};
+constexpr KeyModifiers kAlt{.alt = true};
+constexpr KeyModifiers kCtrlShift{.shift = true, .ctrl = true};
+
+class ZivazidEditorScreenTest : public testsupport::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ZivazidSongSkin::register_type();
+    _saved_programs = engine::file_dialog_programs();
+    testsupport::write_silent_wav(dir.file("song.wav"), 20);
+    write("song.json", R"({"type": "MusicInfo", "id": "demo", "stream": "user://song.wav",
+        "title": "Demo", "artists": "Ann", "source": "Tests", "bpm": 120, "bpb": 4})");
+    editor = root()->add_new_child<ZivazidEditor>();
+    editor->data_folder = dir.file("data");
+    engine::make_dir_recursive(editor->data_folder);
+    frames(1);
+  }
+  void TearDown() override {
+    engine::set_file_dialog_programs(_saved_programs);
+    AppTest::TearDown();
+  }
+  void write(const std::string& rel, const std::string& text) {
+    std::ofstream(dir.file(rel)) << text;
+  }
+  static std::string read(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // The dialog program answers every dialog with `answer` and counts its runs.
+  void answer_dialogs_with(const std::string& answer) {
+    const std::string program = dir.file("zenity");
+    std::ofstream(program) << "#!/bin/sh\necho run >> '" << dir.file("dialog_runs") << "'\necho '"
+                           << answer << "'\n";
+    chmod(program.c_str(), 0755);
+    engine::set_file_dialog_programs({program});
+  }
+  int dialog_runs() {
+    std::ifstream in(dir.file("dialog_runs"));
+    int n = 0;
+    for (std::string line; std::getline(in, line);) ++n;
+    return n;
+  }
+  // Frames until `done` or 5 s of wall time (the dialog runs on a thread).
+  template <typename F>
+  bool frames_until(F done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  void key(const char* name, KeyModifiers mods = {}) {
+    input().key_tap(name, mods);
+    frames(1);
+  }
+  std::vector<std::pair<Cell, double>> notes() const {
+    std::vector<std::pair<Cell, double>> out;
+    for (const auto& n : editor->get_data()->get_notes()) out.emplace_back(n->cell, n->timestamp);
+    return out;
+  }
+  std::vector<double> selected_times() const {
+    std::vector<double> out;
+    for (const auto& n : editor->get_data()->get_selected_notes()) out.push_back(n->timestamp);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  bool open_song() { return editor->open_file("user://song.json"); }
+
+  engine::AudioServer audio;
+  ZivazidEditor* editor = nullptr;
+  std::vector<std::string> _saved_programs;
+};
+
+TEST(ZivazidEditorTextTest, TimeTextAndProposedNames) {
+  struct Case {
+    double seconds;
+    const char* text;
+  };
+  for (Case c : {Case{75.25, "01:15:250"},
+                 {3725.5, "01:02:05:500"},
+                 {0, "00:00:000"},
+                 {59.9999, "00:59:999"},
+                 {3600, "01:00:00:000"}}) {
+    EXPECT_EQ(ZivazidEditor::time_text(c.seconds), c.text) << c.seconds;
+  }
+  EXPECT_EQ(ZivazidEditor::safe_file_name("../a/b\\..c_easy.json"), "abc_easy.json");
+}
+
+TEST_F(ZivazidEditorScreenTest, OpensADescriptionOrAChartAndRefusesAnythingElse) {
+  write("bad.json", "[1, 2]");
+  engine::LogCapture log;
+  const std::string bad = dir.file("bad.json");
+  EXPECT_FALSE(editor->open_file(bad));
+  EXPECT_TRUE(log.contains("Failed to load script from " + bad));
+  EXPECT_FALSE(editor->get_data());
+
+  // A chart with off-grid times keeps them although snap is on.
+  write("chart.json", R"({"music_info": "user://song.json", "difficulty": 2, "spb": 8,
+      "notes": {"3": [1.1, 2.3], "12": [0.7]}})");
+  ASSERT_TRUE(editor->open_file(dir.file("chart.json")));
+  const auto data = editor->get_data();
+  EXPECT_TRUE(data->is_snap());
+  EXPECT_EQ(data->get_spb(), 8);
+  EXPECT_DOUBLE_EQ(data->get_snap_interval(), 0.25);
+  std::vector<float> times;
+  for (const auto& [cell, t] : notes()) times.push_back(float(t));
+  std::sort(times.begin(), times.end());
+  EXPECT_EQ(times, (std::vector<float>{0.7f, 1.1f, 2.3f}));
+  EXPECT_EQ(editor->get_file_path(), dir.file("chart.json"));
+  EXPECT_FALSE(editor->open_file("user://song.json"));  // one song a run
+}
+
+TEST_F(ZivazidEditorScreenTest, ZoomOutStopsAt160AndZoomInHasNoLimit) {
+  ASSERT_TRUE(open_song());
+  EXPECT_FLOAT_EQ(editor->get_beat_width(), 60);
+  int zooms = 0;
+  editor->zoomed.connect([&] { ++zooms; });
+  for (int i = 0; i < 7; ++i) key("-", kCtrl);
+  EXPECT_FLOAT_EQ(editor->get_bar_width(), 170);
+  key("-", kCtrl);
+  key("-", kCtrl);
+  EXPECT_FLOAT_EQ(editor->get_bar_width(), 160);
+  EXPECT_FLOAT_EQ(editor->get_beat_width(), 40);
+  EXPECT_EQ(zooms, 9);
+  for (int i = 0; i < 100; ++i) editor->zoom(ZivazidEditor::kZoomStep);
+  EXPECT_FLOAT_EQ(editor->get_bar_width(), 1160);
+}
+
+TEST_F(ZivazidEditorScreenTest, CopyPasteMovesNotesToThePlayheadAndEmptyCopyPastesNothing) {
+  ASSERT_TRUE(open_song());
+  const auto data = editor->get_data();
+  data->add_note(ZivazidCell::L_BL, 4.0, true);
+  data->add_note(ZivazidCell::M_T, 4.5);
+  data->select_note(data->get_notes()[1]);
+  key("C", kCtrl);
+  data->set_playhead(10.0);
+  key("V", kCtrl);
+  EXPECT_EQ(notes(), (std::vector<std::pair<Cell, double>>{{ZivazidCell::L_BL, 4.0},
+                                                           {ZivazidCell::M_T, 4.5},
+                                                           {ZivazidCell::L_BL, 10.0},
+                                                           {ZivazidCell::M_T, 10.5}}));
+  key("V", kCtrl);  // the same place again: refused
+  EXPECT_EQ(notes().size(), 4u);
+  key("Z", kCtrl);
+  key("Z", kCtrl);
+  EXPECT_EQ(notes().size(), 2u);
+  key("Y", kCtrl);
+  EXPECT_EQ(notes().size(), 4u);
+
+  data->deselect_all_notes();
+  key("C", kCtrl);
+  data->set_playhead(15.0);
+  key("V", kCtrl);
+  EXPECT_EQ(notes().size(), 4u);
+}
+
+TEST_F(ZivazidEditorScreenTest, ArrowsSelectAndAltShifts) {
+  ASSERT_TRUE(open_song());
+  const auto data = editor->get_data();
+  for (double t : {1.0, 2.0, 3.0, 4.0, 5.0}) data->add_note(ZivazidCell::L_BL, t);
+  key("Left");  // nothing selected: nothing
+  EXPECT_TRUE(selected_times().empty());
+  data->select_note(data->get_notes()[2]);
+  key("Right");
+  EXPECT_EQ(selected_times(), std::vector<double>{4.0});
+  key("Left", kShift);
+  EXPECT_EQ(selected_times(), (std::vector<double>{3.0, 4.0}));
+  key("Right", kCtrlShift);
+  EXPECT_EQ(selected_times(), (std::vector<double>{3.0, 4.0, 5.0}));
+  key("Right");  // no later note: nothing
+  EXPECT_EQ(selected_times(), (std::vector<double>{3.0, 4.0, 5.0}));
+  key("Left", kAlt);
+  EXPECT_EQ(selected_times(), (std::vector<double>{2.5, 3.5, 4.5}));
+  key("Delete");
+  EXPECT_EQ(notes().size(), 2u);
+  key("Z", kCtrl);
+  EXPECT_EQ(notes().size(), 5u);
+}
+
+TEST_F(ZivazidEditorScreenTest, RecordingAddsSelectedNotesAtThePlayheadFromCellKeys) {
+  ASSERT_TRUE(open_song());
+  const auto data = editor->get_data();
+  key("Z");  // not recording: nothing
+  EXPECT_TRUE(notes().empty());
+  key("T");
+  EXPECT_FALSE(data->is_countdown());
+  key("R");
+  EXPECT_TRUE(data->is_recording());
+  EXPECT_TRUE(data->is_playing());
+  data->set_playhead(2.0);
+  data->set_playing(false);
+  data->set_recording(true);  // counts down no more: playing from 2.0 at once
+  input().key_press("Q");
+  input().key_press("Q", {}, true);  // a held key's repeat records too
+  frames(1);
+  ASSERT_FALSE(notes().empty());
+  EXPECT_EQ(notes()[0].first, ZivazidCell::L_T);
+  EXPECT_EQ(data->get_selected_notes().size(), 1u);
+  const size_t before = notes().size();
+  data->set_playhead(3.0);
+  key("S");  // S alone records; with Ctrl it saves
+  ASSERT_EQ(notes().size(), before + 1);
+  EXPECT_EQ(notes().back().first, ZivazidCell::from_keycode('s'));
+  EXPECT_EQ(data->get_selected_notes(),
+            std::vector<ZivazidEditorData::Note>{data->get_notes().back()});
+  key("Space");
+  EXPECT_FALSE(data->is_playing());
+  EXPECT_FALSE(data->is_recording());
+}
+
+TEST_F(ZivazidEditorScreenTest, ANewChartAsksOnceThenSavesDirectlyWithBakAndFill) {
+  ASSERT_TRUE(open_song());
+  const auto data = editor->get_data();
+  data->add_note(ZivazidCell::L_BR, 1.0);
+  const std::string path = editor->data_folder + "/demo_easy.json";
+  answer_dialogs_with(path);
+  key("S", kCtrl);
+  ASSERT_TRUE(
+      frames_until([&] { return editor->get_difficulty_buttons()[0]->is_visible_in_tree(); }));
+  EXPECT_FALSE(engine::file_exists(path));
+  int fills = 0;
+  SfxManager::instance()->played.connect(
+      [&](engine::AudioStream* s) { fills += s == SfxManager::instance()->get_sfx("fill").get(); });
+  tap(editor->get_difficulty_buttons()[1]);
+  ASSERT_TRUE(engine::file_exists(path));
+  EXPECT_EQ(editor->get_chart()->difficulty, 1);
+  EXPECT_EQ(fills, 0);  // the first save plays nothing
+  const std::string first = read(path);
+
+  data->add_note(ZivazidCell::M_B, 2.0);
+  key("S", kCtrl);
+  frames(2);
+  EXPECT_EQ(dialog_runs(), 1);
+  EXPECT_EQ(read(path + ".bak"), first);
+  EXPECT_NE(read(path), first);
+  EXPECT_EQ(fills, 1);
+  EXPECT_EQ(ZivazidScript::load(path)->difficulty, 1);
+
+  // A failed write keeps the file and plays nothing.
+  engine::set_write_fault_for_tests([](const std::string&) { return true; });
+  const std::string second = read(path);
+  key("S", kCtrl);
+  engine::set_write_fault_for_tests({});
+  EXPECT_EQ(read(path), second);
+  EXPECT_EQ(fills, 1);
+}
+
+TEST_F(ZivazidEditorScreenTest, SavingOutsideTheDataFolderIsRefused) {
+  ASSERT_TRUE(open_song());
+  engine::LogCapture log;
+  EXPECT_FALSE(editor->save_as(dir.file("elsewhere.json"), 0));
+  EXPECT_FALSE(editor->save_as(editor->data_folder + "/../x.json", 0));
+  EXPECT_FALSE(engine::file_exists(dir.file("elsewhere.json")));
+  EXPECT_FALSE(editor->get_chart());
+  EXPECT_FALSE(log.errors().empty());
+}
+
+}  // namespace
+}  // namespace app::testing
