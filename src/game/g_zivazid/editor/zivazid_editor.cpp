@@ -6,19 +6,44 @@
 
 #include "engine/audio/audio_stream_player.h"
 #include "engine/core/log.h"
+#include "engine/input/input_dispatcher.h"
 #include "engine/input/input_event.h"
 #include "engine/io/file_access.h"
 #include "engine/io/resource_loader.h"
+#include "engine/render/canvas.h"
+#include "engine/scene2d/app_window.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_container.h"
+#include "game/g_zivazid/editor/zivazid_editor_widgets.h"
+#include "game/g_zivazid/zivazid_cube.h"
+#include "global/gui/texture_group.h"
 #include "global/services/sfx/sfx_library.h"
 #include "global/services/sfx/sfx_manager.h"
+#include "global/services/skins/skin_manager.h"
 
 namespace app {
 
 using engine::Ref;
 using Cell = ZivazidCell::Id;
+
+namespace {
+
+constexpr float kWorkspaceTop = 110;
+constexpr float kRulerHeight = 28;
+constexpr float kLaneHeight = 36;
+
+// The playhead's line over the ruler and the lanes.
+class PlayheadMarker : public engine::Control {
+ public:
+  PlayheadMarker() : Control("Playhead") { set_mouse_filter(kMouseFilterIgnore); }
+  void _draw(engine::Canvas& canvas) override {
+    canvas.draw_rect(engine::Rect2({0, 0}, get_size()), engine::Color(1, 0.3f, 0.3f));
+  }
+};
+
+}  // namespace
 
 // The engine's player as the model sees it; its position is already the heard one.
 struct ZivazidEditor::Player : ZivazidEditorPlayer {
@@ -58,14 +83,83 @@ ZivazidEditor::ZivazidEditor() : Control("ZivazidEditor") {
   open->pressed.connect(this, [this] { browse_open(); });
   _status = loader->add_new_child<engine::Label>("Status");
 
-  auto* view = add_new_child<engine::VBoxContainer>();
+  auto* view = add_new_child<engine::Control>("View");
   _view = view;
-  view->set_position({20, 20});
+  view->set_anchors_and_offsets_preset(engine::LayoutPreset::kFullRect);
   view->set_visible(false);
-  _time_label = view->add_new_child<engine::Label>("Time", time_text(0));
-  _total_label = view->add_new_child<engine::Label>("Total", time_text(0));
+  auto* bar = view->add_new_child<engine::HBoxContainer>("Toolbar");
+  bar->set_position({16, 12});
+  const char* toggles[] = {"Play", "Rec", "Count", "Snap", "Follow"};
+  for (int i = 0; i < 5; ++i) {
+    auto* b = bar->add_new_child<engine::Button>(toggles[i], toggles[i]);
+    b->set_toggle_mode(true);
+    b->toggled.connect(this, [this, i](bool on) {
+      if (!_data) return;
+      switch (i) {
+        case 0:
+          _data->set_playing(on);
+          break;
+        case 1:
+          _data->set_recording(on);
+          break;
+        case 2:
+          _data->set_countdown(on);
+          break;
+        case 3:
+          _data->set_snap(on);
+          break;
+        default:
+          _data->set_follow(on);
+          break;
+      }
+    });
+    _toggles.push_back(b);
+  }
+  auto* save_button = bar->add_new_child<engine::Button>("Save", "Save");
+  save_button->pressed.connect(this, [this] { save(); });
+  auto* info = view->add_new_child<engine::HBoxContainer>("Info");
+  info->set_position({16, 64});
+  info->add_theme_constant_override("separation", 24);
+  _bpm_label = info->add_new_child<engine::Label>("Bpm");
+  _signature_label = info->add_new_child<engine::Label>("Signature");
+  _snap_label = info->add_new_child<engine::Label>("SnapSteps");
+  _time_label = info->add_new_child<engine::Label>("Time", time_text(0));
+  _total_label = info->add_new_child<engine::Label>("Total", time_text(0));
+
+  _workspace = view->add_new_child<engine::ScrollContainer>("Workspace");
+  _workspace->set_anchor_and_offset(engine::kSideLeft, 0, 0);
+  _workspace->set_anchor_and_offset(engine::kSideRight, 1, 0);
+  _workspace->set_anchor_and_offset(engine::kSideTop, 0, kWorkspaceTop);
+  _workspace->set_anchor_and_offset(engine::kSideBottom, 0,
+                                    kWorkspaceTop + kRulerHeight + 12 * kLaneHeight + 14);
+  _workspace->set_vertical_scroll_mode(engine::ScrollContainer::ScrollMode::kDisabled);
+  _content = _workspace->add_new_child<engine::Control>("Content");
+  _content->set_mouse_filter(kMouseFilterIgnore);
+  _bar_box = _content->add_new_child<engine::HBoxContainer>("Bars");
+  _bar_box->add_theme_constant_override("separation", 0);
+  _bar_box->set_size({0, kRulerHeight});
+  _lanes.assign(ZivazidCell::kCount + 1, nullptr);
+  for (int c = ZivazidCell::L_BL; c <= ZivazidCell::M_T; ++c) {
+    auto* lane = _content->add_new_child<ZivazidNoteContainer>(Cell(c));
+    lane->set_position({0, kRulerHeight + float(c - 1) * kLaneHeight});
+    lane->note_left_clicked.connect(this, [this](ZivazidNote* n) { _grabbed = n; });
+    lane->note_right_clicked.connect(this, [this](ZivazidNote* n) {
+      execute(std::make_unique<ZivazidEditRemoveNote>(_data, std::vector<Cell>{n->data->cell},
+                                                      std::vector<double>{n->data->timestamp}));
+    });
+    _lanes[size_t(c)] = lane;
+  }
+  _marker = _content->add_new_child<PlayheadMarker>();
+  _marker->set_size({2, kRulerHeight + 12 * kLaneHeight});
+
   _countdown_label = view->add_new_child<engine::Label>("Countdown");
+  _countdown_label->add_theme_font_size_override("font_size", 96);
   _countdown_label->set_visible(false);
+  auto* stage = view->add_new_child<engine::Node2D>("Stage");
+  stage->set_position({360, kWorkspaceTop + kRulerHeight + 12 * kLaneHeight + 340});
+  _cube = stage->add_new_child<ZivazidCube>();
+  _cube->set_player(_player);
+  _cube->set_process(false);  // the editor lights its cells; the cube's own clock stays off
 
   auto* panel = add_new_child<engine::VBoxContainer>();
   _difficulty_panel = panel;
@@ -87,6 +181,10 @@ ZivazidEditor::~ZivazidEditor() = default;
 
 void ZivazidEditor::_ready() {
   set_process(false);
+  // Presses and motion on the workspace come as mouse events; the touches the dispatcher makes
+  // of them (marked emulated) are left to the buttons.
+  if (auto* input = engine::InputDispatcher::of(get_tree()))
+    input->set_node_receives_mouse(this, true);
 }
 
 std::string ZivazidEditor::time_text(double seconds) {
@@ -152,19 +250,229 @@ void ZivazidEditor::_start(Ref<MusicInfo> song, int64_t spb,
   _data->set_snap(true);
   _data->counting_down.connect(this, [this](double left) {
     _countdown_label->set_visible(left > 0);
-    if (left > 0) _countdown_label->set_text(engine::format("%d", int(std::ceil(left))));
+    if (left > 0) {
+      _countdown_label->set_text(engine::format("%d", int(std::ceil(left))));
+      _countdown_label->set_position(get_size() / 2 - _countdown_label->get_size() / 2);
+    }
   });
-  _data->playing_changed.connect(this, [this](bool) { _countdown_label->set_visible(false); });
+  const auto follow_toggle = [this](int i) {
+    return [this, i](bool on) { _toggles[size_t(i)]->set_pressed_no_signal(on); };
+  };
+  _data->playing_changed.connect(this, [this](bool on) {
+    _countdown_label->set_visible(false);
+    _toggles[0]->set_pressed_no_signal(on);
+    _toggles[0]->set_text(on ? "Pause" : "Play");
+  });
+  _data->recording_changed.connect(this, follow_toggle(1));
+  _data->countdown_changed.connect(this, follow_toggle(2));
+  _data->snap_changed.connect(this, follow_toggle(3));
+  _data->follow_changed.connect(this, follow_toggle(4));
+  _data->note_played.connect(this, [this](const Ref<ZivazidNoteData>& n) {
+    if (ZivazidCell::is_cell(n->cell)) _cube->play_cell(*n);
+  });
   _data->settings_updated.connect(this, [this] { _show_settings(); });
   _beat_width = _bar_width / float(_song->bpb);
+  for (size_t c = 1; c < _lanes.size(); ++c) {
+    _lanes[c]->setup(_data, _song->get_beat_interval(), _beat_width, _song->bpb);
+  }
   _show_settings();
+  _toggles[2]->set_pressed_no_signal(_data->is_countdown());
+  _toggles[3]->set_pressed_no_signal(_data->is_snap());
+  _toggles[4]->set_pressed_no_signal(_data->is_follow());
+
+  auto song_only = engine::make_ref<ZivazidScript>();
+  song_only->music_info = _song;
+  song_only->music_info_path = _song->get_path();
+  Ref<TextureGroup> skin;
+  if (auto* skins = SkinManager::instance()) {
+    if (auto found = skins->get_skin("g_zivazid", ":NOTE", "浅蓝")) {
+      skin = std::dynamic_pointer_cast<TextureGroup>(found->resource);
+    }
+  }
+  _cube->reset(song_only, skin);
+  _player->set_stream(_song->stream);  // the cube's reset may have taken it
+
   _loader->set_visible(false);
   _view->set_visible(true);
   _total_label->set_text(time_text(_song->get_length()));
   set_process(true);
 }
 
-void ZivazidEditor::_show_settings() {}
+void ZivazidEditor::_show_settings() {
+  if (!_data) return;
+  _bpm_label->set_text(engine::format("%d", int(_song->bpm)));
+  _signature_label->set_text(engine::format("%d/%d", int(_song->bpb), 4));
+  _snap_label->set_text(engine::format("%d", int(_data->get_spb())));
+  for (ZivazidBar* b : _bars) _bar_box->remove_child(b);
+  _bars.clear();
+  const int64_t count = _song->get_bar_count();
+  for (int64_t i = 0; i < count; ++i) {
+    auto* b = _bar_box->add_new_child<ZivazidBar>();
+    b->set_bar_number(i);
+    b->set_bpb(_song->bpb);
+    b->set_custom_minimum_size({_bar_width, kRulerHeight});
+    _bars.push_back(b);
+  }
+  _layout_content();
+}
+
+void ZivazidEditor::_layout_content() {
+  const float width = float(_bars.size()) * _bar_width;
+  _content->set_custom_minimum_size({width, kRulerHeight + 12 * kLaneHeight});
+  _bar_box->set_size({width, kRulerHeight});
+  for (size_t c = 1; c < _lanes.size(); ++c) {
+    _lanes[c]->set_size({width, kLaneHeight});
+    _lanes[c]->place_notes(_beat_width);
+  }
+}
+
+ZivazidCell::Id ZivazidEditor::lane_at(engine::Vector2 point) const {
+  for (size_t c = 1; c < _lanes.size(); ++c) {
+    const engine::Rect2 r = _lanes[c]->get_global_rect();
+    if (point.y > r.position.y && point.y < r.position.y + r.size.y) return Cell(c);
+  }
+  return ZivazidCell::UNDEFINED;
+}
+
+double ZivazidEditor::time_at(engine::Vector2 point) const {
+  if (!_song) return 0;
+  const float x = _workspace->get_h_scroll() + point.x - _workspace->get_global_rect().position.x;
+  return double(x / _beat_width) * _song->get_beat_interval();
+}
+
+void ZivazidEditor::_set_playhead_from(engine::Vector2 point) {
+  const engine::Rect2 area = _workspace->get_global_rect();
+  const float x = _workspace->get_h_scroll() + point.x - area.position.x;
+  const float width = float(_bars.size()) * _bar_width;
+  if (!area.has_point(point)) {
+    if (x < 0)
+      _data->set_playhead(0);
+    else if (x > width)
+      _data->set_playhead(_song->get_length());
+  } else {
+    _data->set_playhead(double(x / _bar_width) * _song->get_beat_interval() * double(_song->bpb));
+  }
+  _player->seek(_data->get_playhead());
+}
+
+void ZivazidEditor::_scroll_at_edges(engine::Vector2 point) {
+  const engine::Rect2 area = _workspace->get_global_rect();
+  if (point.x - area.position.x < edge_margin) {
+    _workspace->set_h_scroll(_workspace->get_h_scroll() - scroll_speed);
+  } else if (area.position.x + area.size.x - point.x < edge_margin) {
+    _workspace->set_h_scroll(_workspace->get_h_scroll() + scroll_speed);
+  }
+}
+
+ZivazidNote* ZivazidEditor::_note_at(engine::Vector2 point) const {
+  for (size_t c = 1; c < _lanes.size(); ++c) {
+    for (auto& [id, widget] : _lanes[c]->notes) {
+      if (widget->get_global_rect().has_point(point)) return widget;
+    }
+  }
+  return nullptr;
+}
+
+void ZivazidEditor::pointer_pressed(int button, engine::Vector2 point, bool ctrl) {
+  if (!_data || !_workspace->get_global_rect().has_point(point)) return;
+  if (ZivazidNote* note = _note_at(point)) {
+    auto* lane = _lanes[size_t(note->data->cell)];
+    if (button == engine::kMouseButtonLeft) {
+      note->drag_start = note->get_position();
+      note->left_clicked.emit(note, ctrl);
+      _on_note_left_clicked(note, ctrl);
+      lane->note_left_clicked.emit(note);
+    } else if (button == engine::kMouseButtonRight) {
+      note->right_clicked.emit(note);
+      lane->note_right_clicked.emit(note);
+    }
+    return;
+  }
+  if (button == engine::kMouseButtonLeft) {
+    _data->deselect_all_notes();
+    _set_playhead_from(point);
+  } else if (button == engine::kMouseButtonRight) {
+    execute(std::make_unique<ZivazidEditAddNote>(_data, std::vector<Cell>{lane_at(point)},
+                                                 std::vector<double>{time_at(point)}, true));
+  }
+}
+
+void ZivazidEditor::_on_note_left_clicked(ZivazidNote* note, bool ctrl) {
+  if (!note->data->selected) {
+    if (!ctrl) _data->deselect_all_notes();
+    _data->select_note(note->data);
+  }
+  for (size_t c = 1; c < _lanes.size(); ++c) {
+    for (auto& [id, widget] : _lanes[c]->notes) widget->drag_start = widget->get_position();
+  }
+  _dragging = false;
+}
+
+void ZivazidEditor::pointer_moved(engine::Vector2 point, bool left_held) {
+  if (!_data || !left_held) return;
+  if (_grabbed) {
+    _dragging = true;
+    _grabbed->dragged.emit(_grabbed);
+    _drag_notes(point);
+    return;
+  }
+  _set_playhead_from(point);
+  _scroll_at_edges(point);
+}
+
+void ZivazidEditor::_drag_notes(engine::Vector2 point) {
+  const engine::Vector2 content = point - _content->get_global_rect().position;
+  auto* grabbed_lane = _lanes[size_t(_grabbed->data->cell)];
+  const engine::Vector2 centre = grabbed_lane->get_position() + _grabbed->drag_start +
+                                 engine::Vector2(ZivazidNote::SIZE / 2, ZivazidNote::SIZE / 2);
+  const engine::Vector2 offset = content - centre;
+  for (const auto& n : _data->get_selected_notes()) {
+    if (!ZivazidCell::is_cell(n->cell)) continue;
+    auto& widgets = _lanes[size_t(n->cell)]->notes;
+    auto it = widgets.find(n->id);
+    if (it != widgets.end()) it->second->set_position(it->second->drag_start + offset);
+  }
+}
+
+void ZivazidEditor::_drop_notes() {
+  std::vector<Cell> old_cells, new_cells;
+  std::vector<double> old_times, new_times;
+  for (const auto& n : _data->get_selected_notes()) {
+    if (!ZivazidCell::is_cell(n->cell)) continue;
+    auto& widgets = _lanes[size_t(n->cell)]->notes;
+    auto it = widgets.find(n->id);
+    if (it == widgets.end()) continue;
+    const engine::Vector2 centre = it->second->get_global_rect().position +
+                                   engine::Vector2(ZivazidNote::SIZE / 2, ZivazidNote::SIZE / 2);
+    old_cells.push_back(n->cell);
+    old_times.push_back(n->timestamp);
+    new_cells.push_back(lane_at(centre));
+    new_times.push_back(time_at(centre));
+  }
+  execute(std::make_unique<ZivazidEditMoveNote>(_data, old_cells, old_times, new_cells, new_times));
+}
+
+void ZivazidEditor::pointer_released(int button, engine::Vector2) {
+  if (!_data || button != engine::kMouseButtonLeft || !_grabbed) return;
+  ZivazidNote* grabbed = std::exchange(_grabbed, nullptr);
+  if (!std::exchange(_dragging, false)) return;
+  grabbed->dropped.emit(grabbed);
+  _drop_notes();
+}
+
+void ZivazidEditor::_input(engine::InputEvent& event) {
+  if (event.get_type() == engine::InputEventType::kMouseButton) {
+    auto& e = static_cast<engine::InputEventMouseButton&>(event);
+    if (e.pressed)
+      pointer_pressed(e.button_index, e.position, e.modifiers.ctrl);
+    else
+      pointer_released(e.button_index, e.position);
+  } else if (event.get_type() == engine::InputEventType::kMouseMotion) {
+    auto& e = static_cast<engine::InputEventMouseMotion&>(event);
+    pointer_moved(e.position,
+                  (e.button_mask & engine::mouse_button_bit(engine::kMouseButtonLeft)) != 0);
+  }
+}
 
 void ZivazidEditor::browse_open() {
   if (_data) return;
@@ -226,7 +534,9 @@ void ZivazidEditor::zoom(float step) {
   if (!_song) return;
   _bar_width = std::max(kMinBarWidth, _bar_width + step);
   _beat_width = _bar_width / float(_song->bpb);
+  for (ZivazidBar* b : _bars) b->set_custom_minimum_size({_bar_width, kRulerHeight});
   zoomed.emit();
+  _layout_content();
 }
 
 void ZivazidEditor::copy_selection() {
@@ -261,6 +571,7 @@ void ZivazidEditor::delete_selection() {
 
 void ZivazidEditor::record_cell(Cell cell) {
   if (!_data) return;
+  _cube->trigger_cell(cell);
   if (_data->is_recording()) {
     execute(std::make_unique<ZivazidEditAddNote>(_data, std::vector<Cell>{cell},
                                                  std::vector<double>{_data->get_playhead()}, true));
@@ -340,6 +651,15 @@ void ZivazidEditor::_process(double delta) {
   if (!_data) return;
   _data->process(delta);
   _time_label->set_text(time_text(_data->get_playhead()));
+  const double length = _song->get_length();
+  const float x = length > 0 ? float(_data->get_playhead() / length *
+                                     double(_song->get_beat_count()) * double(_beat_width))
+                             : 0;
+  _marker->set_position({x, 0});
+  if (_data->is_playing() && _data->is_follow()) {
+    const float target = x - 2 * _bar_width, scroll = _workspace->get_h_scroll();
+    _workspace->set_h_scroll(scroll + std::trunc((target - scroll) * float(delta * 5)));
+  }
 }
 
 }  // namespace app

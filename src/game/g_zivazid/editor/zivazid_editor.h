@@ -16,12 +16,19 @@
 
 namespace engine {
 class AudioStreamPlayer;
+class HBoxContainer;
+class ScrollContainer;
 class Button;
 class InputEventKey;
 class Label;
 }  // namespace engine
 
 namespace app {
+
+class ZivazidBar;
+class ZivazidCube;
+class ZivazidNote;
+class ZivazidNoteContainer;
 
 class ZivazidEditor : public engine::Control {
  public:
@@ -80,9 +87,24 @@ class ZivazidEditor : public engine::Control {
   engine::Label* get_time_label() const { return _time_label; }
   engine::Label* get_countdown_label() const { return _countdown_label; }
 
+  ZivazidCube* get_cube() const { return _cube; }
+  engine::ScrollContainer* get_workspace() const { return _workspace; }
+  // The lane of each cell (slot 0 empty).
+  const std::vector<ZivazidNoteContainer*>& get_lanes() const { return _lanes; }
+  const std::vector<ZivazidBar*>& get_bars() const { return _bars; }
+  engine::Control* get_playhead_marker() const { return _marker; }
+  // The lane under a point in window coordinates (UNDEFINED for none), and the time under it.
+  ZivazidCell::Id lane_at(engine::Vector2 point) const;
+  double time_at(engine::Vector2 point) const;
+  // The pointer on the workspace, in window coordinates.
+  void pointer_pressed(int button, engine::Vector2 point, bool ctrl);
+  void pointer_moved(engine::Vector2 point, bool left_held);
+  void pointer_released(int button, engine::Vector2 point);
+
   engine::Signal<> zoomed;
 
   void _ready() override;
+  void _input(engine::InputEvent& event) override;
   void _process(double delta) override;
   void _unhandled_input(engine::InputEvent& event) override;
 
@@ -92,6 +114,13 @@ class ZivazidEditor : public engine::Control {
   void _start(engine::Ref<MusicInfo> song, int64_t spb,
               const std::vector<engine::Ref<ZivazidNoteData>>& notes);
   void _show_settings();
+  void _layout_content();
+  void _set_playhead_from(engine::Vector2 point);
+  void _scroll_at_edges(engine::Vector2 point);
+  void _on_note_left_clicked(ZivazidNote* note, bool ctrl);
+  void _drag_notes(engine::Vector2 point);
+  void _drop_notes();
+  ZivazidNote* _note_at(engine::Vector2 point) const;
   void _ask_difficulty(const std::string& path);
   bool _inside_data(const std::string& path) const;
 
@@ -105,6 +134,19 @@ class ZivazidEditor : public engine::Control {
   engine::Label* _time_label = nullptr;
   engine::Label* _total_label = nullptr;
   engine::Label* _countdown_label = nullptr;
+  engine::Label* _bpm_label = nullptr;
+  engine::Label* _signature_label = nullptr;
+  engine::Label* _snap_label = nullptr;
+  std::vector<engine::Button*> _toggles;  // play, record, countdown, snap, follow
+  engine::ScrollContainer* _workspace = nullptr;
+  engine::Control* _content = nullptr;
+  engine::HBoxContainer* _bar_box = nullptr;
+  engine::Control* _marker = nullptr;
+  std::vector<ZivazidBar*> _bars;
+  std::vector<ZivazidNoteContainer*> _lanes;
+  ZivazidCube* _cube = nullptr;
+  ZivazidNote* _grabbed = nullptr;
+  bool _dragging = false;
   engine::Control* _difficulty_panel = nullptr;
   std::vector<engine::Button*> _difficulty;
   std::string _pending_path;

@@ -14,11 +14,16 @@
 #include <vector>
 
 #include "engine/audio/audio_server.h"
+#include "engine/audio/audio_stream_player.h"
 #include "engine/core/log.h"
+#include "engine/input/input_dispatcher.h"
+#include "engine/input/input_event.h"
 #include "engine/io/file_access.h"
 #include "engine/os/file_dialog.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_container.h"
+#include "game/g_zivazid/editor/zivazid_editor_widgets.h"
 #include "game/g_zivazid/zivazid_song_skin.h"
 #include "global/services/sfx/sfx_manager.h"
 #include "support/app_test.h"
@@ -87,6 +92,18 @@ class ZivazidEditorScreenTest : public testsupport::AppTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+  }
+  // A mouse press and release at `p` (window coordinates).
+  void mouse(int button, engine::Vector2 p) {
+    for (bool pressed : {true, false}) {
+      auto e = std::make_unique<engine::InputEventMouseButton>();
+      e->button_index = button;
+      e->button_mask = pressed ? engine::mouse_button_bit(button) : 0;
+      e->position = p;
+      e->pressed = pressed;
+      driver->input().push_event(std::move(e));
+    }
+    frames(1);
   }
   void key(const char* name, KeyModifiers mods = {}) {
     input().key_tap(name, mods);
@@ -282,6 +299,66 @@ TEST_F(ZivazidEditorScreenTest, ANewChartAsksOnceThenSavesDirectlyWithBakAndFill
   engine::set_write_fault_for_tests({});
   EXPECT_EQ(read(path), second);
   EXPECT_EQ(fills, 1);
+}
+
+TEST_F(ZivazidEditorScreenTest, MouseSetsThePlayheadOnTheGridAndRightClicksAddOneNote) {
+  ASSERT_TRUE(open_song());
+  frames(2);
+  const auto data = editor->get_data();
+  const engine::Rect2 area = editor->get_workspace()->get_global_rect();
+  const auto* lane = editor->get_lanes()[ZivazidCell::L_TR];
+  const float lane_y = lane->get_global_rect().position.y + 10;
+  // One bar of 240 px is 2 s; the grid step (4 a bar) is 0.5 s = 60 px. x = 100 is 0.833 s.
+  mouse(engine::kMouseButtonLeft, {area.position.x + 100, lane_y});
+  EXPECT_DOUBLE_EQ(data->get_playhead(), 1.0);
+  // While playing, a click moves the audio there too.
+  key("T");
+  key("Space");
+  ASSERT_TRUE(data->is_playing());
+  mouse(engine::kMouseButtonLeft, {area.position.x + 250, lane_y});
+  EXPECT_NEAR(editor->get_player()->get_playback_position(), 2.0, 0.05);
+  key("Space");
+  // Off the grid with snap off.
+  key("P");
+  mouse(engine::kMouseButtonLeft, {area.position.x + 100, lane_y});
+  EXPECT_NEAR(data->get_playhead(), 100.0 / 120.0, 1e-6);
+  key("P");
+
+  const engine::Vector2 spot(area.position.x + 95, lane_y);  // beside the note it makes
+  mouse(engine::kMouseButtonRight, spot);
+  mouse(engine::kMouseButtonRight, spot);
+  EXPECT_EQ(notes(), (std::vector<std::pair<Cell, double>>{{ZivazidCell::L_TR, 1.0}}));
+  EXPECT_EQ(lane->notes.size(), 1u);
+  EXPECT_TRUE(data->get_notes()[0]->selected);
+  // A right click on the note removes it; undo brings it back on its lane.
+  const engine::Rect2 note = lane->notes.begin()->second->get_global_rect();
+  mouse(engine::kMouseButtonRight, note.get_center());
+  EXPECT_TRUE(notes().empty());
+  EXPECT_TRUE(lane->notes.empty());
+  key("Z", kCtrl);
+  EXPECT_EQ(lane->notes.size(), 1u);
+}
+
+TEST_F(ZivazidEditorScreenTest, LanesShowEveryNoteOfAChartAtItsExactTimeAndFollowZoom) {
+  write("chart.json", R"({"music_info": "user://song.json", "difficulty": 0, "spb": 4,
+      "notes": {"3": [1.1], "12": [0.7, 2.3]}})");
+  ASSERT_TRUE(editor->open_file(dir.file("chart.json")));
+  frames(2);
+  EXPECT_EQ(editor->get_bars().size(), 10u);  // 20 s at 120 bpm, 4 beats a bar
+  EXPECT_EQ(editor->get_bars()[3]->get_bar_number(), 3);
+  EXPECT_EQ(editor->get_bars()[3]->get_ticks()->get_child_count(), 4);
+  const auto check = [&](float beat_width) {
+    for (Cell c : {ZivazidCell::L_TL, ZivazidCell::M_T}) {
+      for (const auto& [id, widget] : editor->get_lanes()[c]->notes) {
+        EXPECT_NEAR(widget->get_position().x,
+                    float(widget->data->timestamp / 0.5) * beat_width - 16, 0.01);
+      }
+    }
+  };
+  EXPECT_EQ(editor->get_lanes()[ZivazidCell::M_T]->notes.size(), 2u);
+  check(60);
+  key("=", kCtrl);
+  check(62.5);
 }
 
 TEST_F(ZivazidEditorScreenTest, SavingOutsideTheDataFolderIsRefused) {
