@@ -93,6 +93,7 @@ ZivazidEditor::ZivazidEditor() : Control("ZivazidEditor") {
   for (int i = 0; i < 5; ++i) {
     auto* b = bar->add_new_child<engine::Button>(toggles[i], toggles[i]);
     b->set_toggle_mode(true);
+    b->add_theme_font_size_override("font_size", 18);
     b->toggled.connect(this, [this, i](bool on) {
       if (!_data) return;
       switch (i) {
@@ -116,9 +117,10 @@ ZivazidEditor::ZivazidEditor() : Control("ZivazidEditor") {
     _toggles.push_back(b);
   }
   auto* save_button = bar->add_new_child<engine::Button>("Save", "Save");
+  save_button->add_theme_font_size_override("font_size", 18);
   save_button->pressed.connect(this, [this] { save(); });
   auto* info = view->add_new_child<engine::HBoxContainer>("Info");
-  info->set_position({16, 64});
+  info->set_position({16, 70});
   info->add_theme_constant_override("separation", 24);
   _bpm_label = info->add_new_child<engine::Label>("Bpm");
   _signature_label = info->add_new_child<engine::Label>("Signature");
@@ -458,6 +460,13 @@ void ZivazidEditor::pointer_released(int button, engine::Vector2) {
   if (!std::exchange(_dragging, false)) return;
   grabbed->dropped.emit(grabbed);
   _drop_notes();
+}
+
+void ZivazidEditor::_draw(engine::Canvas& canvas) {
+  canvas.draw_rect(engine::Rect2({0, 0}, get_size()), engine::Color(0.12f, 0.13f, 0.18f));
+  if (_view->is_visible()) {
+    canvas.draw_rect(_workspace->get_rect(), engine::Color(0.16f, 0.17f, 0.23f));
+  }
 }
 
 void ZivazidEditor::_input(engine::InputEvent& event) {

@@ -105,6 +105,7 @@ class ZivazidEditor : public engine::Control {
 
   void _ready() override;
   void _input(engine::InputEvent& event) override;
+  void _draw(engine::Canvas& canvas) override;
   void _process(double delta) override;
   void _unhandled_input(engine::InputEvent& event) override;
 
