@@ -15,7 +15,9 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/popup_panel.h"
 #include "engine/ui/scroll_container.h"
+#include "engine/ui/spin_box.h"
 #include "game/g_zivazid/editor/zivazid_editor_widgets.h"
 #include "game/g_zivazid/zivazid_cube.h"
 #include "global/gui/texture_group.h"
@@ -163,15 +165,27 @@ ZivazidEditor::ZivazidEditor() : Control("ZivazidEditor") {
   _cube->set_player(_player);
   _cube->set_process(false);  // the editor lights its cells; the cube's own clock stays off
 
-  auto* panel = add_new_child<engine::VBoxContainer>();
-  _difficulty_panel = panel;
-  panel->set_visible(false);
+  _settings = add_new_child<engine::PopupPanel>("Settings");
+  auto* settings = _settings->add_content(std::make_unique<engine::VBoxContainer>());
+  settings->add_new_child<engine::Label>("Title", "Snap steps per bar");
+  _snap_steps = settings->add_new_child<engine::SpinBox>("SnapSteps");
+  _snap_steps->set_min(1);
+  _snap_steps->set_max(64);
+  _snap_steps->set_step(1);
+  _snap_steps->set_value_no_signal(double(ZivazidScript::kDefaultSpb));
+  _snap_steps->value_changed.connect(this, [this](double v) {
+    if (_data) _data->update_settings(int64_t(v));
+  });
+
+  _difficulty_panel = add_new_child<engine::PopupPanel>("DifficultyPopup");
+  _difficulty_panel->set_close_on_outside_tap(false);
+  auto* panel = _difficulty_panel->add_content(std::make_unique<engine::VBoxContainer>());
   panel->add_new_child<engine::Label>("Title", "Difficulty");
   const char* names[] = {"Easy", "Medium", "Hard"};
   for (int64_t i = 0; i < 3; ++i) {
     auto* b = panel->add_new_child<engine::Button>(names[i], names[i]);
     b->pressed.connect(this, [this, i] {
-      _difficulty_panel->set_visible(false);
+      _difficulty_panel->hide();
       const std::string path = std::exchange(_pending_path, "");
       if (!path.empty()) save_as(path, i);
     });
@@ -226,6 +240,7 @@ bool ZivazidEditor::open_file(const std::string& path) {
       _chart = nullptr;
       _file_path.clear();
       _start(song, ZivazidScript::kDefaultSpb, {});
+      _settings->popup_centered();  // a new chart starts with its snap steps
       return true;
     }
   }
@@ -305,6 +320,7 @@ void ZivazidEditor::_show_settings() {
   _bpm_label->set_text(engine::format("%d", int(_song->bpm)));
   _signature_label->set_text(engine::format("%d/%d", int(_song->bpb), 4));
   _snap_label->set_text(engine::format("%d", int(_data->get_spb())));
+  _snap_steps->set_value_no_signal(double(_data->get_spb()));
   for (ZivazidBar* b : _bars) _bar_box->remove_child(b);
   _bars.clear();
   const int64_t count = _song->get_bar_count();
@@ -530,9 +546,8 @@ void ZivazidEditor::save() {
 
 void ZivazidEditor::_ask_difficulty(const std::string& path) {
   _pending_path = path;
-  const engine::Vector2 size = get_size();
-  _difficulty_panel->set_position({size.x / 2 - 60, size.y / 2 - 60});
-  _difficulty_panel->set_visible(true);
+  _settings->hide();
+  _difficulty_panel->popup_centered();
 }
 
 void ZivazidEditor::execute(std::unique_ptr<ZivazidEdit> edit) {
@@ -608,7 +623,9 @@ void ZivazidEditor::select_towards(bool later, bool shift, bool ctrl) {
 bool ZivazidEditor::handle_key(const engine::InputEventKey& key) {
   if (!_data || !key.pressed) return false;
   const auto& m = key.modifiers;
-  if (key.is_key("Space")) {
+  if (key.is_key("Escape")) {
+    _settings->popup_centered();
+  } else if (key.is_key("Space")) {
     _data->set_playing(!_data->is_playing());
   } else if (key.is_key("R") && !m.ctrl) {
     _data->set_recording(!_data->is_recording());

@@ -17,7 +17,9 @@
 namespace engine {
 class AudioStreamPlayer;
 class HBoxContainer;
+class PopupPanel;
 class ScrollContainer;
+class SpinBox;
 class Button;
 class InputEventKey;
 class Label;
@@ -85,6 +87,8 @@ class ZivazidEditor : public engine::Control {
   // The difficulty pop-up's buttons, "Easy" first; shown after the save dialog.
   const std::vector<engine::Button*>& get_difficulty_buttons() const { return _difficulty; }
   engine::Label* get_time_label() const { return _time_label; }
+  engine::PopupPanel* get_settings() const { return _settings; }
+  engine::SpinBox* get_snap_steps() const { return _snap_steps; }
   engine::Label* get_countdown_label() const { return _countdown_label; }
 
   ZivazidCube* get_cube() const { return _cube; }
@@ -148,7 +152,9 @@ class ZivazidEditor : public engine::Control {
   ZivazidCube* _cube = nullptr;
   ZivazidNote* _grabbed = nullptr;
   bool _dragging = false;
-  engine::Control* _difficulty_panel = nullptr;
+  engine::PopupPanel* _difficulty_panel = nullptr;
+  engine::PopupPanel* _settings = nullptr;
+  engine::SpinBox* _snap_steps = nullptr;
   std::vector<engine::Button*> _difficulty;
   std::string _pending_path;
   engine::FileDialog _dialog;

@@ -22,7 +22,9 @@
 #include "engine/os/file_dialog.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/popup_panel.h"
 #include "engine/ui/scroll_container.h"
+#include "engine/ui/spin_box.h"
 #include "game/g_zivazid/editor/zivazid_editor_widgets.h"
 #include "game/g_zivazid/zivazid_song_skin.h"
 #include "global/services/sfx/sfx_manager.h"
@@ -120,7 +122,12 @@ class ZivazidEditorScreenTest : public testsupport::AppTest {
     std::sort(out.begin(), out.end());
     return out;
   }
-  bool open_song() { return editor->open_file("user://song.json"); }
+  // Opens the test song and closes the settings pop-up a new chart opens with.
+  bool open_song() {
+    if (!editor->open_file("user://song.json")) return false;
+    editor->get_settings()->hide();
+    return true;
+  }
 
   engine::AudioServer audio;
   ZivazidEditor* editor = nullptr;
@@ -164,6 +171,20 @@ TEST_F(ZivazidEditorScreenTest, OpensADescriptionOrAChartAndRefusesAnythingElse)
   EXPECT_EQ(times, (std::vector<float>{0.7f, 1.1f, 2.3f}));
   EXPECT_EQ(editor->get_file_path(), dir.file("chart.json"));
   EXPECT_FALSE(editor->open_file("user://song.json"));  // one song a run
+}
+
+TEST_F(ZivazidEditorScreenTest, ANewChartAsksForItsSnapStepsAndTheSpinBoxSetsTheGrid) {
+  ASSERT_TRUE(editor->open_file("user://song.json"));
+  frames(1);
+  EXPECT_TRUE(editor->get_settings()->is_open());
+  editor->get_snap_steps()->set_value(8);
+  EXPECT_EQ(editor->get_data()->get_spb(), 8);
+  EXPECT_DOUBLE_EQ(editor->get_data()->get_snap_interval(), 0.25);
+  editor->get_snap_steps()->set_value(0);  // the spin box's floor
+  EXPECT_EQ(editor->get_data()->get_spb(), 1);
+  editor->get_settings()->hide();
+  key("Escape");
+  EXPECT_TRUE(editor->get_settings()->is_open());
 }
 
 TEST_F(ZivazidEditorScreenTest, ZoomOutStopsAt160AndZoomInHasNoLimit) {
