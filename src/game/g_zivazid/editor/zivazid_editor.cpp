@@ -15,9 +15,11 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/line_edit.h"
 #include "engine/ui/popup_panel.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/spin_box.h"
+#include "engine/ui/text_edit.h"
 #include "game/g_zivazid/editor/zivazid_editor_widgets.h"
 #include "game/g_zivazid/zivazid_cube.h"
 #include "global/gui/texture_group.h"
@@ -81,6 +83,8 @@ ZivazidEditor::ZivazidEditor() : Control("ZivazidEditor") {
   auto* loader = add_new_child<engine::VBoxContainer>();
   _loader = loader;
   loader->set_position({40, 40});
+  auto* create = loader->add_new_child<engine::Button>("Create", "Create");
+  create->pressed.connect(this, [this] { show_creation(); });
   auto* open = loader->add_new_child<engine::Button>("Open", "Open");
   open->pressed.connect(this, [this] { browse_open(); });
   _status = loader->add_new_child<engine::Label>("Status");
@@ -164,6 +168,62 @@ ZivazidEditor::ZivazidEditor() : Control("ZivazidEditor") {
   _cube = stage->add_new_child<ZivazidCube>();
   _cube->set_player(_player);
   _cube->set_process(false);  // the editor lights its cells; the cube's own clock stays off
+
+  _creation.popup = add_new_child<engine::PopupPanel>("CreateMusic");
+  auto* form = _creation.popup->add_content(std::make_unique<engine::VBoxContainer>());
+  const auto warning = [this, form] {
+    auto* w = form->add_new_child<engine::Label>("Warning");
+    w->add_theme_color_override("font_color", engine::Color(1, 0.4f, 0.4f));
+    w->set_visible(false);
+    _creation.warnings.push_back(w);
+  };
+  const auto field = [form, &warning](const char* name) {
+    auto* edit = form->add_new_child<engine::LineEdit>(name);
+    edit->set_placeholder(name);
+    warning();
+    return edit;
+  };
+  _creation.id = field("Identifier");
+  _creation.title = field("Title");
+  _creation.artists = field("Artists");
+  _creation.source = form->add_new_child<engine::TextEdit>("Source");
+  _creation.source->set_placeholder("Source");
+  _creation.source->set_custom_minimum_size({0, 80});
+  warning();
+  const auto spin = [form](const char* name, double value) {
+    auto* row = form->add_new_child<engine::HBoxContainer>();
+    row->add_new_child<engine::Label>("Name", name);
+    auto* box = row->add_new_child<engine::SpinBox>(name);
+    box->set_min(1);
+    box->set_max(999);
+    box->set_step(1);
+    box->set_value_no_signal(value);
+    return box;
+  };
+  _creation.bpm = spin("BPM", 120);
+  _creation.bpb = spin("Beats per bar", 4);
+  auto* stream_row = form->add_new_child<engine::HBoxContainer>();
+  _creation.stream = stream_row->add_new_child<engine::LineEdit>("Stream");
+  _creation.stream->set_placeholder("Audio (.ogg)");
+  _creation.stream->set_h_size_flags(engine::kSizeExpandFill);
+  auto* browse = stream_row->add_new_child<engine::Button>("Browse", "Browse");
+  browse->pressed.connect(this, [this] {
+    engine::FileDialogOptions o;
+    o.title = "Select Stream";
+    o.current_path = data_folder + "/";
+    o.filters = {{"Ogg file", {"*.ogg"}}};
+    _dialog.show(o, [this](const engine::FileDialogResult& r) {
+      if (r.selected() && !r.paths.empty()) _creation.stream->set_text(r.paths[0]);
+    });
+  });
+  warning();
+  auto* buttons = form->add_new_child<engine::HBoxContainer>();
+  buttons->add_new_child<engine::Button>("Confirm", "Confirm")->pressed.connect(this, [this] {
+    confirm_creation();
+  });
+  buttons->add_new_child<engine::Button>("Cancel", "Cancel")->pressed.connect(this, [this] {
+    _creation.popup->hide();
+  });
 
   _settings = add_new_child<engine::PopupPanel>("Settings");
   auto* settings = _settings->add_content(std::make_unique<engine::VBoxContainer>());
@@ -510,6 +570,66 @@ void ZivazidEditor::browse_open() {
   _dialog.show(o, [this](const engine::FileDialogResult& r) {
     if (r.selected() && !r.paths.empty()) open_file(r.paths[0]);
   });
+}
+
+void ZivazidEditor::show_creation() {
+  if (!_data) _creation.popup->popup_centered({480, 0});
+}
+
+bool ZivazidEditor::confirm_creation() {
+  const std::string* texts[] = {&_creation.id->get_text(), &_creation.title->get_text(),
+                                &_creation.artists->get_text(), &_creation.source->get_text()};
+  bool blocked = false;
+  for (size_t i = 0; i < 4; ++i) {
+    const bool empty = texts[i]->empty();
+    _creation.warnings[i]->set_text("不能为空");
+    _creation.warnings[i]->set_visible(empty);
+    blocked = blocked || empty;
+  }
+  const std::string& stream = _creation.stream->get_text();
+  engine::Label* audio = _creation.warnings[4];
+  const char* audio_warning = stream.empty()                 ? "不能为空"
+                              : !engine::file_exists(stream) ? "找不到文件"
+                                                             : nullptr;
+  audio->set_visible(audio_warning != nullptr);
+  if (audio_warning) audio->set_text(audio_warning);
+  if (blocked || audio_warning) return false;
+  engine::FileDialogOptions o;
+  o.mode = engine::FileDialogMode::kSaveFile;
+  o.title = "Save Music";
+  o.current_path = data_folder + "/" + safe_file_name(_creation.id->get_text()) + ".json";
+  o.filters = {{"Music Info", {"*.json"}}};
+  _dialog.show(o, [this](const engine::FileDialogResult& r) {
+    if (r.selected() && !r.paths.empty()) save_music(r.paths[0]);
+  });
+  return true;
+}
+
+std::string ZivazidEditor::to_res_path(const std::string& path) const {
+  if (!_inside_data(path)) {
+    engine::log_error("Refused a file outside %s: %s", data_folder, path);
+    return "";
+  }
+  return "res://" + path.substr(data_folder.size() + 1);
+}
+
+bool ZivazidEditor::save_music(const std::string& path) {
+  const std::string stream = to_res_path(_creation.stream->get_text());
+  if (stream.empty() || to_res_path(path).empty()) return false;
+  auto info = engine::make_ref<MusicInfo>();
+  info->id = _creation.id->get_text();
+  info->stream_path = stream;
+  info->title = _creation.title->get_text();
+  info->artists = _creation.artists->get_text();
+  info->source = _creation.source->get_text();
+  info->bpm = int64_t(_creation.bpm->get_value());
+  info->bpb = int64_t(_creation.bpb->get_value());
+  if (engine::ResourceLoader::save(info, path) != engine::Error::kOk) {
+    engine::log_error("Failed to save music at %s", path);
+    return false;
+  }
+  _creation.popup->hide();
+  return true;
 }
 
 bool ZivazidEditor::save_as(const std::string& path, int64_t difficulty) {

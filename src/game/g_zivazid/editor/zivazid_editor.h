@@ -17,7 +17,9 @@
 namespace engine {
 class AudioStreamPlayer;
 class HBoxContainer;
+class LineEdit;
 class PopupPanel;
+class TextEdit;
 class ScrollContainer;
 class SpinBox;
 class Button;
@@ -60,6 +62,30 @@ class ZivazidEditor : public engine::Control {
   bool open_file(const std::string& path);
   // The open dialog, then open_file.
   void browse_open();
+
+  // The music-creation pop-up: its fields, warnings and spin boxes.
+  struct Creation {
+    engine::PopupPanel* popup = nullptr;
+    engine::LineEdit* id = nullptr;
+    engine::LineEdit* title = nullptr;
+    engine::LineEdit* artists = nullptr;
+    engine::TextEdit* source = nullptr;
+    engine::SpinBox* bpm = nullptr;
+    engine::SpinBox* bpb = nullptr;
+    engine::LineEdit* stream = nullptr;
+    // Warnings of id, title, artists, source and the audio path, in that order.
+    std::vector<engine::Label*> warnings;
+  };
+  const Creation& get_creation() const { return _creation; }
+  void show_creation();
+  // The creation pop-up's confirm: shows the warnings, else asks where to save the description.
+  // False when a warning shows.
+  bool confirm_creation();
+  // Writes the description of the pop-up's song at `path` (inside the data folder); its audio
+  // must lie there too, since the description names it by its res:// path.
+  bool save_music(const std::string& path);
+  // The res:// path of a file inside the data folder; "" (logged) for one outside.
+  std::string to_res_path(const std::string& path) const;
   // Saves to the known chart file, or asks for one (and a difficulty) first.
   void save();
   // Saves as `path` with that difficulty; false (logged) when refused or the write fails.
@@ -154,6 +180,7 @@ class ZivazidEditor : public engine::Control {
   bool _dragging = false;
   engine::PopupPanel* _difficulty_panel = nullptr;
   engine::PopupPanel* _settings = nullptr;
+  Creation _creation;
   engine::SpinBox* _snap_steps = nullptr;
   std::vector<engine::Button*> _difficulty;
   std::string _pending_path;

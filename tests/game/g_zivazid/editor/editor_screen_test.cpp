@@ -22,9 +22,11 @@
 #include "engine/os/file_dialog.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/line_edit.h"
 #include "engine/ui/popup_panel.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/spin_box.h"
+#include "engine/ui/text_edit.h"
 #include "game/g_zivazid/editor/zivazid_editor_widgets.h"
 #include "game/g_zivazid/zivazid_song_skin.h"
 #include "global/services/sfx/sfx_manager.h"
@@ -380,6 +382,46 @@ TEST_F(ZivazidEditorScreenTest, LanesShowEveryNoteOfAChartAtItsExactTimeAndFollo
   check(60);
   key("=", kCtrl);
   check(62.5);
+}
+
+TEST_F(ZivazidEditorScreenTest, TheCreationPopUpWarnsThenSavesADescriptionNamingItsAudio) {
+  const auto& c = editor->get_creation();
+  editor->show_creation();
+  frames(1);
+  const auto shown = [&] {
+    std::vector<std::string> out;
+    for (auto* w : c.warnings) out.push_back(w->is_visible() ? w->get_text() : "");
+    return out;
+  };
+  EXPECT_FALSE(editor->confirm_creation());
+  EXPECT_EQ(shown(),
+            (std::vector<std::string>{"不能为空", "不能为空", "不能为空", "不能为空", "不能为空"}));
+  c.id->set_text("../new/song");
+  c.title->set_text("New");
+  c.artists->set_text("Ann");
+  c.source->set_text("Line one\nLine two");
+  c.stream->set_text(editor->data_folder + "/missing.ogg");
+  EXPECT_FALSE(editor->confirm_creation());
+  EXPECT_EQ(shown(), (std::vector<std::string>{"", "", "", "", "找不到文件"}));
+
+  testsupport::write_silent_wav(editor->data_folder + "/new.ogg", 1);  // any file will do here
+  c.stream->set_text(editor->data_folder + "/new.ogg");
+  c.bpm->set_value(96);
+  answer_dialogs_with(editor->data_folder + "/newsong.json");
+  ASSERT_TRUE(editor->confirm_creation());
+  EXPECT_EQ(shown(), (std::vector<std::string>(5, "")));
+  ASSERT_TRUE(
+      frames_until([&] { return engine::file_exists(editor->data_folder + "/newsong.json"); }));
+  const std::string text = read(editor->data_folder + "/newsong.json");
+  EXPECT_NE(text.find("\"stream\": \"res://new.ogg\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"bpm\": 96"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"id\": \"../new/song\""), std::string::npos) << text;
+
+  // Audio outside the data folder cannot be named by a res:// path.
+  engine::LogCapture log;
+  c.stream->set_text(dir.file("song.wav"));
+  EXPECT_FALSE(editor->save_music(editor->data_folder + "/other.json"));
+  EXPECT_FALSE(log.errors().empty());
 }
 
 TEST_F(ZivazidEditorScreenTest, SavingOutsideTheDataFolderIsRefused) {
