@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_stream_player.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
 #include "engine/input/input_dispatcher.h"
 #include "engine/input/input_event.h"
 #include "engine/io/file_access.h"
@@ -34,9 +35,21 @@ using Cell = ZivazidCell::Id;
 
 namespace {
 
-constexpr float kWorkspaceTop = 110;
+constexpr float kWorkspaceTop = 138;
 constexpr float kRulerHeight = 28;
 constexpr float kLaneHeight = 36;
+
+constexpr const char* kShortcuts =
+    "Space  play / pause\n"
+    "R  record    T  countdown    P  snap    F  follow\n"
+    "Escape  settings    Ctrl+S  save\n"
+    "Ctrl+=  /  Ctrl+-  zoom in / out\n"
+    "Left / Right  select the note before / after\n"
+    "  with Shift: add it    with Ctrl+Shift: add all    with Alt: shift the selection\n"
+    "Ctrl+C / Ctrl+V  copy / paste at the playhead    Delete  remove\n"
+    "Ctrl+Z / Ctrl+Y  undo / redo\n"
+    "Z X A S Q N M J K I W U  flash a cell; record a note while recording\n"
+    "Right click  add a note (or remove the note under it)    Left drag  move notes";
 
 // The playhead's line over the ruler and the lanes.
 class PlayheadMarker : public engine::Control {
@@ -122,17 +135,23 @@ ZivazidEditor::ZivazidEditor() : Control("ZivazidEditor") {
     });
     _toggles.push_back(b);
   }
-  auto* save_button = bar->add_new_child<engine::Button>("Save", "Save");
-  save_button->add_theme_font_size_override("font_size", 18);
-  save_button->pressed.connect(this, [this] { save(); });
+  auto* info_button = bar->add_new_child<engine::Button>("Information", "?");
+  info_button->add_theme_font_size_override("font_size", 18);
+  info_button->pressed.connect(this, [this] { _information->popup_centered(); });
   auto* info = view->add_new_child<engine::HBoxContainer>("Info");
-  info->set_position({16, 70});
-  info->add_theme_constant_override("separation", 24);
+  info->set_position({16, 74});
+  info->add_theme_constant_override("separation", 14);
   _bpm_label = info->add_new_child<engine::Label>("Bpm");
   _signature_label = info->add_new_child<engine::Label>("Signature");
   _snap_label = info->add_new_child<engine::Label>("SnapSteps");
   _time_label = info->add_new_child<engine::Label>("Time", time_text(0));
   _total_label = info->add_new_child<engine::Label>("Total", time_text(0));
+  auto* save_button = info->add_new_child<engine::Button>("Save", "Save");
+  save_button->add_theme_font_size_override("font_size", 18);
+  auto* reload_button = info->add_new_child<engine::Button>("Reload", "Reload");
+  reload_button->add_theme_font_size_override("font_size", 18);
+  reload_button->pressed.connect(this, [this] { reload(); });
+  save_button->pressed.connect(this, [this] { save(); });
 
   _workspace = view->add_new_child<engine::ScrollContainer>("Workspace");
   _workspace->set_anchor_and_offset(engine::kSideLeft, 0, 0);
@@ -141,6 +160,8 @@ ZivazidEditor::ZivazidEditor() : Control("ZivazidEditor") {
   _workspace->set_anchor_and_offset(engine::kSideBottom, 0,
                                     kWorkspaceTop + kRulerHeight + 12 * kLaneHeight + 14);
   _workspace->set_vertical_scroll_mode(engine::ScrollContainer::ScrollMode::kDisabled);
+  // The mouse drives the workspace; the touches the dispatcher makes of it must not drag it.
+  _workspace->set_mouse_filter(kMouseFilterIgnore);
   _content = _workspace->add_new_child<engine::Control>("Content");
   _content->set_mouse_filter(kMouseFilterIgnore);
   _bar_box = _content->add_new_child<engine::HBoxContainer>("Bars");
@@ -224,6 +245,9 @@ ZivazidEditor::ZivazidEditor() : Control("ZivazidEditor") {
   buttons->add_new_child<engine::Button>("Cancel", "Cancel")->pressed.connect(this, [this] {
     _creation.popup->hide();
   });
+
+  _information = add_new_child<engine::PopupPanel>("Information");
+  _information->add_content(std::make_unique<engine::Label>("Shortcuts", kShortcuts));
 
   _settings = add_new_child<engine::PopupPanel>("Settings");
   auto* settings = _settings->add_content(std::make_unique<engine::VBoxContainer>());
@@ -569,6 +593,21 @@ void ZivazidEditor::browse_open() {
                {"Zivazid Script Files", {"*.json"}}};
   _dialog.show(o, [this](const engine::FileDialogResult& r) {
     if (r.selected() && !r.paths.empty()) open_file(r.paths[0]);
+  });
+}
+
+void ZivazidEditor::reload() {
+  engine::SceneTree* tree = get_tree();
+  if (!tree) return;
+  if (_data) _data->set_playing(false);
+  engine::Node* parent = get_parent();
+  const bool current = tree->get_current_scene() == this;
+  tree->call_deferred([tree, parent, current, self = this] {
+    auto fresh = std::make_unique<ZivazidEditor>();
+    fresh->data_folder = self->data_folder;
+    self->queue_free();
+    engine::Node* added = parent->add_child(std::move(fresh));
+    if (current) tree->set_current_scene(added);
   });
 }
 

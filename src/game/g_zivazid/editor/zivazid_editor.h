@@ -91,6 +91,9 @@ class ZivazidEditor : public engine::Control {
   // Saves as `path` with that difficulty; false (logged) when refused or the write fails.
   bool save_as(const std::string& path, int64_t difficulty);
 
+  // Replaces this screen by a fresh one, dropping all unsaved work.
+  void reload();
+  engine::PopupPanel* get_information() const { return _information; }
   void zoom(float step);
   void copy_selection();
   void paste();
@@ -180,6 +183,7 @@ class ZivazidEditor : public engine::Control {
   bool _dragging = false;
   engine::PopupPanel* _difficulty_panel = nullptr;
   engine::PopupPanel* _settings = nullptr;
+  engine::PopupPanel* _information = nullptr;
   Creation _creation;
   engine::SpinBox* _snap_steps = nullptr;
   std::vector<engine::Button*> _difficulty;

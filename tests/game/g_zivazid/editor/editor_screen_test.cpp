@@ -424,6 +424,25 @@ TEST_F(ZivazidEditorScreenTest, TheCreationPopUpWarnsThenSavesADescriptionNaming
   EXPECT_FALSE(log.errors().empty());
 }
 
+TEST_F(ZivazidEditorScreenTest, ReloadDropsTheOpenSongForAFreshScreen) {
+  ASSERT_TRUE(open_song());
+  editor->get_data()->add_note(ZivazidCell::L_BL, 1.0);
+  const std::string folder = editor->data_folder;
+  engine::Node* parent = editor->get_parent();
+  editor->reload();
+  frames(2);
+  ZivazidEditor* fresh = nullptr;
+  for (int i = 0; i < parent->get_child_count(); ++i) {
+    if (auto* e = dynamic_cast<ZivazidEditor*>(parent->get_child(i))) fresh = e;
+  }
+  ASSERT_TRUE(fresh);
+  EXPECT_FALSE(fresh->get_data());
+  EXPECT_EQ(fresh->data_folder, folder);
+  EXPECT_TRUE(fresh->open_file("user://song.json"));
+  EXPECT_TRUE(fresh->get_data()->get_notes().empty());
+  editor = fresh;
+}
+
 TEST_F(ZivazidEditorScreenTest, SavingOutsideTheDataFolderIsRefused) {
   ASSERT_TRUE(open_song());
   engine::LogCapture log;
