@@ -7,6 +7,7 @@
 #include "engine/audio/audio_stream_player.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "engine/i18n/translation_server.h"
 #include "engine/input/input_dispatcher.h"
 #include "engine/input/input_event.h"
 #include "engine/io/file_access.h"
@@ -38,18 +39,6 @@ namespace {
 constexpr float kWorkspaceTop = 138;
 constexpr float kRulerHeight = 28;
 constexpr float kLaneHeight = 36;
-
-constexpr const char* kShortcuts =
-    "Space  play / pause\n"
-    "R  record    T  countdown    P  snap    F  follow\n"
-    "Escape  settings    Ctrl+S  save\n"
-    "Ctrl+=  /  Ctrl+-  zoom in / out\n"
-    "Left / Right  select the note before / after\n"
-    "  with Shift: add it    with Ctrl+Shift: add all    with Alt: shift the selection\n"
-    "Ctrl+C / Ctrl+V  copy / paste at the playhead    Delete  remove\n"
-    "Ctrl+Z / Ctrl+Y  undo / redo\n"
-    "Z X A S Q N M J K I W U  flash a cell; record a note while recording\n"
-    "Right click  add a note (or remove the note under it)    Left drag  move notes";
 
 // The playhead's line over the ruler and the lanes.
 class PlayheadMarker : public engine::Control {
@@ -96,9 +85,9 @@ ZivazidEditor::ZivazidEditor() : Control("ZivazidEditor") {
   auto* loader = add_new_child<engine::VBoxContainer>();
   _loader = loader;
   loader->set_position({40, 40});
-  auto* create = loader->add_new_child<engine::Button>("Create", "Create");
+  auto* create = loader->add_new_child<engine::Button>("Create", ":ZE_CREATE");
   create->pressed.connect(this, [this] { show_creation(); });
-  auto* open = loader->add_new_child<engine::Button>("Open", "Open");
+  auto* open = loader->add_new_child<engine::Button>("Open", ":ZE_OPEN");
   open->pressed.connect(this, [this] { browse_open(); });
   _status = loader->add_new_child<engine::Label>("Status");
 
@@ -108,9 +97,10 @@ ZivazidEditor::ZivazidEditor() : Control("ZivazidEditor") {
   view->set_visible(false);
   auto* bar = view->add_new_child<engine::HBoxContainer>("Toolbar");
   bar->set_position({16, 12});
-  const char* toggles[] = {"Play", "Rec", "Count", "Snap", "Follow"};
+  const char* toggles[] = {":ZE_PLAY", ":ZE_RECORD", ":ZE_COUNTDOWN", ":ZE_SNAP", ":ZE_FOLLOW"};
+  const char* toggle_names[] = {"Play", "Record", "Countdown", "Snap", "Follow"};
   for (int i = 0; i < 5; ++i) {
-    auto* b = bar->add_new_child<engine::Button>(toggles[i], toggles[i]);
+    auto* b = bar->add_new_child<engine::Button>(toggle_names[i], toggles[i]);
     b->set_toggle_mode(true);
     b->add_theme_font_size_override("font_size", 18);
     b->toggled.connect(this, [this, i](bool on) {
@@ -146,9 +136,9 @@ ZivazidEditor::ZivazidEditor() : Control("ZivazidEditor") {
   _snap_label = info->add_new_child<engine::Label>("SnapSteps");
   _time_label = info->add_new_child<engine::Label>("Time", time_text(0));
   _total_label = info->add_new_child<engine::Label>("Total", time_text(0));
-  auto* save_button = info->add_new_child<engine::Button>("Save", "Save");
+  auto* save_button = info->add_new_child<engine::Button>("Save", ":ZE_SAVE");
   save_button->add_theme_font_size_override("font_size", 18);
-  auto* reload_button = info->add_new_child<engine::Button>("Reload", "Reload");
+  auto* reload_button = info->add_new_child<engine::Button>("Reload", ":ZE_RELOAD");
   reload_button->add_theme_font_size_override("font_size", 18);
   reload_button->pressed.connect(this, [this] { reload(); });
   save_button->pressed.connect(this, [this] { save(); });
@@ -198,22 +188,22 @@ ZivazidEditor::ZivazidEditor() : Control("ZivazidEditor") {
     w->set_visible(false);
     _creation.warnings.push_back(w);
   };
-  const auto field = [form, &warning](const char* name) {
+  const auto field = [form, &warning](const char* name, const char* key) {
     auto* edit = form->add_new_child<engine::LineEdit>(name);
-    edit->set_placeholder(name);
+    edit->set_placeholder(engine::tr(key));
     warning();
     return edit;
   };
-  _creation.id = field("Identifier");
-  _creation.title = field("Title");
-  _creation.artists = field("Artists");
+  _creation.id = field("Identifier", ":ZE_IDENTIFIER");
+  _creation.title = field("Title", ":ZE_TITLE");
+  _creation.artists = field("Artists", ":ZE_ARTISTS");
   _creation.source = form->add_new_child<engine::TextEdit>("Source");
-  _creation.source->set_placeholder("Source");
+  _creation.source->set_placeholder(engine::tr(":ZE_SOURCE"));
   _creation.source->set_custom_minimum_size({0, 80});
   warning();
-  const auto spin = [form](const char* name, double value) {
+  const auto spin = [form](const char* name, const char* key, double value) {
     auto* row = form->add_new_child<engine::HBoxContainer>();
-    row->add_new_child<engine::Label>("Name", name);
+    row->add_new_child<engine::Label>("Name", key);
     auto* box = row->add_new_child<engine::SpinBox>(name);
     box->set_min(1);
     box->set_max(999);
@@ -221,13 +211,13 @@ ZivazidEditor::ZivazidEditor() : Control("ZivazidEditor") {
     box->set_value_no_signal(value);
     return box;
   };
-  _creation.bpm = spin("BPM", 120);
-  _creation.bpb = spin("Beats per bar", 4);
+  _creation.bpm = spin("Bpm", ":ZE_BPM", 120);
+  _creation.bpb = spin("Bpb", ":ZE_BPB", 4);
   auto* stream_row = form->add_new_child<engine::HBoxContainer>();
   _creation.stream = stream_row->add_new_child<engine::LineEdit>("Stream");
-  _creation.stream->set_placeholder("Audio (.ogg)");
+  _creation.stream->set_placeholder(engine::tr(":ZE_AUDIO"));
   _creation.stream->set_h_size_flags(engine::kSizeExpandFill);
-  auto* browse = stream_row->add_new_child<engine::Button>("Browse", "Browse");
+  auto* browse = stream_row->add_new_child<engine::Button>("Browse", ":ZE_BROWSE");
   browse->pressed.connect(this, [this] {
     engine::FileDialogOptions o;
     o.title = "Select Stream";
@@ -239,19 +229,19 @@ ZivazidEditor::ZivazidEditor() : Control("ZivazidEditor") {
   });
   warning();
   auto* buttons = form->add_new_child<engine::HBoxContainer>();
-  buttons->add_new_child<engine::Button>("Confirm", "Confirm")->pressed.connect(this, [this] {
+  buttons->add_new_child<engine::Button>("Confirm", ":ZE_CONFIRM")->pressed.connect(this, [this] {
     confirm_creation();
   });
-  buttons->add_new_child<engine::Button>("Cancel", "Cancel")->pressed.connect(this, [this] {
+  buttons->add_new_child<engine::Button>("Cancel", ":ZE_CANCEL")->pressed.connect(this, [this] {
     _creation.popup->hide();
   });
 
   _information = add_new_child<engine::PopupPanel>("Information");
-  _information->add_content(std::make_unique<engine::Label>("Shortcuts", kShortcuts));
+  _information->add_content(std::make_unique<engine::Label>("Shortcuts", ":ZE_SHORTCUTS"));
 
   _settings = add_new_child<engine::PopupPanel>("Settings");
   auto* settings = _settings->add_content(std::make_unique<engine::VBoxContainer>());
-  settings->add_new_child<engine::Label>("Title", "Snap steps per bar");
+  settings->add_new_child<engine::Label>("Title", ":ZE_SNAP_STEPS");
   _snap_steps = settings->add_new_child<engine::SpinBox>("SnapSteps");
   _snap_steps->set_min(1);
   _snap_steps->set_max(64);
@@ -264,10 +254,11 @@ ZivazidEditor::ZivazidEditor() : Control("ZivazidEditor") {
   _difficulty_panel = add_new_child<engine::PopupPanel>("DifficultyPopup");
   _difficulty_panel->set_close_on_outside_tap(false);
   auto* panel = _difficulty_panel->add_content(std::make_unique<engine::VBoxContainer>());
-  panel->add_new_child<engine::Label>("Title", "Difficulty");
+  panel->add_new_child<engine::Label>("Title", ":ZE_DIFFICULTY");
   const char* names[] = {"Easy", "Medium", "Hard"};
+  const char* labels[] = {":ZE_EASY", ":ZE_MEDIUM", ":ZE_HARD"};
   for (int64_t i = 0; i < 3; ++i) {
-    auto* b = panel->add_new_child<engine::Button>(names[i], names[i]);
+    auto* b = panel->add_new_child<engine::Button>(names[i], labels[i]);
     b->pressed.connect(this, [this, i] {
       _difficulty_panel->hide();
       const std::string path = std::exchange(_pending_path, "");
@@ -362,7 +353,7 @@ void ZivazidEditor::_start(Ref<MusicInfo> song, int64_t spb,
   _data->playing_changed.connect(this, [this](bool on) {
     _countdown_label->set_visible(false);
     _toggles[0]->set_pressed_no_signal(on);
-    _toggles[0]->set_text(on ? "Pause" : "Play");
+    _toggles[0]->set_text(on ? ":ZE_PAUSE" : ":ZE_PLAY");
   });
   _data->recording_changed.connect(this, follow_toggle(1));
   _data->countdown_changed.connect(this, follow_toggle(2));
