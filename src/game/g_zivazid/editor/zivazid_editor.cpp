@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 #include "engine/audio/audio_stream_player.h"
@@ -242,7 +244,7 @@ ZivazidEditor::ZivazidEditor() : Control("ZivazidEditor") {
   _settings = add_new_child<engine::PopupPanel>("Settings");
   auto* settings = _settings->add_content(std::make_unique<engine::VBoxContainer>());
   settings->add_new_child<engine::Label>("Title", ":ZE_SNAP_STEPS");
-  _snap_steps = settings->add_new_child<engine::SpinBox>("SnapSteps");
+  _snap_steps = settings->add_new_child<engine::SpinBox>("SnapStepsSpinBox");
   _snap_steps->set_min(1);
   _snap_steps->set_max(64);
   _snap_steps->set_step(1);
@@ -288,6 +290,8 @@ std::string ZivazidEditor::time_text(double seconds) {
 }
 
 std::string ZivazidEditor::data_dir() {
+  // The scenario run points it at its own folder so that it never writes into the repository.
+  if (const char* dir = std::getenv("ZIVAZID_EDITOR_DATA_DIR"); dir && *dir) return dir;
   return std::string(APP_SOURCE_DIR) + "/data";
 }
 
@@ -312,6 +316,14 @@ bool ZivazidEditor::open_file(const std::string& path) {
   if (engine::ResourceLoader::peek_type(path) == MusicInfo::TYPE) {
     auto song = engine::ResourceLoader::load_as<MusicInfo>(path);
     if (song) {
+      // A chart names its song by the res:// path that the game reads.
+      const std::string plain = std::filesystem::path(path).lexically_normal().string();
+      const std::string source_data = std::string(APP_SOURCE_DIR) + "/data/";
+      if (plain.rfind(source_data, 0) == 0) {
+        song->set_path("res://" + plain.substr(source_data.size()));
+      } else if (_inside_data(plain)) {
+        song->set_path("res://" + plain.substr(data_folder.size() + 1));
+      }
       _chart = nullptr;
       _file_path.clear();
       _start(song, ZivazidScript::kDefaultSpb, {});

@@ -52,7 +52,8 @@ class ZivazidEditor : public engine::Control {
 
   // "mm:ss:mmm" below an hour, "hh:mm:ss:mmm" from one on.
   static std::string time_text(double seconds);
-  // The folder the editor's dialogs open in and its files must lie in (the source tree's data).
+  // The folder the editor's dialogs open in and its files must lie in: the source tree's data,
+  // or ZIVAZID_EDITOR_DATA_DIR when set.
   static std::string data_dir();
   // `name` without path separators or ".." parts, for a proposed file name.
   static std::string safe_file_name(const std::string& name);
