@@ -23,6 +23,7 @@
 #include "engine/testing/scenario_runner.h"
 #include "engine/ui/demo_screen.h"
 #include "game/g_zivazid/editor/zivazid_editor.h"
+#include "game/g_zivazid/editor/zivazid_editor_steps.h"
 #include "global/app_name.h"
 #include "global/services/global_services.h"
 #include "resources/skins/cards/card_skin_test.h"
@@ -221,6 +222,7 @@ int main(int argc, char** argv) {
     if (opt.demo) {
       driver.tree().add_scene(engine::make_demo_screen());  // the controls on their own
     } else if (opt.chart_editor) {
+      app::register_zivazid_editor_scenario_steps();
       driver.tree().add_scene(std::make_unique<app::ZivazidEditor>());
       if (engine::AppWindow* window = driver.window()) window->maximize();
     } else if (opt.card_skins) {

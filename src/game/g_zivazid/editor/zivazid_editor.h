@@ -63,6 +63,7 @@ class ZivazidEditor : public engine::Control {
   bool open_file(const std::string& path);
   // The open dialog, then open_file.
   void browse_open();
+  bool is_dialog_open() const { return _dialog.is_open(); }
 
   // The music-creation pop-up: its fields, warnings and spin boxes.
   struct Creation {

@@ -97,17 +97,29 @@ class ZivazidEditorScreenTest : public testsupport::AppTest {
     }
     return true;
   }
-  // A mouse press and release at `p` (window coordinates).
-  void mouse(int button, engine::Vector2 p) {
-    for (bool pressed : {true, false}) {
-      auto e = std::make_unique<engine::InputEventMouseButton>();
-      e->button_index = button;
-      e->button_mask = pressed ? engine::mouse_button_bit(button) : 0;
-      e->position = p;
-      e->pressed = pressed;
-      driver->input().push_event(std::move(e));
-    }
+  // Mouse events at `p` (window coordinates), a frame each.
+  void button(int button, engine::Vector2 p, bool pressed, bool ctrl = false) {
+    auto e = std::make_unique<engine::InputEventMouseButton>();
+    e->button_index = button;
+    e->button_mask = pressed ? engine::mouse_button_bit(button) : 0;
+    e->position = p;
+    e->pressed = pressed;
+    e->modifiers.ctrl = ctrl;
+    driver->input().push_event(std::move(e));
     frames(1);
+  }
+  void press(int b, engine::Vector2 p, bool ctrl = false) { button(b, p, true, ctrl); }
+  void release(int b, engine::Vector2 p) { button(b, p, false); }
+  void move(engine::Vector2 p) {
+    auto e = std::make_unique<engine::InputEventMouseMotion>();
+    e->button_mask = engine::mouse_button_bit(engine::kMouseButtonLeft);
+    e->position = p;
+    driver->input().push_event(std::move(e));
+    frames(1);
+  }
+  void mouse(int b, engine::Vector2 p) {
+    press(b, p);
+    release(b, p);
   }
   void key(const char* name, KeyModifiers mods = {}) {
     input().key_tap(name, mods);
@@ -360,6 +372,31 @@ TEST_F(ZivazidEditorScreenTest, MouseSetsThePlayheadOnTheGridAndRightClicksAddOn
   EXPECT_TRUE(lane->notes.empty());
   key("Z", kCtrl);
   EXPECT_EQ(lane->notes.size(), 1u);
+}
+
+TEST_F(ZivazidEditorScreenTest, DraggingSelectedNotesMovesThemTogetherAcrossLanesInOneEdit) {
+  ASSERT_TRUE(open_song());
+  frames(2);
+  const auto data = editor->get_data();
+  data->add_note(ZivazidCell::L_BL, 1.0);
+  data->add_note(ZivazidCell::L_TL, 2.0);
+  frames(1);
+  const auto centre = [&](Cell c) {
+    return editor->get_lanes()[c]->notes.begin()->second->get_global_rect().get_center();
+  };
+  const engine::Vector2 a = centre(ZivazidCell::L_BL), b = centre(ZivazidCell::L_TL);
+  mouse(engine::kMouseButtonLeft, b);  // selects the note; Ctrl adds the other
+  press(engine::kMouseButtonLeft, a, true);
+  // One lane down (36 px) and one beat (60 px = 0.5 s) later.
+  for (float step : {0.5f, 1.0f}) move(a + engine::Vector2(60, 36) * step);
+  release(engine::kMouseButtonLeft, a + engine::Vector2(60, 36));
+  EXPECT_EQ(notes(), (std::vector<std::pair<Cell, double>>{{ZivazidCell::L_BR, 1.5},
+                                                           {ZivazidCell::L_TR, 2.5}}));
+  EXPECT_EQ(editor->get_lanes()[ZivazidCell::L_BR]->notes.size(), 1u);
+  EXPECT_TRUE(editor->get_lanes()[ZivazidCell::L_BL]->notes.empty());
+  key("Z", kCtrl);  // one edit
+  EXPECT_EQ(notes(), (std::vector<std::pair<Cell, double>>{{ZivazidCell::L_BL, 1.0},
+                                                           {ZivazidCell::L_TL, 2.0}}));
 }
 
 TEST_F(ZivazidEditorScreenTest, LanesShowEveryNoteOfAChartAtItsExactTimeAndFollowZoom) {
