@@ -18,9 +18,12 @@
 #include "engine/io/paths.h"
 #include "engine/render/render_device.h"
 #include "engine/scene2d/app_driver.h"
+#include "engine/scene2d/app_window.h"
 #include "engine/testing/monkey.h"
 #include "engine/testing/scenario_runner.h"
 #include "engine/ui/demo_screen.h"
+#include "game/g_zivazid/editor/zivazid_editor.h"
+#include "game/g_zivazid/editor/zivazid_editor_steps.h"
 #include "global/app_name.h"
 #include "global/services/global_services.h"
 #include "resources/skins/cards/card_skin_test.h"
@@ -33,6 +36,7 @@ struct Options {
   std::string scenario;
   bool monkey = false;
   bool demo = false;
+  bool chart_editor = false;
   std::optional<std::string> card_skins;
   uint64_t monkey_seed = 1;
   std::optional<uint64_t> seed;
@@ -48,6 +52,7 @@ constexpr const char* kOptions[] = {
     "  --user-dir DIR     keep the user's data (settings, records, saves) in DIR",
     "  --seed N           fix the random seed",
     "  --demo             open the controls demo instead of the app",
+    "  --chart-editor     open the rhythm game's chart editor (a developer tool)",
     "  --card-skins NAME  show every card of the card skin NAME (classic, bold) and select it",
     "  --scenario FILE    run the scenario FILE headless; the exit code tells the result",
     "  --monkey SEED      send seeded random taps, drags, keys and back presses (headless)",
@@ -119,6 +124,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.card_skins = v;
     } else if (a == "--demo") {
       o.demo = true;
+    } else if (a == "--chart-editor") {
+      o.chart_editor = true;
     } else if (a == "--size") {
       // The headless frame's pixels (the monkey draws small frames to run fast).
       const char* v = value(nullptr);
@@ -212,12 +219,17 @@ int main(int argc, char** argv) {
       engine::RenderDevice* dev = driver.device();
       return dev ? dev->screenshot() : engine::Image();
     };
-    if (opt.demo)
+    if (opt.demo) {
       driver.tree().add_scene(engine::make_demo_screen());  // the controls on their own
-    else if (opt.card_skins)
+    } else if (opt.chart_editor) {
+      app::register_zivazid_editor_scenario_steps();
+      driver.tree().add_scene(std::make_unique<app::ZivazidEditor>());
+      if (engine::AppWindow* window = driver.window()) window->maximize();
+    } else if (opt.card_skins) {
       driver.tree().add_scene(app::CardSkinTest::make(*opt.card_skins));
-    else
+    } else {
       app::Page::open_first_page(driver.tree(), app::FIRST_PAGE);
+    }
     if (!opt.scenario.empty() || opt.monkey) {
       ctx.tree = &driver.tree();
       ctx.screenshot = [&driver](const std::string& path) {
