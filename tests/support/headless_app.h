@@ -4,6 +4,7 @@
 // app configuration, the app's scenes and every global service, and the toast layer. It steps
 // frames, waits for a change of page to end and taps controls. No test framework here: the
 // benchmarks use it as well.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ struct HeadlessAppOptions {
   // A toast layer (the global services bring their own).
   bool toasts = true;
   const char* locale = "en";
+  // The app's random seed: fixed, so a test sees the same deals, fields and draws on every run
+  // (the scenarios' seed).
+  uint64_t seed = 20261231;
   // Runs after the platform reset and the configuration load, before the services start: a
   // test's channel (build flags, plugins, configuration) is set here.
   std::function<void()> before_services = nullptr;
@@ -66,7 +70,7 @@ class HeadlessApp {
       _ok = driver->init();
     }
     if (!_ok) return;
-    if (options.services) app::create_global_services(tree());
+    if (options.services) app::create_global_services(tree(), options.seed);
     if (options.toasts) {
       toasts = app::ToastManager::instance();
       if (!toasts) toasts = root()->add_new_child<app::ToastManager>();
