@@ -149,8 +149,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::run_picked(data, size,
-                   {fuzz_pasted, fuzz_stored, fuzz_resource, fuzz_config, fuzz_card_preset,
-                    fuzz_cs_level});
+  fuzz::run_picked(
+      data, size,
+      {fuzz_pasted, fuzz_stored, fuzz_resource, fuzz_config, fuzz_card_preset, fuzz_cs_level});
   return 0;
 }
