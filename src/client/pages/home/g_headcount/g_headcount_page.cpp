@@ -12,16 +12,13 @@ using State = Game::State;
 
 namespace {
 
-constexpr float kInfoTop = 120;
-constexpr float kInfoHeight = 56;
-constexpr float kSide = 24;
 constexpr float kPanelWidth = 600;
 constexpr float kPanelTop = 232;  // below the centre: under the house
 constexpr float kKeyHeight = 62;
 
 }  // namespace
 
-GHeadcountPage::GHeadcountPage() : GamePage("GHeadcountPage", PATH) {
+GHeadcountPage::GHeadcountPage() : ScoreGamePage("GHeadcountPage", PATH) {
   game_info = find_game_info(GAME_NAME);
 
   _game = add_new_child<GHeadcount>();
@@ -30,15 +27,6 @@ GHeadcountPage::GHeadcountPage() : GamePage("GHeadcountPage", PATH) {
   move_child(_game, 0);
   if (RandomManager* random = RandomManager::instance())
     _game->set_random(&random->stream(GAME_NAME));
-
-  auto* info = _add_info_bar(kInfoTop, kInfoHeight, kSide);
-  _captions.push_back(
-      _add_info_label(info, "ScoreCaption", ":SCORE", gui_style::CAPTION_FONT_SIZE));
-  _score_label = _add_info_label(info, "ScoreLabel", "0", gui_style::TITLE_FONT_SIZE);
-  _add_info_spacer(info);
-  _captions.push_back(
-      _add_info_label(info, "BestCaption", ":HIGHSCORE", gui_style::CAPTION_FONT_SIZE));
-  _best_label = _add_info_label(info, "BestLabel", "0", gui_style::TITLE_FONT_SIZE);
 
   // The street and its people are the game's content: pausable like the game.
   _stage = add_new_child<HeadcountStage>();
@@ -99,10 +87,8 @@ GHeadcountPage::~GHeadcountPage() {
 void GHeadcountPage::_ready() {
   GamePage::_ready();
   if (!is_set_up()) return;
-  _game->score_updated.connect(this,
-                               [this](int64_t s) { _score_label->set_text(std::to_string(s)); });
-  _game->highscore_updated.connect(this,
-                                   [this](int64_t s) { _best_label->set_text(std::to_string(s)); });
+  _game->score_updated.connect(this, [this](int64_t s) { show_score(double(s)); });
+  _game->highscore_updated.connect(this, [this](int64_t s) { show_highscore(double(s)); });
   _game->spawn_completed.connect(this, [this] {
     _entry.clear();
     _show_entry();
@@ -148,13 +134,9 @@ void GHeadcountPage::_on_game_state_changed(State from, State to) {
 }
 
 void GHeadcountPage::apply_palette(const engine::Ref<Palette>& palette) {
-  GamePage::apply_palette(palette);
+  ScoreGamePage::apply_palette(palette);
   if (!palette) return;
-  for (engine::Label* l : {_score_label, _best_label, _entry_label})
-    l->add_theme_color_override("font_color", palette->text_color);
-  for (engine::Label* l : _captions)
-    l->add_theme_color_override("font_color",
-                                Palette::modulate_against(palette->text_color, 0.35f));
+  _entry_label->add_theme_color_override("font_color", palette->text_color);
   _panel_style->set_bg_color(Palette::modulate_against(palette->background_color, 0.12f));
   _key_style->set_bg_color(palette->color_1);
   _key_pressed_style->set_bg_color(Palette::modulate_against(palette->color_1));

@@ -3,7 +3,7 @@
 // and a keypad of ten digits, backspace and confirm) shown when a wave has stopped moving.
 #include "client/pages/home/g_headcount/headcount_config_overlay.h"
 #include "client/pages/home/g_headcount/headcount_end_game_overlay.h"
-#include "client/pages/templates/game_page.h"
+#include "client/pages/templates/score_game_page.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/grid_container.h"
@@ -15,7 +15,7 @@
 
 namespace app {
 
-class GHeadcountPage : public GamePage {
+class GHeadcountPage : public ScoreGamePage {
  public:
   static constexpr const char* PATH = "client/pages/home/g_headcount/g_headcount_page";
   static constexpr const char* GAME_NAME = "g_headcount";
@@ -28,8 +28,6 @@ class GHeadcountPage : public GamePage {
   HeadcountStage* _stage = nullptr;
   HeadcountConfigOverlay* _headcount_config_overlay = nullptr;
   HeadcountEndGameOverlay* _headcount_endgame_overlay = nullptr;
-  engine::Label* _score_label = nullptr;
-  engine::Label* _best_label = nullptr;
   engine::PanelContainer* _answer_panel = nullptr;
   engine::Label* _entry_label = nullptr;
   engine::Button* _digit_buttons[10] = {};
@@ -50,7 +48,6 @@ class GHeadcountPage : public GamePage {
  private:
   void _show_entry();
 
-  std::vector<engine::Label*> _captions;
   std::vector<engine::Button*> _keys;
   engine::Ref<engine::StyleBoxFlat> _panel_style;
   engine::Ref<engine::StyleBoxFlat> _key_style;

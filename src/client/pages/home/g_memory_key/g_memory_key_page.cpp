@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "global/gui/gui_style.h"
 #include "global/services/palettes/palette.h"
 #include "global/services/random_manager.h"
 
@@ -12,15 +11,13 @@ using engine::Dictionary;
 
 namespace {
 
-constexpr float kInfoTop = 120;
-constexpr float kInfoHeight = 56;
 constexpr float kSide = 24;
 constexpr float kKeysTop = 340;
 constexpr float kMarksGap = 48;
 
 }  // namespace
 
-GMemoryKeyPage::GMemoryKeyPage() : GamePage("GMemoryKeyPage", PATH) {
+GMemoryKeyPage::GMemoryKeyPage() : ScoreGamePage("GMemoryKeyPage", PATH) {
   game_info = find_game_info(GAME_NAME);
 
   _game = add_new_child<GMemoryKey>();
@@ -29,15 +26,6 @@ GMemoryKeyPage::GMemoryKeyPage() : GamePage("GMemoryKeyPage", PATH) {
   move_child(_game, 0);
   if (RandomManager* random = RandomManager::instance())
     _game->set_random(&random->stream(GAME_NAME));
-
-  auto* info = _add_info_bar(kInfoTop, kInfoHeight, kSide);
-  _captions.push_back(
-      _add_info_label(info, "ScoreCaption", ":SCORE", gui_style::CAPTION_FONT_SIZE));
-  _score_label = _add_info_label(info, "ScoreLabel", "0", gui_style::TITLE_FONT_SIZE);
-  _add_info_spacer(info);
-  _captions.push_back(
-      _add_info_label(info, "BestCaption", ":HIGHSCORE", gui_style::CAPTION_FONT_SIZE));
-  _best_label = _add_info_label(info, "BestLabel", "0", gui_style::TITLE_FONT_SIZE);
 
   // The keys and the marks are the game's content: pausable like the game, so a pause stops
   // the flashes.
@@ -71,10 +59,8 @@ GMemoryKeyPage::~GMemoryKeyPage() {
 void GMemoryKeyPage::_ready() {
   GamePage::_ready();
   if (!is_set_up()) return;
-  _game->score_updated.connect(this,
-                               [this](int64_t s) { _score_label->set_text(std::to_string(s)); });
-  _game->highscore_updated.connect(this,
-                                   [this](int64_t s) { _best_label->set_text(std::to_string(s)); });
+  _game->score_updated.connect(this, [this](int64_t s) { show_score(double(s)); });
+  _game->highscore_updated.connect(this, [this](int64_t s) { show_highscore(double(s)); });
 }
 
 engine::Task<> GMemoryKeyPage::_on_starting(Dictionary data) {
@@ -93,13 +79,8 @@ engine::Task<> GMemoryKeyPage::_on_starting(Dictionary data) {
 }
 
 void GMemoryKeyPage::apply_palette(const engine::Ref<Palette>& palette) {
-  GamePage::apply_palette(palette);
+  ScoreGamePage::apply_palette(palette);
   if (!palette) return;
-  for (engine::Label* l : {_score_label, _best_label})
-    l->add_theme_color_override("font_color", palette->text_color);
-  for (engine::Label* l : _captions)
-    l->add_theme_color_override("font_color",
-                                Palette::modulate_against(palette->text_color, 0.35f));
 }
 
 }  // namespace app

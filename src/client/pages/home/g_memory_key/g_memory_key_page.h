@@ -3,7 +3,7 @@
 // difficulty and centred, with the row of the sequence's marks below them.
 #include "client/pages/home/g_memory_key/mk_config_overlay.h"
 #include "client/pages/home/g_memory_key/mk_end_game_overlay.h"
-#include "client/pages/templates/game_page.h"
+#include "client/pages/templates/score_game_page.h"
 #include "engine/ui/flow_container.h"
 #include "engine/ui/grid_container.h"
 #include "engine/ui/label.h"
@@ -11,7 +11,7 @@
 
 namespace app {
 
-class GMemoryKeyPage : public GamePage {
+class GMemoryKeyPage : public ScoreGamePage {
  public:
   static constexpr const char* PATH = "client/pages/home/g_memory_key/g_memory_key_page";
   static constexpr const char* GAME_NAME = "g_memory_key";
@@ -28,8 +28,6 @@ class GMemoryKeyPage : public GamePage {
   engine::HFlowContainer* _indicators = nullptr;
   MKConfigOverlay* _mk_config_overlay = nullptr;
   MKEndGameOverlay* _mk_endgame_overlay = nullptr;
-  engine::Label* _score_label = nullptr;
-  engine::Label* _best_label = nullptr;
 
   void _ready() override;
   void apply_palette(const engine::Ref<Palette>& palette) override;
@@ -38,7 +36,6 @@ class GMemoryKeyPage : public GamePage {
   engine::Task<> _on_starting(engine::Dictionary data) override;
 
  private:
-  std::vector<engine::Label*> _captions;
 };
 
 }  // namespace app

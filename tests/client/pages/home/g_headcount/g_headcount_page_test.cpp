@@ -89,11 +89,11 @@ TEST_F(GHeadcountPageTest, AWrongAnswerEndsAndTheBestLabelWaitsForTheNextStart) 
   EXPECT_EQ(end->_score_label->get_text(), "Score: " + std::to_string(score));
   EXPECT_EQ(end->_highscore_label->get_text(), "Best: 0");
   EXPECT_TRUE(end->_revive_button->is_visible());
-  EXPECT_EQ(page()->_best_label->get_text(), "0");
+  EXPECT_EQ(page()->_highscore_label->get_text(), "0");
   tap(end->_restart_button);
   seconds(1.0);
   start(Difficulty::HARD);
-  EXPECT_EQ(page()->_best_label->get_text(), std::to_string(score));
+  EXPECT_EQ(page()->_highscore_label->get_text(), std::to_string(score));
   EXPECT_EQ(page()->_score_label->get_text(), "0");
 }
 
