@@ -108,7 +108,8 @@ GBouncePage::GBouncePage() : ScoreGamePage("GBouncePage", PATH, kInfoTop) {
 
   _bounce_config_overlay = add_new_child<BounceConfigOverlay>();
   _config_overlay = _bounce_config_overlay;
-  _bounce_endgame_overlay = add_new_child<BounceEndGameOverlay>();
+  _bounce_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "BounceEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _bounce_endgame_overlay;
 }
 

@@ -58,7 +58,8 @@ GColorSwitchPage::GColorSwitchPage() : ScoreGamePage("GColorSwitchPage", PATH, k
 
   _cs_config_overlay = add_new_child<CsConfigOverlay>();
   _config_overlay = _cs_config_overlay;
-  _cs_endgame_overlay = add_new_child<CsEndGameOverlay>();
+  _cs_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "CsEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _cs_endgame_overlay;
 }
 

@@ -25,7 +25,8 @@ GDinoPage::GDinoPage() : ScoreGamePage("GDinoPage", PATH) {
 
   _input_controller = add_new_child<DinoInputController>();
 
-  _dino_endgame_overlay = add_new_child<DinoEndGameOverlay>();
+  _dino_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "DinoEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _dino_endgame_overlay;
 }
 

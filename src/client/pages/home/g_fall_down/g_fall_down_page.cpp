@@ -28,7 +28,8 @@ GFallDownPage::GFallDownPage() : ScoreGamePage("GFallDownPage", PATH) {
 
   _fd_config_overlay = add_new_child<FdConfigOverlay>();
   _config_overlay = _fd_config_overlay;
-  _fd_endgame_overlay = add_new_child<FdEndGameOverlay>();
+  _fd_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "FdEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _fd_endgame_overlay;
 }
 

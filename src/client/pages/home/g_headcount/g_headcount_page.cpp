@@ -76,7 +76,8 @@ GHeadcountPage::GHeadcountPage() : ScoreGamePage("GHeadcountPage", PATH) {
 
   _headcount_config_overlay = add_new_child<HeadcountConfigOverlay>();
   _config_overlay = _headcount_config_overlay;
-  _headcount_endgame_overlay = add_new_child<HeadcountEndGameOverlay>();
+  _headcount_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "HeadcountEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _headcount_endgame_overlay;
 }
 

@@ -48,7 +48,8 @@ GMemoryKeyPage::GMemoryKeyPage() : ScoreGamePage("GMemoryKeyPage", PATH) {
 
   _mk_config_overlay = add_new_child<MKConfigOverlay>();
   _config_overlay = _mk_config_overlay;
-  _mk_endgame_overlay = add_new_child<MKEndGameOverlay>();
+  _mk_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "MKEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _mk_endgame_overlay;
 }
 

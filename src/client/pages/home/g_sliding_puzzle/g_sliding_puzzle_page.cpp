@@ -127,7 +127,8 @@ GSlidingPuzzlePage::GSlidingPuzzlePage() : GamePage("GSlidingPuzzlePage", PATH) 
 
   _sp_config_overlay = add_new_child<SpConfigOverlay>();
   _config_overlay = _sp_config_overlay;
-  _sp_endgame_overlay = add_new_child<SpEndGameOverlay>();
+  _sp_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "SpEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _sp_endgame_overlay;
 }
 

@@ -90,7 +90,8 @@ GSnakePage::GSnakePage() : GamePage("GSnakePage", PATH) {
 
   _snake_config_overlay = add_new_child<GSnakeConfigOverlay>();
   _config_overlay = _snake_config_overlay;
-  _snake_endgame_overlay = add_new_child<GSnakeEndGameOverlay>();
+  _snake_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "GSnakeEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _snake_endgame_overlay;
 }
 

@@ -149,7 +149,8 @@ GTetrisPage::GTetrisPage() : GamePage("GTetrisPage", PATH) {
 
   _tetris_config_overlay = add_new_child<TetrisConfigOverlay>();
   _config_overlay = _tetris_config_overlay;
-  _tetris_endgame_overlay = add_new_child<TetrisEndGameOverlay>();
+  _tetris_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "TetrisEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _tetris_endgame_overlay;
 }
 

@@ -77,7 +77,8 @@ GZumaPage::GZumaPage() : ScoreGamePage("GZumaPage", PATH, kInfoTop) {
   _zuma_config_overlay = add_new_child<ZumaConfigOverlay>();
   _zuma_config_overlay->game_info = game_info;
   _config_overlay = _zuma_config_overlay;
-  _zuma_endgame_overlay = add_new_child<ZumaEndGameOverlay>();
+  _zuma_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "ZumaEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _zuma_endgame_overlay;
 }
 

@@ -72,7 +72,8 @@ GStorageFrenzyPage::GStorageFrenzyPage() : GamePage("GStorageFrenzyPage", PATH) 
 
   _sf_config_overlay = add_new_child<SfConfigOverlay>();
   _config_overlay = _sf_config_overlay;
-  _sf_endgame_overlay = add_new_child<SfEndGameOverlay>();
+  _sf_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "SfEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _sf_endgame_overlay;
 }
 
