@@ -101,7 +101,7 @@ G2048Page::G2048Page() : GamePage("G2048Page", PATH) {
   _undo_button->add_theme_font_size_override("font_size", gui_style::TITLE_FONT_SIZE);
   _undo_button->set_disabled(true);
 
-  _endgame_overlay = add_new_child<G2048EndGameOverlay>();
+  _endgame_overlay = add_new_child<ScoreEndGameOverlay>("G2048EndGameOverlay");
 }
 
 G2048Page::~G2048Page() {

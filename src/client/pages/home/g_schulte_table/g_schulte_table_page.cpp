@@ -53,7 +53,7 @@ GSchulteTablePage::GSchulteTablePage() : GamePage("GSchulteTablePage", PATH) {
 
   _schulte_config_overlay = add_new_child<SchulteTableConfigOverlay>();
   _config_overlay = _schulte_config_overlay;
-  _schulte_endgame_overlay = add_new_child<SchulteTableEndGameOverlay>();
+  _schulte_endgame_overlay = add_new_child<ScoreEndGameOverlay>("SchulteTableEndGameOverlay");
   _endgame_overlay = _schulte_endgame_overlay;
 }
 
