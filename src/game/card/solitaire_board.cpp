@@ -63,6 +63,19 @@ CardHolder* SolitaireBoard::holder_of(solitaire::TargetKind kind, int index) con
   return nullptr;
 }
 
+void SolitaireBoard::_end_with(solitaire::State state) {
+  switch (state) {
+    case solitaire::State::WON:
+      completed.emit(get_score());
+      break;
+    case solitaire::State::LOST:
+      lost.emit(get_score());
+      break;
+    case solitaire::State::GOES_ON:
+      break;
+  }
+}
+
 bool SolitaireBoard::covers_face_down(const CardHolder* from, const Card* card) {
   if (!from) return false;
   const std::vector<Card*> all = from->get_cards();

@@ -138,6 +138,8 @@ class SolitaireBoard : public engine::Control {
   void _queue_end_test();
   // The game's end test: sends `completed` or `lost` when the game is over.
   virtual void _end_test() {}
+  // Sends `completed` for a won table and `lost` for a lost one, with the score.
+  void _end_with(solitaire::State state);
   // The rules' best move for a run (bottom first) lifted from `from`; none by default.
   virtual solitaire::Move _best_move(std::span<const card::CardId> run,
                                      const CardHolder* from) const {

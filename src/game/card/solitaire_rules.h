@@ -1,7 +1,8 @@
 #pragma once
 // The rules the three solitaires share, without nodes: the final score's time bonus, the coin
 // reward, when a record is raised, the time text, which cards of a column are enabled, the
-// choice of a drop target by overlap, and the move a game's rules propose for a tapped run.
+// choice of a drop target by overlap, the move a game's rules propose for a tapped run, and the
+// state of a table.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -72,5 +73,8 @@ struct Move {
   int score = 0;
   explicit operator bool() const { return kind != TargetKind::NONE; }
 };
+
+// A table goes on, is won, or is lost (no move is left).
+enum class State { GOES_ON, WON, LOST };
 
 }  // namespace app::solitaire

@@ -276,16 +276,7 @@ engine::Task<> FCSBoard::_auto_moves_async() {
 }
 
 void FCSBoard::_end_test() {
-  switch (freecell::check_state(table())) {
-    case freecell::State::WON:
-      completed.emit(get_score());
-      break;
-    case freecell::State::LOST:
-      lost.emit(get_score());
-      break;
-    case freecell::State::GOES_ON:
-      break;
-  }
+  _end_with(freecell::check_state(table()));
 }
 
 void FCSBoard::undo() {

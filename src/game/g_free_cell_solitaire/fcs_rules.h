@@ -81,7 +81,7 @@ struct Source {
 };
 Source find_auto_move(const Table& t);
 
-enum class State { GOES_ON, WON, LOST };
+using solitaire::State;
 State check_state(const Table& t);
 
 // A column, a foundation (pile) or a cell.

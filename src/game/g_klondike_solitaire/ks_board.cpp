@@ -216,16 +216,7 @@ engine::Task<> KSBoard::_record_async(std::unique_ptr<SolitaireMove> move) {
 }
 
 void KSBoard::_end_test() {
-  switch (klondike::check_state(table())) {
-    case klondike::State::WON:
-      completed.emit(get_score());
-      break;
-    case klondike::State::LOST:
-      lost.emit(get_score());
-      break;
-    case klondike::State::GOES_ON:
-      break;
-  }
+  _end_with(klondike::check_state(table()));
 }
 
 void KSBoard::draw() {

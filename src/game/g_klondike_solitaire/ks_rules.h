@@ -86,7 +86,7 @@ struct Hint {
 // The best column move; else the waste top when a column takes it; else a draw.
 Hint find_hint(const Table& t);
 
-enum class State { GOES_ON, WON, LOST };
+using solitaire::State;
 State check_state(const Table& t);
 
 }  // namespace app::klondike
