@@ -59,10 +59,7 @@ GSudokuPage::GSudokuPage() : TimedGamePage("GSudokuPage", PATH) {
   _button_pressed = gui_style::rounded(Palette::modulate_against(defaults.color_3), 16, 6);
   _button_on = gui_style::rounded(defaults.color_2, 16, 6);
 
-  _game = add_new_child<GSudoku>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GSudoku>();
 
   // The clock at the left, the best at the right; Sudoku has no challenge, so no time bar.
   _info_bar = _add_info_bar(kInfoTop, kInfoHeight, kSide);
