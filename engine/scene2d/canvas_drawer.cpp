@@ -286,15 +286,23 @@ void CanvasDrawer::_render() {
     const bool layer_same = layer_end == 0 || (_layer.valid && layer_sig == _layer_signature);
     _match(layer_end, out);
 
-    // The last frame as drawn: the software device's own frame keeps it, others draw into a
-    // picture of it and copy that out.
-    const bool frame_kept = _device->backend() == RenderBackend::kSoftware;
-    bool have_frame = frame_kept ? _frame_begun + 1 == _device->frames_begun()
-                                 : _prepare_picture(_frame) && _frame.valid;
-    if (!frame_kept && _frame.texture) _target = _frame.texture;
-    partial = have_frame && !_whole_next && layer_same && (layer_end > 0) == _frame_layer &&
-              out == _frame_size && canvas_xform == _frame_canvas && clear == _frame_clear &&
-              _frame_device == _device->id() && _find_dirty(layer_end, out);
+    const bool small = !_whole_next && layer_same && (layer_end > 0) == _frame_layer &&
+                       out == _frame_size && canvas_xform == _frame_canvas &&
+                       clear == _frame_clear && _frame_device == _device->id() &&
+                       _find_dirty(layer_end, out);
+    // The last frame as drawn: the software device's own frame keeps it; others draw into a
+    // picture of it and copy that out. A large change is drawn straight to the screen (the
+    // copy would cost a screen more); the next small one then draws whole into the picture.
+    bool have_frame = false;
+    if (_device->backend() == RenderBackend::kSoftware) {
+      have_frame = _frame_begun + 1 == _device->frames_begun();
+    } else if (small) {
+      have_frame = _prepare_picture(_frame) && _frame.valid;
+      _target = _frame.texture;
+    } else {
+      _frame.valid = false;
+    }
+    partial = small && have_frame;
     if (_target) {
       SDL_SetRenderTarget(r, _target);
       SDL_RenderSetClipRect(r, nullptr);
