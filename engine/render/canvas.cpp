@@ -62,6 +62,16 @@ Rect2 normalized(const Rect2& r) {
   return o;
 }
 
+bool is_convex(std::span<const Vector2> p) {
+  const size_t n = p.size();
+  const float s = signed_area(p) >= 0 ? 1.0f : -1.0f;
+  for (size_t i = 0; i < n; ++i) {
+    Vector2 a = p[i], b = p[(i + 1) % n], c = p[(i + 2) % n];
+    if ((b - a).cross(c - b) * s < -1e-6f) return false;
+  }
+  return true;
+}
+
 bool point_in_triangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
   float d1 = (b - a).cross(p - a), d2 = (c - b).cross(p - b), d3 = (a - c).cross(p - c);
   bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
@@ -686,12 +696,7 @@ void Canvas::_triangulate(std::span<const Vector2> p, std::vector<int>& out) {
   int n = int(p.size());
   if (n < 3) return;
   float s = signed_area(p) >= 0 ? 1.0f : -1.0f;
-  bool convex = true;
-  for (int i = 0; i < n && convex; ++i) {
-    Vector2 a = p[i], b = p[(i + 1) % n], c = p[(i + 2) % n];
-    if ((b - a).cross(c - b) * s < -1e-6f) convex = false;
-  }
-  if (convex) {
+  if (is_convex(p)) {
     out.push_back(0);
     out.push_back(1);
     out.push_back(n - 1);
@@ -742,6 +747,10 @@ void Canvas::_fill_polygon(std::span<const Vector2> points, std::span<const Colo
   int n = int(points.size());
   if (n < 3 || colors.empty()) return;
   bool has_uv = texture && uvs.size() >= points.size();
+  if (!texture && colors.size() == 1 && _device.is_software() && is_convex(points)) {
+    fill_convex(points, colors[0], aa ? 1.0f : 0.0f);  // exact rows, not SDL's triangles
+    return;
+  }
   _triangulate(points, _tri);
   if (_tri.empty()) return;
   auto col = [&](int i) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "engine/render/canvas.h"
 #include "engine/render/render_fixture.h"
@@ -87,26 +89,57 @@ TEST_F(RasterTest, RoundedBoxesHaveNoSeamsInsideOrAtTheirBorder) {
   }
 }
 
-TEST_F(RasterTest, PiesAndAxisAlignedShapesStayExact) {
-  // A half disc and a rect rotated by a whole turn land where their plain versions do.
-  canvas().draw_pie({40.3f, 40.6f}, 30, 0, float(kPi), kHalfWhite);
-  {
-    Canvas::Scope s(canvas());
-    canvas().transform_by(Transform2D::make({80, 80}, float(kTau), {1, 1}));
-    canvas().draw_rect(Rect2(0, 0, 40, 40), kHalfWhite);
+TEST_F(RasterTest, PiesPolygonsAndTurnedRectsFillEachInsidePixelOnce) {
+  // Each shape knows which pixel centres lie well inside it.
+  struct Case {
+    const char* name;
+    std::function<void(Canvas&)> draw;
+    std::function<bool(Vector2)> inside;
+  };
+  const Vector2 o{64.3f, 64.6f};
+  // Eighteen sides from the top: two of its strips form an axis-aligned rectangle.
+  std::vector<Vector2> polygon;
+  for (int i = 0; i < 18; ++i) {
+    float a = float(-kPi / 2 + kTau * i / 18);
+    polygon.push_back(Vector2{64.58f, 64.02f} + Vector2{std::cos(a), std::sin(a)} * 16.0f);
   }
-  Image img = shot();
-  int wrong = 0;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      const int v = img.pixel_ptr(x, y)[0];
-      Vector2 d = Vector2{x + 0.5f, y + 0.5f} - Vector2{40.3f, 40.6f};
-      bool in_pie = d.y > 1.5f && d.length() < 28.5f;
-      bool in_rect = x >= 81 && x < 119 && y >= 81 && y < 119;
-      if (in_pie || in_rect) wrong += std::abs(v - 128) > 4;
-      wrong += v > 132;
-    }
-  EXPECT_EQ(wrong, 0);
+  const Case cases[] = {
+      {"half disc", [&](Canvas& c) { c.draw_pie(o, 40, 0, float(kPi), kHalfWhite); },
+       [&](Vector2 p) { return p.y > o.y + 1.5f && (p - o).length() < 38.5f; }},
+      {"polygon", [&](Canvas& c) { c.draw_colored_polygon(polygon, kHalfWhite); },
+       [&](Vector2 p) {
+         return (p - Vector2{64.58f, 64.02f}).length() < 14.0f;
+       }},
+      {"antialiased polygon",
+       [&](Canvas& c) { c.draw_colored_polygon(polygon, kHalfWhite, {}, nullptr, true); },
+       [&](Vector2 p) {
+         return (p - Vector2{64.58f, 64.02f}).length() < 14.0f;
+       }},
+      {"rect turned by a half and a whole turn",
+       [&](Canvas& c) {
+         for (float turn : {float(kPi), float(kTau)}) {
+           Canvas::Scope s(c);
+           c.transform_by(Transform2D::make({64, turn > 4 ? 70.0f : 50.0f}, turn, {1, 1}));
+           c.draw_rect(Rect2(-40, -8, 80, 16), kHalfWhite);
+         }
+       },
+       [&](Vector2 p) {
+         return std::abs(p.x - 64) < 38 && (std::abs(p.y - 50) < 6 || std::abs(p.y - 70) < 6);
+       }},
+  };
+  for (const Case& c : cases) {
+    device->begin_frame(colors::kBlack);
+    c.draw(canvas());
+    Image img = shot();
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const int v = img.pixel_ptr(x, y)[0];
+        if (c.inside({x + 0.5f, y + 0.5f})) wrong += std::abs(v - 128) > 4;
+        wrong += v > 132;
+      }
+    EXPECT_EQ(wrong, 0) << c.name;
+  }
 }
 
 // Four quadrants: red, green over blue, white.
