@@ -902,9 +902,20 @@ void Canvas::_textured_quad(Texture* texture, const Vector2 pos[4], const Vector
         uv[0].y == uv[1].y && uv[1].x == uv[2].x && uv[2].y == uv[3].y && uv[3].x == uv[0].x;
     const bool v_first =
         uv[0].x == uv[1].x && uv[1].y == uv[2].y && uv[2].x == uv[3].x && uv[3].y == uv[0].y;
+    const bool transposed = rows ? !u_first : !v_first;
     if ((rows || cols) && (u_first || v_first) &&
-        _software_copy(texture, s[0], s[2], uv[0], uv[2], c, rows ? !u_first : !v_first))
+        _software_copy(texture, s[0], s[2], uv[0], uv[2], c, transposed))
       return;
+    if ((rows || cols) && transposed) {
+      // Not texel-exact, so no blit: four triangles about the centre, no pair of which SDL
+      // takes for a rectangle.
+      int b = _prepare(texture, 5, 12);
+      if (b < 0) return;
+      for (int i = 0; i < 4; ++i) _vertex(pos[i], c, uv[i]);
+      _vertex((pos[0] + pos[2]) * 0.5f, c, (uv[0] + uv[2]) * 0.5f);
+      for (int i = 0; i < 4; ++i) _index(b + i, b + (i + 1) % 4, b + 4);
+      return;
+    }
   }
   int b = _prepare(texture, 4, 6);
   if (b < 0) return;

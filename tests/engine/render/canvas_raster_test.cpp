@@ -155,9 +155,12 @@ TEST_F(RasterTest, SpritesTurnedByRightAnglesMatchTheTurnedPicture) {
   const Image src = quadrants();
   auto tex = Texture::create(src);
   tex->set_filter(TextureFilter::kNearest);
+  // `fractional`: texture coordinates off the texel grid (no blit); only the quadrants'
+  // insides are then compared.
   struct Case {
     int quarter_turns;
     unsigned flags;
+    bool fractional = false;
   } cases[] = {{1, 0},
                {2, 0},
                {3, 0},
@@ -166,14 +169,21 @@ TEST_F(RasterTest, SpritesTurnedByRightAnglesMatchTheTurnedPicture) {
                {0, kTextureTranspose},
                {1, kTextureTranspose},
                {2, kTextureFlipH | kTextureFlipV},
-               {-1, 0}};
+               {-1, 0},
+               {1, 0, true},
+               {3, 0, true}};
   for (const Case& c : cases) {
     device->begin_frame(colors::kBlack);
     const Vector2 center{40, 52};
     {
       Canvas::Scope s(canvas());
       canvas().transform_by(Transform2D::make(center, float(kPi / 2 * c.quarter_turns), {1, 1}));
-      canvas().draw_texture_rect(tex.get(), Rect2(-8, -8, 16, 16), false, colors::kWhite, c.flags);
+      if (c.fractional)
+        canvas().draw_texture_rect_uv(tex.get(), Rect2(-8, -8, 16, 16),
+                                      Rect2(0.001f, 0.001f, 0.998f, 0.998f));
+      else
+        canvas().draw_texture_rect(tex.get(), Rect2(-8, -8, 16, 16), false, colors::kWhite,
+                                   c.flags);
     }
     Image img = shot();
     int wrong = 0;
@@ -184,6 +194,10 @@ TEST_F(RasterTest, SpritesTurnedByRightAnglesMatchTheTurnedPicture) {
         // Back from the screen into the rect, then into the texture.
         const float dx = x + 0.5f - center.x, dy = y + 0.5f - center.y;
         const float lx = cs * dx + sn * dy + 8, ly = -sn * dx + cs * dy + 8;
+        auto near_seam = [](float v) {
+          return std::abs(v) < 1.5f || std::abs(v - 8) < 1.5f || std::abs(v - 16) < 1.5f;
+        };
+        if (c.fractional && (near_seam(lx) || near_seam(ly))) continue;
         int r = 0, g = 0, b = 0;
         if (lx > 0 && lx < 16 && ly > 0 && ly < 16) {
           int u = int(lx), v = int(ly);
