@@ -88,8 +88,13 @@ void convex_rows(std::span<const Vector2> q, int y_lo, int y_hi, std::vector<SDL
     if (q[i].y < q[top].y) top = i;
     if (q[i].y > q[bottom].y) bottom = i;
   }
-  const int ry0 = std::max(y_lo, int(std::ceil(q[top].y - 0.5f)));
-  const int ry1 = std::min(y_hi, int(std::ceil(q[bottom].y - 0.5f)));
+  // The first pixel whose centre is at or past v (kept in int range far off screen).
+  auto pixel = [](float v) {
+    constexpr float kFar = float(1 << 24);
+    return int(std::ceil(std::clamp(v, -kFar, kFar) - 0.5f));
+  };
+  const int ry0 = std::max(y_lo, pixel(q[top].y));
+  const int ry1 = std::min(y_hi, pixel(q[bottom].y));
   // Two chains from the top vertex to the bottom one, each walked forward only.
   struct Chain {
     int from, step;
@@ -107,8 +112,7 @@ void convex_rows(std::span<const Vector2> q, int y_lo, int y_hi, std::vector<SDL
   for (int y = ry0; y < ry1; ++y) {
     const float yc = float(y) + 0.5f;
     const float xa = x_at(chains[0], yc), xb = x_at(chains[1], yc);
-    const int x0 = int(std::ceil(std::min(xa, xb) - 0.5f));
-    const int x1 = int(std::ceil(std::max(xa, xb) - 0.5f));
+    const int x0 = pixel(std::min(xa, xb)), x1 = pixel(std::max(xa, xb));
     if (x1 <= x0) continue;
     SDL_Rect* last = out.empty() ? nullptr : &out.back();
     if (last && last->x == x0 && last->w == x1 - x0 && last->y + last->h == y)
@@ -384,8 +388,8 @@ void Canvas::_zigzag(int base, int n) {
 
 bool Canvas::_software_fill_convex(std::span<const Vector2> points, SDL_Color c) {
   // SDL's software triangle filler drops a triangle next to two that form an axis-aligned
-  // rectangle (wedge-shaped holes in circles and rounded boxes) and scans each triangle's
-  // bounding box; rows of rects are exact, share no edges and skip nothing.
+  // rectangle (wedge-shaped holes in circles and polygons) and scans each triangle's bounding
+  // box; rows of rects are exact, share no edges and skip nothing.
   if (!_device.is_software()) return false;
   if (_prepare(nullptr, 0, 0) < 0) return true;
   flush();
@@ -397,10 +401,13 @@ bool Canvas::_software_fill_convex(std::span<const Vector2> points, SDL_Color c)
   // triangles (borders, feathered rims) meet without gaps or overlaps.
   for (const Vector2& p : points) {
     Vector2 v = t.xform(p);
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) return true;  // broken outline: nothing
     screen.push_back({std::trunc(v.x), std::trunc(v.y)});
   }
   const State& s = _cur();
-  int y_lo = s.clipped ? s.clip.y : -(1 << 15), y_hi = s.clipped ? s.clip.y + s.clip.h : 1 << 15;
+  SDL_Rect view{0, 0, 0, 0};
+  SDL_RenderGetViewport(_device.sdl_renderer(), &view);
+  const int y_lo = s.clipped ? s.clip.y : 0, y_hi = s.clipped ? s.clip.y + s.clip.h : view.h;
   convex_rows(screen, y_lo, y_hi, rows);
   SDL_BlendMode bm = sdl_blend(s.blend);
   if (_device.rasterizes() && !rows.empty() && c.a > 0) {

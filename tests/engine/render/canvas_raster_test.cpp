@@ -142,6 +142,17 @@ TEST_F(RasterTest, PiesPolygonsAndTurnedRectsFillEachInsidePixelOnce) {
   }
 }
 
+TEST_F(RasterTest, FarOffOrBrokenOutlinesStayBounded) {
+  // A disc far larger than the frame fills it; one with a NaN centre draws nothing.
+  canvas().draw_circle({64, 64}, 1e7f, kHalfWhite);
+  canvas().draw_circle({std::nanf(""), 64}, 30, colors::kWhite);
+  Image img = shot();
+  int wrong = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) wrong += std::abs(img.pixel_ptr(x, y)[0] - 128) > 4;
+  EXPECT_EQ(wrong, 0);
+}
+
 // Four quadrants: red, green over blue, white.
 Image quadrants() {
   const Color q[4] = {Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1), Color(1, 1, 1)};
