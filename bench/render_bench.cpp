@@ -123,6 +123,47 @@ void BM_BusyFrameOffscreenGL(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFrameOffscreenGL)->Unit(benchmark::kMillisecond);
 
+// Filled shapes alone, as boards and buttons draw them: discs (plain and feathered), half
+// discs and rounded boxes, translucent.
+void BM_FilledShapesSoftware(benchmark::State& state) {
+  auto dev = RenderDevice::create_software(kWidth, kHeight);
+  if (!dev) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  auto box = make_ref<StyleBoxFlat>();
+  box->set_bg_color(Color(0.9f, 0.6f, 0.2f, 0.8f));
+  box->set_corner_radius_all(18);
+  auto draw = [&](Canvas& c) {
+    for (int i = 0; i < 120; ++i) {
+      Vector2 p{float((i * 97) % 640) + 40, float((i * 211) % 1200) + 40};
+      Color col = Color::from_hsv((i % 13) / 13.0f, 0.7f, 0.9f, 0.8f);
+      switch (i % 4) {
+        case 0:
+          c.draw_circle(p, 10.0f + (i % 7) * 8, col);
+          break;
+        case 1:
+          c.draw_circle(p, 10.0f + (i % 7) * 8, col, true, -1, true);
+          break;
+        case 2:
+          c.draw_pie(p, 30, 0, 3.0f, col);
+          break;
+        default:
+          box->draw(c, Rect2(p, {140, 64}));
+          break;
+      }
+    }
+  };
+  for (auto _ : state) {
+    dev->begin_frame(Color(0.1f, 0.1f, 0.15f));
+    draw(dev->canvas());
+    dev->end_frame();
+    dev->finish();
+  }
+  state.counters["batches"] = dev->stats().batches;
+}
+BENCHMARK(BM_FilledShapesSoftware)->Unit(benchmark::kMillisecond);
+
 std::vector<std::string> mixed_lines() {
   const char* parts[] = {"今天的挑战是",       "clear the board", "，在一分钟内",
                          "score 2048 points",  "！继续加油。",    "Tap to continue",

@@ -63,10 +63,64 @@ Rect2 normalized(const Rect2& r) {
   return o;
 }
 
+bool is_convex(std::span<const Vector2> p) {
+  const size_t n = p.size();
+  const float s = signed_area(p) >= 0 ? 1.0f : -1.0f;
+  for (size_t i = 0; i < n; ++i) {
+    Vector2 a = p[i], b = p[(i + 1) % n], c = p[(i + 2) % n];
+    if ((b - a).cross(c - b) * s < -1e-6f) return false;
+  }
+  return true;
+}
+
 bool point_in_triangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
   float d1 = (b - a).cross(p - a), d2 = (c - b).cross(p - b), d3 = (a - c).cross(p - c);
   bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
   return !(neg && pos);
+}
+
+// The pixels whose centres lie inside a convex outline (screen pixels), as rows; rows of the
+// same span merge into one rect. `y_lo`/`y_hi` bound the rows that may be visible.
+void convex_rows(std::span<const Vector2> q, int y_lo, int y_hi, std::vector<SDL_Rect>& out) {
+  out.clear();
+  const int n = int(q.size());
+  int top = 0, bottom = 0;
+  for (int i = 1; i < n; ++i) {
+    if (q[i].y < q[top].y) top = i;
+    if (q[i].y > q[bottom].y) bottom = i;
+  }
+  // The first pixel whose centre is at or past v (kept in int range far off screen).
+  auto pixel = [](float v) {
+    constexpr float kFar = float(1 << 24);
+    return int(std::ceil(std::clamp(v, -kFar, kFar) - 0.5f));
+  };
+  const int ry0 = std::max(y_lo, pixel(q[top].y));
+  const int ry1 = std::min(y_hi, pixel(q[bottom].y));
+  // Two chains from the top vertex to the bottom one, each walked forward only.
+  struct Chain {
+    int from, step;
+  } chains[2] = {{top, 1}, {top, n - 1}};
+  auto x_at = [&](Chain& c, float yc) {
+    int to = (c.from + c.step) % n;
+    while (c.from != bottom && q[to].y < yc) {
+      c.from = to;
+      to = (c.from + c.step) % n;
+    }
+    const Vector2 a = q[c.from], b = q[to];
+    const float dy = b.y - a.y;
+    return dy > 1e-6f ? a.x + (b.x - a.x) * ((yc - a.y) / dy) : std::max(a.x, b.x);
+  };
+  for (int y = ry0; y < ry1; ++y) {
+    const float yc = float(y) + 0.5f;
+    const float xa = x_at(chains[0], yc), xb = x_at(chains[1], yc);
+    const int x0 = pixel(std::min(xa, xb)), x1 = pixel(std::max(xa, xb));
+    if (x1 <= x0) continue;
+    SDL_Rect* last = out.empty() ? nullptr : &out.back();
+    if (last && last->x == x0 && last->w == x1 - x0 && last->y + last->h == y)
+      last->h++;
+    else
+      out.push_back(SDL_Rect{x0, y, x1 - x0, 1});
+  }
 }
 
 }  // namespace
@@ -420,11 +474,50 @@ void Canvas::_zigzag(int base, int n) {
   }
 }
 
+bool Canvas::_software_fill_convex(std::span<const Vector2> points, SDL_Color c) {
+  // SDL's software triangle filler drops a triangle next to two that form an axis-aligned
+  // rectangle (wedge-shaped holes in circles and polygons) and scans each triangle's bounding
+  // box; rows of rects are exact, share no edges and skip nothing.
+  if (!_device.is_software()) return false;
+  if (_prepare(nullptr, 0, 0) < 0) return true;
+  flush();
+  static thread_local std::vector<Vector2> screen;
+  static thread_local std::vector<SDL_Rect> rows;
+  screen.clear();
+  const Transform2D& t = _cur().screen;
+  // Whole pixels, as SDL's triangle filler takes its vertices, so that edges shared with
+  // triangles (borders, feathered rims) meet without gaps or overlaps.
+  for (const Vector2& p : points) {
+    Vector2 v = t.xform(p);
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) return true;  // broken outline: nothing
+    screen.push_back({std::trunc(v.x), std::trunc(v.y)});
+  }
+  const State& s = _cur();
+  SDL_Rect view{0, 0, 0, 0};
+  SDL_RenderGetViewport(_device.sdl_renderer(), &view);
+  const int y_lo = s.clipped ? s.clip.y : 0, y_hi = s.clipped ? s.clip.y + s.clip.h : view.h;
+  convex_rows(screen, y_lo, y_hi, rows);
+  SDL_BlendMode bm = sdl_blend(s.blend);
+  if (_device.rasterizes() && !rows.empty() && c.a > 0) {
+    SDL_Renderer* r = _device.sdl_renderer();
+    SDL_SetRenderDrawBlendMode(r,
+                               c.a == 255 && bm == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : bm);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRects(r, rows.data(), int(rows.size()));
+  }
+  RenderStats& st = _device.mutable_stats();
+  st.batches++;
+  st.vertices += int(points.size());
+  st.triangles += int(points.size()) - 2;
+  return true;
+}
+
 void Canvas::fill_convex(std::span<const Vector2> points, Color color, float feather) {
   int n = int(points.size());
   if (n < 3) return;
   SDL_Color c = _sdl_color(color);
   if (feather <= 0) {
+    if (_software_fill_convex(points, c)) return;
     int b = _prepare(nullptr, n, 3 * (n - 2));
     if (b < 0) return;
     for (const Vector2& p : points) _vertex(p, c);
@@ -434,13 +527,14 @@ void Canvas::fill_convex(std::span<const Vector2> points, Color color, float fea
   float f = feather / get_pixel_scale();
   offset_outline(points, -f * 0.5f, _pts2);
   offset_outline(points, f * 0.5f, _pts3);
-  int b = _prepare(nullptr, 2 * n, 3 * (n - 2) + 6 * n);
+  const bool rows = _software_fill_convex(_pts2, c);
+  int b = _prepare(nullptr, 2 * n, (rows ? 0 : 3 * (n - 2)) + 6 * n);
   if (b < 0) return;
   SDL_Color c0 = c;
   c0.a = 0;
   for (const Vector2& p : _pts2) _vertex(p, c);
   for (const Vector2& p : _pts3) _vertex(p, c0);
-  _zigzag(b, n);
+  if (!rows) _zigzag(b, n);
   for (int i = 0; i < n; ++i) {
     int j = (i + 1) % n;
     _index(b + i, b + n + i, b + n + j);
@@ -709,12 +803,7 @@ void Canvas::_triangulate(std::span<const Vector2> p, std::vector<int>& out) {
   int n = int(p.size());
   if (n < 3) return;
   float s = signed_area(p) >= 0 ? 1.0f : -1.0f;
-  bool convex = true;
-  for (int i = 0; i < n && convex; ++i) {
-    Vector2 a = p[i], b = p[(i + 1) % n], c = p[(i + 2) % n];
-    if ((b - a).cross(c - b) * s < -1e-6f) convex = false;
-  }
-  if (convex) {
+  if (is_convex(p)) {
     out.push_back(0);
     out.push_back(1);
     out.push_back(n - 1);
@@ -765,6 +854,10 @@ void Canvas::_fill_polygon(std::span<const Vector2> points, std::span<const Colo
   int n = int(points.size());
   if (n < 3 || colors.empty()) return;
   bool has_uv = texture && uvs.size() >= points.size();
+  if (!texture && colors.size() == 1 && _device.is_software() && is_convex(points)) {
+    fill_convex(points, colors[0], aa ? 1.0f : 0.0f);  // exact rows, not SDL's triangles
+    return;
+  }
   _triangulate(points, _tri);
   if (_tri.empty()) return;
   auto col = [&](int i) {
@@ -831,7 +924,7 @@ void Canvas::draw_triangles(std::span<const Vector2> points, std::span<const Col
 // ---- textures ----------------------------------------------------------------------------
 
 bool Canvas::_software_copy(Texture* texture, Vector2 s0, Vector2 s1, Vector2 uv0, Vector2 uv1,
-                            SDL_Color c) {
+                            SDL_Color c, bool transposed) {
   // SDL's software renderer fills triangles pixel by pixel through a temporary surface; an
   // axis-aligned quad is many times faster as a blit (text, sprites, nine-patches, rects).
   // s0 and s1 are opposite corners in pixels.
@@ -845,8 +938,14 @@ bool Canvas::_software_copy(Texture* texture, Vector2 s0, Vector2 s1, Vector2 uv
     if (!whole(u0) || !whole(u1) || !whole(v0) || !whole(v1)) return false;
     src = SDL_Rect{int(std::lround(std::min(u0, u1))), int(std::lround(std::min(v0, v1))),
                    int(std::lround(std::abs(u1 - u0))), int(std::lround(std::abs(v1 - v0)))};
-    if ((s1.x < s0.x) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
-    if ((s1.y < s0.y) != (v1 < v0)) flip |= SDL_FLIP_VERTICAL;
+    if (!transposed) {
+      if ((s1.x < s0.x) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
+      if ((s1.y < s0.y) != (v1 < v0)) flip |= SDL_FLIP_VERTICAL;
+    } else {
+      // Drawn turned a quarter clockwise: u then runs down the screen and v to the left.
+      if ((s1.y < s0.y) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
+      if ((s1.x < s0.x) == (v1 < v0)) flip |= SDL_FLIP_VERTICAL;
+    }
   }
   // Pixels whose centres fall inside, as the triangle rasteriser decides.
   int x0 = int(std::lround(std::min(s0.x, s1.x))), x1 = int(std::lround(std::max(s0.x, s1.x)));
@@ -869,10 +968,16 @@ bool Canvas::_software_copy(Texture* texture, Vector2 s0, Vector2 s1, Vector2 uv
     SDL_SetTextureColorMod(st, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(st, c.a);
     SDL_SetTextureBlendMode(st, bm);
-    if (flip == SDL_FLIP_NONE)
+    if (transposed) {
+      // The unturned rect, turned about its top-left corner onto `dst`.
+      const SDL_Rect unturned{dst.x + dst.w, dst.y, dst.h, dst.w};
+      const SDL_Point corner{0, 0};
+      SDL_RenderCopyEx(r, st, &src, &unturned, 90, &corner, SDL_RendererFlip(flip));
+    } else if (flip == SDL_FLIP_NONE) {
       SDL_RenderCopy(r, st, &src, &dst);
-    else
+    } else {
       SDL_RenderCopyEx(r, st, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    }
     SDL_SetTextureColorMod(st, 255, 255, 255);
     SDL_SetTextureAlphaMod(st, 255);
   } else if (fill) {
@@ -895,11 +1000,36 @@ bool Canvas::_axis_aligned_quad(const Vector2 pos[4]) const {
 
 void Canvas::_textured_quad(Texture* texture, const Vector2 pos[4], const Vector2 uv[4],
                             SDL_Color c) {
-  if (_axis_aligned_quad(pos) && uv[0].y == uv[1].y && uv[0].x == uv[3].x && uv[1].x == uv[2].x &&
-      uv[2].y == uv[3].y &&
-      _software_copy(texture, _cur().screen.xform(pos[0]), _cur().screen.xform(pos[2]), uv[0],
-                     uv[2], c))
-    return;
+  if (_device.is_software()) {
+    // Quads that land square on the pixel grid (a turn by a multiple of 90 degrees, a flip, a
+    // transposed texture) are blits: SDL's own guess at such triangle pairs gets quarter turns
+    // mirrored and half turns a pixel off.
+    Vector2 s[4];
+    for (int i = 0; i < 4; ++i) s[i] = _cur().screen.xform(pos[i]);
+    auto same = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
+    const bool rows = same(s[0].y, s[1].y) && same(s[1].x, s[2].x) && same(s[2].y, s[3].y) &&
+                      same(s[3].x, s[0].x);
+    const bool cols = same(s[0].x, s[1].x) && same(s[1].y, s[2].y) && same(s[2].x, s[3].x) &&
+                      same(s[3].y, s[0].y);
+    const bool u_first =
+        uv[0].y == uv[1].y && uv[1].x == uv[2].x && uv[2].y == uv[3].y && uv[3].x == uv[0].x;
+    const bool v_first =
+        uv[0].x == uv[1].x && uv[1].y == uv[2].y && uv[2].x == uv[3].x && uv[3].y == uv[0].y;
+    const bool transposed = rows ? !u_first : !v_first;
+    if ((rows || cols) && (u_first || v_first) &&
+        _software_copy(texture, s[0], s[2], uv[0], uv[2], c, transposed))
+      return;
+    if ((rows || cols) && transposed) {
+      // Not texel-exact, so no blit: four triangles about the centre, no pair of which SDL
+      // takes for a rectangle.
+      int b = _prepare(texture, 5, 12);
+      if (b < 0) return;
+      for (int i = 0; i < 4; ++i) _vertex(pos[i], c, uv[i]);
+      _vertex((pos[0] + pos[2]) * 0.5f, c, (uv[0] + uv[2]) * 0.5f);
+      for (int i = 0; i < 4; ++i) _index(b + i, b + (i + 1) % 4, b + 4);
+      return;
+    }
+  }
   int b = _prepare(texture, 4, 6);
   if (b < 0) return;
   for (int i = 0; i < 4; ++i) _vertex(pos[i], c, uv[i]);

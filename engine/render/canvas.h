@@ -234,14 +234,17 @@ class Canvas {
                      std::span<const Vector2> uvs, Texture* texture, bool antialiased);
   void _triangulate(std::span<const Vector2> points, std::vector<int>& out);
   void _zigzag(int base, int n);
+  // Fills a convex outline with one colour on the software renderer; false elsewhere.
+  bool _software_fill_convex(std::span<const Vector2> points, SDL_Color c);
   void _screen_quad(Texture* texture, Vector2 p0, Vector2 p1, const Rect2& uv, SDL_Color c);
   void _apply_clip();
   void _apply_blend(SDL_Texture* tex);
   void _uv_quad(Texture* texture, const Rect2& rect, const Rect2& uv_rect, SDL_Color c,
                 bool transpose);
   bool _axis_aligned_quad(const Vector2 pos[4]) const;
+  // `transposed`: u runs along the screen's y axis and v along its x axis.
   bool _software_copy(Texture* texture, Vector2 s0, Vector2 s1, Vector2 uv0, Vector2 uv1,
-                      SDL_Color c);
+                      SDL_Color c, bool transposed = false);
   void _textured_quad(Texture* texture, const Vector2 pos[4], const Vector2 uv[4], SDL_Color c);
   struct Span {
     float d0, d1, s0, s1;  // destination and source (pixels) of one piece
