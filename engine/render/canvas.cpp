@@ -493,6 +493,17 @@ bool Canvas::_software_fill_convex(std::span<const Vector2> points, SDL_Color c)
     screen.push_back({std::trunc(v.x), std::trunc(v.y)});
   }
   const State& s = _cur();
+  if (_tracking && !screen.empty()) {
+    float x0 = screen[0].x, y0 = screen[0].y, x1 = x0, y1 = y0;
+    for (const Vector2& v : screen) {
+      x0 = std::min(x0, v.x);
+      y0 = std::min(y0, v.y);
+      x1 = std::max(x1, v.x);
+      y1 = std::max(y1, v.y);
+    }
+    _fold_box(x0, y0, x1 + 1, y1 + 1, s.bounds_clipped ? &s.bounds_clip : nullptr);
+  }
+  if (_measuring) return true;
   SDL_Rect view{0, 0, 0, 0};
   SDL_RenderGetViewport(_device.sdl_renderer(), &view);
   const int y_lo = s.clipped ? s.clip.y : 0, y_hi = s.clipped ? s.clip.y + s.clip.h : view.h;
