@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/scene_tree.h"
 #include "engine/render/canvas.h"
@@ -28,6 +29,8 @@ using engine::Vector2;
 namespace {
 constexpr float kCornerRadius = 14;
 constexpr float kHighlightWidth = 8;
+// Pixels a face's picture reaches past the face on each side.
+constexpr int kPictureMargin = 1;
 
 // The hint mark: a rounded frame around the card, drawn over the faces.
 class HighlightMark : public engine::Control {
@@ -39,6 +42,8 @@ class HighlightMark : public engine::Control {
     _frame->set_border_width_all(kHighlightWidth);
     _frame->set_corner_radius_all(kCornerRadius + kHighlightWidth / 2);
     _frame->set_border_color(engine::colors::kWhite);
+    // Many marks of one size: one picture beats the ring's triangles every frame.
+    _frame->set_picture_always(true);
   }
   void _draw(engine::Canvas& canvas) override {
     const float g = kHighlightWidth / 2;
@@ -87,33 +92,34 @@ void CardFace::add_layer(Ref<engine::Texture> texture, Color tint, std::string p
 void CardFace::set_body_color(Color color) {
   if (_body->get_bg_color() == color) return;
   _body->set_bg_color(color);
+  // The body is part of the picture: the next draw finds or composes one of the new colour.
+  _picture_pixels = {};
   queue_redraw();
 }
 
 void CardFace::_draw(engine::Canvas& canvas) {
-  const Vector2 size = get_size();
-  canvas.draw_style_box(*_body, Rect2(Vector2(), size));
-  if (_layers.empty()) return;
-  if (!engine::is_draw_cache_enabled()) {
+  if (_layers.empty() || !engine::is_draw_cache_enabled() || !_draw_picture(canvas)) {
+    canvas.draw_style_box(*_body, Rect2(Vector2(), get_size()));
     _draw_layers(canvas);
-    return;
   }
+}
+
+bool CardFace::_draw_picture(engine::Canvas& canvas) {
+  const Vector2 size = get_size();
   // The face's size in pixels without its own scale, so a turn (which squeezes the face) keeps
   // the picture it had.
   const Vector2 on_screen = canvas.get_screen_transform().get_scale();
   const Vector2 own = get_scale();
-  if (own.x <= 1e-3f || own.y <= 1e-3f) return;
+  if (own.x <= 1e-3f || own.y <= 1e-3f) return true;
   const engine::Vector2i pixels{int(std::lround(size.x * on_screen.x / own.x)),
                                 int(std::lround(size.y * on_screen.y / own.y))};
-  if (pixels.x <= 0 || pixels.y <= 0) return;
+  if (pixels.x <= 0 || pixels.y <= 0) return true;
   // Off the screen (most of a wide preview, a stock out of sight) nothing is composed yet.
-  if (!_on_screen(canvas)) return;
-  if (pixels.x > 2048 || pixels.y > 2048) {
-    _draw_layers(canvas);
-    return;
-  }
+  if (!_on_screen(canvas)) return true;
+  if (pixels.x > 2048 || pixels.y > 2048) return false;
   if (pixels != _picture_pixels) {
-    const uint64_t key = hash_mix(hash_mix(_layers_key, uint64_t(pixels.x)), uint64_t(pixels.y));
+    uint64_t key = hash_mix_color(_layers_key, _body->get_bg_color());
+    key = hash_mix(hash_mix(key, uint64_t(pixels.x)), uint64_t(pixels.y));
     Ref<engine::Texture> found = face_pictures().find(key);
     // A size that changes from frame to frame is an animation: stretch the last picture.
     if (!found && (!_picture || pixels == _last_pixels)) {
@@ -128,12 +134,13 @@ void CardFace::_draw(engine::Canvas& canvas) {
     }
   }
   _last_pixels = pixels;
-  if (!_picture) {
-    _draw_layers(canvas);
-    return;
-  }
-  canvas.draw_texture_rect(_picture.get(), Rect2(Vector2(), size));
+  if (!_picture) return false;
+  // The picture reaches past the face by the outer half of the body's anti-aliased edge.
+  const Vector2 m{kPictureMargin * size.x / float(_picture_pixels.x),
+                  kPictureMargin * size.y / float(_picture_pixels.y)};
+  canvas.draw_texture_rect(_picture.get(), Rect2(-m, size + m * 2));
   if (_picture_pixels != pixels) _redraw_next_frame();
+  return true;
 }
 
 bool CardFace::_on_screen(engine::Canvas& canvas) const {
@@ -160,16 +167,33 @@ void CardFace::_draw_layers(engine::Canvas& canvas) const {
   }
 }
 
+std::shared_ptr<const engine::Image> CardFace::_body_picture(engine::Vector2i pixels) const {
+  // Every face of a deal has the same body: rasterise it once per colour and size. A handful
+  // of sizes and colours live at a time (a palette change, a lifted run).
+  static std::unordered_map<uint64_t, std::shared_ptr<const engine::Image>> bodies;
+  const uint64_t key = hash_mix(
+      hash_mix(hash_mix_color(0, _body->get_bg_color()), uint64_t(pixels.x)), uint64_t(pixels.y));
+  if (auto it = bodies.find(key); it != bodies.end()) return it->second;
+  if (bodies.size() >= 16) bodies.clear();
+  const Vector2 size = get_size();
+  auto body = std::make_shared<const engine::Image>(_body->to_image(
+      pixels, {float(pixels.x) / size.x, float(pixels.y) / size.y}, kPictureMargin));
+  bodies.emplace(key, body);
+  return body;
+}
+
 Ref<engine::Texture> CardFace::_compose(engine::Vector2i pixels) const {
   const Vector2 size = get_size();
   const float kx = float(pixels.x) / size.x, ky = float(pixels.y) / size.y;
-  LayerComposite composite(pixels);
+  const int m = kPictureMargin;
+  LayerComposite composite({pixels.x + 2 * m, pixels.y + 2 * m});
+  composite.add(*_body_picture(pixels), {0, 0}, engine::colors::kWhite);
   for (const Layer& layer : _layers) {
     const Vector2 t = layer.texture->get_size();
     const int w = int(std::lround(t.x * kx)), h = int(std::lround(t.y * ky));
     if (w <= 0 || h <= 0) continue;
-    const engine::Vector2i at{int(std::lround((size.x - t.x) * 0.5f * kx)),
-                              int(std::lround((size.y - t.y) * 0.5f * ky))};
+    const engine::Vector2i at{m + int(std::lround((size.x - t.x) * 0.5f * kx)),
+                              m + int(std::lround((size.y - t.y) * 0.5f * ky))};
     composite.add(*LayerComposite::rasterise(layer.path, *layer.texture, w, h), at, layer.tint);
   }
   return composite.to_texture();

@@ -25,10 +25,10 @@ namespace app {
 class CardSkinPreset;
 
 // One side of a card: a pressable body with its image layers, each drawn centred on the card.
-// With the draw caches on, the layers are composed once into one picture at the size the face
-// shows on screen (each SVG layer rasterised at that size), shared by every face of the same
-// layers and size; while the size animates (a lifted card grows) the last picture is stretched
-// and a new one is made once the size holds still.
+// With the draw caches on, body and layers are composed once into one picture at the size the
+// face shows on screen (each SVG layer rasterised at that size), shared by every face of the same
+// layers, body colour and size, so a face is one copy per frame; while the size animates (a lifted
+// card grows) the last picture is stretched and a new one is made once the size holds still.
 class CardFace : public engine::BaseButton {
  public:
   struct Layer {
@@ -50,8 +50,11 @@ class CardFace : public engine::BaseButton {
   const engine::Ref<engine::Texture>& get_picture() const { return _picture; }
 
  private:
+  // Draws the composed picture (or nothing off the screen); false to draw body and layers.
+  bool _draw_picture(engine::Canvas& canvas);
   void _draw_layers(engine::Canvas& canvas) const;
   bool _on_screen(engine::Canvas& canvas) const;
+  std::shared_ptr<const engine::Image> _body_picture(engine::Vector2i pixels) const;
   engine::Ref<engine::Texture> _compose(engine::Vector2i pixels) const;
   void _redraw_next_frame();
 
