@@ -47,6 +47,11 @@ class HighlightMark : public engine::Control {
   }
   void _draw(engine::Canvas& canvas) override {
     const float g = kHighlightWidth / 2;
+    // The mark's colour (the palette's, through its modulate) goes into the ring's picture: the
+    // software renderer copies an untinted picture several times faster than a tinted one.
+    engine::Canvas::Scope scope(canvas);
+    _frame->set_border_color(canvas.get_modulate());
+    canvas.set_modulate(engine::colors::kWhite);
     canvas.draw_style_box(*_frame, Rect2(-g, -g, get_size().x + 2 * g, get_size().y + 2 * g));
   }
 
