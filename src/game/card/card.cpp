@@ -74,6 +74,16 @@ CompositeCache& face_pictures() {
   static CompositeCache pictures(256);
   return pictures;
 }
+
+// `picture` multiplied by an opaque `tint`, as the renderer's colour modulation multiplies.
+Ref<engine::Texture> tinted_copy(const engine::Texture& picture, Color tint) {
+  engine::Image image = picture.get_image();
+  const int k[3] = {tint.r8(), tint.g8(), tint.b8()};
+  uint8_t* p = image.data().data();
+  for (size_t i = 0, n = image.data().size(); i < n; i += 4)
+    for (int c = 0; c < 3; ++c) p[i + size_t(c)] = uint8_t((p[i + size_t(c)] * k[c] + 127) / 255);
+  return engine::Texture::create(std::move(image));
+}
 }  // namespace
 
 void CardFace::clear_layers() {
@@ -81,6 +91,7 @@ void CardFace::clear_layers() {
   _layers_key = 0;
   _picture = nullptr;
   _picture_pixels = _last_pixels = {};
+  _picture_tint = engine::colors::kWhite;
   queue_redraw();
 }
 
@@ -122,27 +133,42 @@ bool CardFace::_draw_picture(engine::Canvas& canvas) {
   // Off the screen (most of a wide preview, a stock out of sight) nothing is composed yet.
   if (!_on_screen(canvas)) return true;
   if (pixels.x > 2048 || pixels.y > 2048) return false;
-  if (pixels != _picture_pixels) {
-    uint64_t key = hash_mix_color(_layers_key, _body->get_bg_color());
-    key = hash_mix(hash_mix(key, uint64_t(pixels.x)), uint64_t(pixels.y));
+  // A face greyed out by its own modulate alone gets the grey in its picture: the software
+  // renderer copies an untinted picture several times faster than a tinted one.
+  const Color tint = canvas.get_modulate();
+  const Color baked = tint.a >= 1 && tint == get_modulate() ? tint : engine::colors::kWhite;
+  if (pixels != _picture_pixels || baked != _picture_tint) {
+    uint64_t plain_key = hash_mix_color(_layers_key, _body->get_bg_color());
+    plain_key = hash_mix(hash_mix(plain_key, uint64_t(pixels.x)), uint64_t(pixels.y));
+    const bool tinted = baked != engine::colors::kWhite;
+    const uint64_t key = tinted ? hash_mix_color(plain_key, baked) : plain_key;
     Ref<engine::Texture> found = face_pictures().find(key);
     // A size that changes from frame to frame is an animation: stretch the last picture.
-    if (!found && (!_picture || pixels == _last_pixels)) {
-      found = _compose(pixels);
+    const bool animating = _picture && pixels != _last_pixels && baked == _picture_tint;
+    if (!found && !animating) {
       std::vector<Ref<engine::Texture>> sources;
       for (const Layer& layer : _layers) sources.push_back(layer.texture);
-      face_pictures().put(key, found, std::move(sources));
+      Ref<engine::Texture> plain = face_pictures().find(plain_key);
+      if (!plain) {
+        plain = _compose(pixels);
+        face_pictures().put(plain_key, plain, sources);
+      }
+      found = tinted && plain ? tinted_copy(*plain, baked) : plain;
+      if (tinted) face_pictures().put(key, found, std::move(sources));
     }
     if (found) {
       _picture = std::move(found);
       _picture_pixels = pixels;
+      _picture_tint = baked;
     }
   }
   _last_pixels = pixels;
-  if (!_picture) return false;
+  if (!_picture || _picture_tint != baked) return false;
   // The picture reaches past the face by the outer half of the body's anti-aliased edge.
   const Vector2 m{kPictureMargin * size.x / float(_picture_pixels.x),
                   kPictureMargin * size.y / float(_picture_pixels.y)};
+  engine::Canvas::Scope scope(canvas);
+  if (_picture_tint != engine::colors::kWhite) canvas.set_modulate(engine::colors::kWhite);
   canvas.draw_texture_rect(_picture.get(), Rect2(-m, size + m * 2));
   if (_picture_pixels != pixels) _redraw_next_frame();
   return true;

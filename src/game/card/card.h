@@ -63,6 +63,7 @@ class CardFace : public engine::BaseButton {
   uint64_t _layers_key = 0;
   engine::Ref<engine::Texture> _picture;
   engine::Vector2i _picture_pixels;
+  engine::Color _picture_tint = engine::colors::kWhite;  // the grey composed into it, if any
   engine::Vector2i _last_pixels;
   bool _redraw_pending = false;
 };

@@ -103,6 +103,25 @@ TEST_F(CardPictureTest, APaletteChangeRecomposesTheBody) {
   EXPECT_LT(d.edges, 0.02);
 }
 
+// A greyed-out face gets the grey in a picture of its own: greying the whole table out looks as
+// the tinted layers do, and enabling it again gives back exactly the first picture.
+TEST_F(CardPictureTest, GreyingOutAndBackKeepsThePictures) {
+  std::vector<Card*> cards = lay_table();
+  for (Card* c : cards) c->set_disabled(false);
+  frames(1);
+  const engine::Image enabled = capture(true);
+  for (Card* c : cards) c->set_disabled(true);
+  frames(1);
+  const engine::Image grey = capture(true);
+  const testsupport::Difference d = testsupport::compare(capture(false), grey);
+  EXPECT_LT(d.inside, 0.0005) << "beside edges " << d.edges << ", mean " << d.mean;
+  EXPECT_LT(d.edges, 0.02);
+  EXPECT_GT(testsupport::compare(enabled, grey).inside, 0.01) << "nothing greyed out";
+  for (Card* c : cards) c->set_disabled(false);
+  frames(1);
+  EXPECT_EQ(testsupport::compare(enabled, capture(true)).mean, 0);
+}
+
 TEST_F(CardPictureTest, SameFacesShareAPictureAndAnimatedSizesWait) {
   auto table = std::make_unique<engine::Control>("Table");
   Card* a = table->add_child(Card::from_value(5));
