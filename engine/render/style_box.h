@@ -95,8 +95,8 @@ class StyleBoxFlat : public StyleBox {
 
   // The box `pixels` large at `scale` pixels per unit (pixels / scale units wide and high), in
   // a picture reaching `margin` pixels past it on each side (1 holds the outer half of the
-  // anti-aliased edge; a shadow beyond is cut), sampled as the software renderer samples its
-  // triangles. For pictures composed once, such as a card's face.
+  // anti-aliased edge; a shadow beyond is cut; expand margins do not apply), sampled as the
+  // software renderer samples its triangles. For pictures composed once, such as a card's face.
   Image to_image(Vector2i pixels, Vector2 scale, int margin = 1) const;
 
  protected:
