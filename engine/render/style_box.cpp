@@ -50,6 +50,7 @@ Ref<StyleBox> StyleBoxFlat::duplicate() const {
   c->_shadow_offset = _shadow_offset;
   c->_anti_aliased = _anti_aliased;
   c->_aa_size = _aa_size;
+  c->_picture_always = _picture_always;
   return c;
 }
 
@@ -158,7 +159,8 @@ void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect_in) const {
   fit_radii(rect.size.x, rect.size.y, rx, ry);
   // Accelerated renderers fill triangles cheaply and pay per copy: only software draws the
   // nine-patch.
-  if (is_draw_cache_enabled() && canvas.device().is_software() && _draw_cached(canvas, rect, rx))
+  if (is_draw_cache_enabled() && (_picture_always || canvas.device().is_software()) &&
+      _draw_cached(canvas, rect, rx))
     return;
   int segs[4];
   for (int i = 0; i < 4; ++i) {
@@ -286,6 +288,89 @@ constexpr int kMiddle = 32;  // pixels of the tiled middle of each axis
 constexpr float kCover = 0.5f + 1.0f / 256.0f;
 constexpr float kShade = 1.0f;
 
+// The border's inner edge of `box`: corners shrink by the widths beside them.
+PixelBox inner_box(const PixelBox& box, float bl, float bt, float br, float bb) {
+  PixelBox inner{box.x0 + bl, box.y0 + bt, box.x1 - br, box.y1 - bb, {}, {}};
+  if (inner.x1 < inner.x0)
+    inner.x0 = inner.x1 = box.x0 + (box.x1 - box.x0) * bl / std::max(1e-6f, bl + br);
+  if (inner.y1 < inner.y0)
+    inner.y0 = inner.y1 = box.y0 + (box.y1 - box.y0) * bt / std::max(1e-6f, bt + bb);
+  inner.rx[kCornerTopLeft] = std::max(0.0f, box.rx[kCornerTopLeft] - bl);
+  inner.rx[kCornerTopRight] = std::max(0.0f, box.rx[kCornerTopRight] - br);
+  inner.rx[kCornerBottomRight] = std::max(0.0f, box.rx[kCornerBottomRight] - br);
+  inner.rx[kCornerBottomLeft] = std::max(0.0f, box.rx[kCornerBottomLeft] - bl);
+  inner.ry[kCornerTopLeft] = std::max(0.0f, box.ry[kCornerTopLeft] - bt);
+  inner.ry[kCornerTopRight] = std::max(0.0f, box.ry[kCornerTopRight] - bt);
+  inner.ry[kCornerBottomRight] = std::max(0.0f, box.ry[kCornerBottomRight] - bb);
+  inner.ry[kCornerBottomLeft] = std::max(0.0f, box.ry[kCornerBottomLeft] - bb);
+  fit_radii(inner.x1 - inner.x0, inner.y1 - inner.y0, inner.rx, inner.ry);
+  return inner;
+}
+
+// A box in pixels, its border's inner edge and its shadow, with what fills them.
+struct BoxPaint {
+  PixelBox box, inner, shadow;
+  Color bg, border, shadow_color;
+  bool draw_center, has_border, has_shadow;
+  float aa, ss;
+};
+
+// Paints the box over the whole of `img`, sampled where the software renderer samples.
+void paint_box(const BoxPaint& p, Image& img) {
+  const int iw = img.get_width(), ih = img.get_height();
+  uint8_t* dst = img.data().data();
+  auto to8 = [](float v) { return uint8_t(std::clamp(int(v * 255.0f + 0.5f), 0, 255)); };
+  const float half = p.aa * 0.5f;
+  for (int y = 0; y < ih; ++y) {
+    const float cy = float(y) + kCover, vy = float(y) + kShade;
+    for (int x = 0; x < iw; ++x) {
+      const float cx = float(x) + kCover, vx = float(x) + kShade;
+      float o[4] = {0, 0, 0, 0};
+      if (p.has_shadow) {
+        // The shadow's shape, then a ring fading out over its size.
+        const float dc = p.shadow.distance(cx, cy);
+        float a = 0;
+        if (dc < 0)
+          a = 1;
+        else if (dc < p.ss)
+          a = clamp01(1 - p.shadow.distance(vx, vy) / p.ss);
+        over(o, p.shadow_color, a * p.shadow_color.a);
+      }
+      // The outer edge: the shape pulled in by half the ramp, then the ramp outwards.
+      const float dc_out = p.box.distance(cx, cy);
+      float cov = 0;
+      if (p.aa <= 0)
+        cov = dc_out < 0 ? 1.0f : 0.0f;
+      else if (dc_out < -half)
+        cov = 1;
+      else if (dc_out < half)
+        cov = clamp01(0.5f - p.box.distance(vx, vy) / p.aa);
+      if (p.has_border) {
+        // The fill reaches half a ramp past the border's inner edge; the border fades in
+        // over the ramp on top of it.
+        const float dc_in = p.inner.distance(cx, cy);
+        if (p.draw_center && dc_in < half) over(o, p.bg, p.bg.a * cov);
+        float edge = 0;
+        if (p.aa <= 0)
+          edge = dc_in >= 0 ? 1.0f : 0.0f;
+        else if (dc_in >= half)
+          edge = 1;
+        else if (dc_in >= -half)
+          edge = clamp01(0.5f + p.inner.distance(vx, vy) / p.aa);
+        over(o, p.border, p.border.a * std::min(edge, cov));
+      } else if (p.draw_center) {
+        over(o, p.bg, p.bg.a * cov);
+      }
+      uint8_t* q = dst + (size_t(y) * size_t(iw) + size_t(x)) * 4;
+      if (o[3] <= 0) continue;
+      q[0] = to8(o[0] / o[3]);
+      q[1] = to8(o[1] / o[3]);
+      q[2] = to8(o[2] / o[3]);
+      q[3] = to8(o[3]);
+    }
+  }
+}
+
 std::unordered_map<uint64_t, Ref<Texture>>& box_pictures() {
   static std::unordered_map<uint64_t, Ref<Texture>> p;
   return p;
@@ -300,7 +385,7 @@ bool StyleBoxFlat::_draw_cached(Canvas& canvas, const Rect2& rect, const float r
   if (std::abs(t.y.y - s) > 1e-4f * s) return false;  // a stretched box has elliptic corners
   // A box that grows or shrinks (a tween of its scale) would make a picture per frame.
   const Transform2D& base = canvas.get_base_transform();
-  if (std::abs(s - base.x.x) > 1e-3f * s) return false;
+  if (!_picture_always && std::abs(s - base.x.x) > 1e-3f * s) return false;
   const Vector2 p0 = t.xform(rect.position), p1 = t.xform(rect.end());
   const int bx0 = int(std::lround(p0.x)), bx1 = int(std::lround(p1.x));
   const int by0 = int(std::lround(p0.y)), by1 = int(std::lround(p1.y));
@@ -359,74 +444,12 @@ bool StyleBoxFlat::_draw_cached(Canvas& canvas, const Rect2& rect, const float r
     shadow.y0 += off.y;
     shadow.y1 += off.y;
     for (int i = 0; i < 4; ++i) box.rx[i] = box.ry[i] = shadow.rx[i] = shadow.ry[i] = r[i];
-    // The border's inner edge: corners shrink by the widths beside them.
-    PixelBox inner{box.x0 + bl, box.y0 + bt, box.x1 - br, box.y1 - bb, {}, {}};
-    if (inner.x1 < inner.x0)
-      inner.x0 = inner.x1 = box.x0 + float(wv) * bl / std::max(1e-6f, bl + br);
-    if (inner.y1 < inner.y0)
-      inner.y0 = inner.y1 = box.y0 + float(hv) * bt / std::max(1e-6f, bt + bb);
-    inner.rx[kCornerTopLeft] = std::max(0.0f, r[kCornerTopLeft] - bl);
-    inner.rx[kCornerTopRight] = std::max(0.0f, r[kCornerTopRight] - br);
-    inner.rx[kCornerBottomRight] = std::max(0.0f, r[kCornerBottomRight] - br);
-    inner.rx[kCornerBottomLeft] = std::max(0.0f, r[kCornerBottomLeft] - bl);
-    inner.ry[kCornerTopLeft] = std::max(0.0f, r[kCornerTopLeft] - bt);
-    inner.ry[kCornerTopRight] = std::max(0.0f, r[kCornerTopRight] - bt);
-    inner.ry[kCornerBottomRight] = std::max(0.0f, r[kCornerBottomRight] - bb);
-    inner.ry[kCornerBottomLeft] = std::max(0.0f, r[kCornerBottomLeft] - bb);
-    fit_radii(inner.x1 - inner.x0, inner.y1 - inner.y0, inner.rx, inner.ry);
+    const PixelBox inner = inner_box(box, bl, bt, br, bb);
 
     Image img(iw, ih);
-    uint8_t* dst = img.data().data();
-    auto to8 = [](float v) { return uint8_t(std::clamp(int(v * 255.0f + 0.5f), 0, 255)); };
-    const float half = aa * 0.5f;
-    for (int y = 0; y < ih; ++y) {
-      const float cy = float(y) + kCover, vy = float(y) + kShade;
-      for (int x = 0; x < iw; ++x) {
-        const float cx = float(x) + kCover, vx = float(x) + kShade;
-        float o[4] = {0, 0, 0, 0};
-        if (has_shadow) {
-          // The shadow's shape, then a ring fading out over its size.
-          const float dc = shadow.distance(cx, cy);
-          float a = 0;
-          if (dc < 0)
-            a = 1;
-          else if (dc < ss)
-            a = clamp01(1 - shadow.distance(vx, vy) / ss);
-          over(o, _shadow_color, a * _shadow_color.a);
-        }
-        // The outer edge: the shape pulled in by half the ramp, then the ramp outwards.
-        const float dc_out = box.distance(cx, cy);
-        float cov = 0;
-        if (aa <= 0)
-          cov = dc_out < 0 ? 1.0f : 0.0f;
-        else if (dc_out < -half)
-          cov = 1;
-        else if (dc_out < half)
-          cov = clamp01(0.5f - box.distance(vx, vy) / aa);
-        if (has_border) {
-          // The fill reaches half a ramp past the border's inner edge; the border fades in
-          // over the ramp on top of it.
-          const float dc_in = inner.distance(cx, cy);
-          if (_draw_center && dc_in < half) over(o, _bg_color, _bg_color.a * cov);
-          float edge = 0;
-          if (aa <= 0)
-            edge = dc_in >= 0 ? 1.0f : 0.0f;
-          else if (dc_in >= half)
-            edge = 1;
-          else if (dc_in >= -half)
-            edge = clamp01(0.5f + inner.distance(vx, vy) / aa);
-          over(o, _border_color, _border_color.a * std::min(edge, cov));
-        } else if (_draw_center) {
-          over(o, _bg_color, _bg_color.a * cov);
-        }
-        uint8_t* q = dst + (size_t(y) * size_t(iw) + size_t(x)) * 4;
-        if (o[3] <= 0) continue;
-        q[0] = to8(o[0] / o[3]);
-        q[1] = to8(o[1] / o[3]);
-        q[2] = to8(o[2] / o[3]);
-        q[3] = to8(o[3]);
-      }
-    }
+    paint_box({box, inner, shadow, _bg_color, _border_color, _shadow_color, _draw_center,
+               has_border, has_shadow, aa, ss},
+              img);
     Ref<Texture> tex = Texture::create(std::move(img));
     if (!tex) return false;
     tex->set_filter(TextureFilter::kNearest);
@@ -478,6 +501,39 @@ bool StyleBoxFlat::_draw_cached(Canvas& canvas, const Rect2& rect, const float r
                                       Rect2(float(px.s), float(py.s), float(px.n), float(py.n)));
     }
   return true;
+}
+
+Image StyleBoxFlat::to_image(Vector2i pixels, Vector2 scale, int margin) const {
+  margin = std::max(margin, 0);
+  Image img(std::max(pixels.x, 0) + 2 * margin, std::max(pixels.y, 0) + 2 * margin);
+  if (pixels.x <= 0 || pixels.y <= 0 || scale.x <= 0 || scale.y <= 0) return img;
+  const Vector2 units{float(pixels.x) / scale.x, float(pixels.y) / scale.y};
+  float rx[4], ry[4];
+  for (int i = 0; i < 4; ++i) rx[i] = ry[i] = _radius[i];
+  fit_radii(units.x, units.y, rx, ry);
+  const float m = float(margin);
+  PixelBox box{m, m, m + float(pixels.x), m + float(pixels.y), {}, {}};
+  for (int i = 0; i < 4; ++i) {
+    box.rx[i] = rx[i] * scale.x;
+    box.ry[i] = ry[i] * scale.y;
+  }
+  const float bl = _border.left * scale.x, br = _border.right * scale.x;
+  const float bt = _border.top * scale.y, bb = _border.bottom * scale.y;
+  const bool has_border = (bl > 0 || bt > 0 || br > 0 || bb > 0) && _border_color.a > 0;
+  const bool has_shadow = _shadow_color.a > 0 && (_shadow_size > 0 || _shadow_offset != Vector2{});
+  PixelBox shadow = box;
+  if (has_shadow) {
+    const Vector2 off{_shadow_offset.x * scale.x, _shadow_offset.y * scale.y};
+    shadow.x0 += off.x;
+    shadow.x1 += off.x;
+    shadow.y0 += off.y;
+    shadow.y1 += off.y;
+  }
+  const float ss = has_shadow ? _shadow_size * std::min(scale.x, scale.y) : 0.0f;
+  paint_box({box, inner_box(box, bl, bt, br, bb), shadow, _bg_color, _border_color, _shadow_color,
+             _draw_center, has_border, has_shadow, _anti_aliased ? _aa_size : 0.0f, ss},
+            img);
+  return img;
 }
 
 void StyleBoxTexture::draw(Canvas& canvas, const Rect2& rect) const {

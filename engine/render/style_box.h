@@ -10,6 +10,7 @@
 namespace engine {
 
 class Canvas;
+class Image;
 class Texture;
 
 class StyleBox : public RefCounted {
@@ -87,6 +88,17 @@ class StyleBoxFlat : public StyleBox {
   void set_anti_aliasing_size(float px) { _aa_size = std::clamp(px, 0.01f, 10.0f); }
   float get_anti_aliasing_size() const { return _aa_size; }
 
+  // Drawn from its picture (see below) on every renderer and at any scale: for a box of one
+  // size drawn in many copies, where a picture per size is cheaper than triangles each frame.
+  void set_picture_always(bool on) { _picture_always = on; }
+  bool is_picture_always() const { return _picture_always; }
+
+  // The box `pixels` large at `scale` pixels per unit (pixels / scale units wide and high), in
+  // a picture reaching `margin` pixels past it on each side (1 holds the outer half of the
+  // anti-aliased edge; a shadow beyond is cut; expand margins do not apply), sampled as the
+  // software renderer samples its triangles. For pictures composed once, such as a card's face.
+  Image to_image(Vector2i pixels, Vector2 scale, int margin = 1) const;
+
  protected:
   float _get_style_margin(Side side) const override { return _border.get(side); }
 
@@ -110,6 +122,7 @@ class StyleBoxFlat : public StyleBox {
   Vector2 _shadow_offset;
   bool _anti_aliased = true;
   float _aa_size = 1;
+  bool _picture_always = false;
 };
 
 class StyleBoxTexture : public StyleBox {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/scene_tree.h"
 #include "engine/render/canvas.h"
@@ -28,6 +29,8 @@ using engine::Vector2;
 namespace {
 constexpr float kCornerRadius = 14;
 constexpr float kHighlightWidth = 8;
+// Pixels a face's picture reaches past the face on each side.
+constexpr int kPictureMargin = 1;
 
 // The hint mark: a rounded frame around the card, drawn over the faces.
 class HighlightMark : public engine::Control {
@@ -39,9 +42,16 @@ class HighlightMark : public engine::Control {
     _frame->set_border_width_all(kHighlightWidth);
     _frame->set_corner_radius_all(kCornerRadius + kHighlightWidth / 2);
     _frame->set_border_color(engine::colors::kWhite);
+    // Many marks of one size: one picture beats the ring's triangles every frame.
+    _frame->set_picture_always(true);
   }
   void _draw(engine::Canvas& canvas) override {
     const float g = kHighlightWidth / 2;
+    // The mark's colour (the palette's, through its modulate) goes into the ring's picture: the
+    // software renderer copies an untinted picture several times faster than a tinted one.
+    engine::Canvas::Scope scope(canvas);
+    _frame->set_border_color(canvas.get_modulate());
+    canvas.set_modulate(engine::colors::kWhite);
     canvas.draw_style_box(*_frame, Rect2(-g, -g, get_size().x + 2 * g, get_size().y + 2 * g));
   }
 
@@ -64,6 +74,16 @@ CompositeCache& face_pictures() {
   static CompositeCache pictures(256);
   return pictures;
 }
+
+// `picture` multiplied by an opaque `tint`, as the renderer's colour modulation multiplies.
+Ref<engine::Texture> tinted_copy(const engine::Texture& picture, Color tint) {
+  engine::Image image = picture.get_image();
+  const int k[3] = {tint.r8(), tint.g8(), tint.b8()};
+  uint8_t* p = image.data().data();
+  for (size_t i = 0, n = image.data().size(); i < n; i += 4)
+    for (int c = 0; c < 3; ++c) p[i + size_t(c)] = uint8_t((p[i + size_t(c)] * k[c] + 127) / 255);
+  return engine::Texture::create(std::move(image));
+}
 }  // namespace
 
 void CardFace::clear_layers() {
@@ -71,6 +91,7 @@ void CardFace::clear_layers() {
   _layers_key = 0;
   _picture = nullptr;
   _picture_pixels = _last_pixels = _frame_pixels = {};
+  _picture_tint = engine::colors::kWhite;
   queue_redraw();
 }
 
@@ -87,62 +108,79 @@ void CardFace::add_layer(Ref<engine::Texture> texture, Color tint, std::string p
 void CardFace::set_body_color(Color color) {
   if (_body->get_bg_color() == color) return;
   _body->set_bg_color(color);
+  // The body is part of the picture: the next draw finds or composes one of the new colour.
+  _picture_pixels = {};
   queue_redraw();
 }
 
 void CardFace::_draw(engine::Canvas& canvas) {
-  const Vector2 size = get_size();
-  canvas.draw_style_box(*_body, Rect2(Vector2(), size));
-  if (_layers.empty()) return;
   if (canvas.is_measuring()) {
     // Where it lands is asked: no picture is chosen (the choice counts the frames drawn).
-    canvas.draw_rect(Rect2(Vector2(), size), engine::colors::kWhite);
+    canvas.draw_style_box(*_body, Rect2(Vector2(), get_size()));
     return;
   }
-  if (!engine::is_draw_cache_enabled()) {
+  if (_layers.empty() || !engine::is_draw_cache_enabled() || !_draw_picture(canvas)) {
+    canvas.draw_style_box(*_body, Rect2(Vector2(), get_size()));
     _draw_layers(canvas);
-    return;
   }
+}
+
+bool CardFace::_draw_picture(engine::Canvas& canvas) {
+  const Vector2 size = get_size();
   // The face's size in pixels without its own scale, so a turn (which squeezes the face) keeps
   // the picture it had.
   const Vector2 on_screen = canvas.get_screen_transform().get_scale();
   const Vector2 own = get_scale();
-  if (own.x <= 1e-3f || own.y <= 1e-3f) return;
+  if (own.x <= 1e-3f || own.y <= 1e-3f) return true;
   const engine::Vector2i pixels{int(std::lround(size.x * on_screen.x / own.x)),
                                 int(std::lround(size.y * on_screen.y / own.y))};
-  if (pixels.x <= 0 || pixels.y <= 0) return;
+  if (pixels.x <= 0 || pixels.y <= 0) return true;
   // Off the screen (most of a wide preview, a stock out of sight) nothing is composed yet.
-  if (!_on_screen(canvas)) return;
-  if (pixels.x > 2048 || pixels.y > 2048) {
-    _draw_layers(canvas);
-    return;
-  }
+  if (!_on_screen(canvas)) return true;
+  if (pixels.x > 2048 || pixels.y > 2048) return false;
+  // A face greyed out by its own modulate alone gets the grey in its picture: the software
+  // renderer copies an untinted picture several times faster than a tinted one.
+  const Color tint = canvas.get_modulate();
+  const Color baked = tint.a >= 1 && tint == get_modulate() ? tint : engine::colors::kWhite;
   if (const uint64_t frame = get_tree() ? get_tree()->get_frame() : 0; frame != _pixels_frame) {
     _last_pixels = _frame_pixels;
     _pixels_frame = frame;
   }
   _frame_pixels = pixels;
-  if (pixels != _picture_pixels) {
-    const uint64_t key = hash_mix(hash_mix(_layers_key, uint64_t(pixels.x)), uint64_t(pixels.y));
+  if (pixels != _picture_pixels || baked != _picture_tint) {
+    uint64_t plain_key = hash_mix_color(_layers_key, _body->get_bg_color());
+    plain_key = hash_mix(hash_mix(plain_key, uint64_t(pixels.x)), uint64_t(pixels.y));
+    const bool tinted = baked != engine::colors::kWhite;
+    const uint64_t key = tinted ? hash_mix_color(plain_key, baked) : plain_key;
     Ref<engine::Texture> found = face_pictures().find(key);
     // A size that changes from frame to frame is an animation: stretch the last picture.
-    if (!found && (!_picture || pixels == _last_pixels)) {
-      found = _compose(pixels);
+    const bool animating = _picture && pixels != _last_pixels && baked == _picture_tint;
+    if (!found && !animating) {
       std::vector<Ref<engine::Texture>> sources;
       for (const Layer& layer : _layers) sources.push_back(layer.texture);
-      face_pictures().put(key, found, std::move(sources));
+      Ref<engine::Texture> plain = face_pictures().find(plain_key);
+      if (!plain) {
+        plain = _compose(pixels);
+        face_pictures().put(plain_key, plain, sources);
+      }
+      found = tinted && plain ? tinted_copy(*plain, baked) : plain;
+      if (tinted) face_pictures().put(key, found, std::move(sources));
     }
     if (found) {
       _picture = std::move(found);
       _picture_pixels = pixels;
+      _picture_tint = baked;
     }
   }
-  if (!_picture) {
-    _draw_layers(canvas);
-    return;
-  }
-  canvas.draw_texture_rect(_picture.get(), Rect2(Vector2(), size));
+  if (!_picture || _picture_tint != baked) return false;
+  // The picture reaches past the face by the outer half of the body's anti-aliased edge.
+  const Vector2 m{kPictureMargin * size.x / float(_picture_pixels.x),
+                  kPictureMargin * size.y / float(_picture_pixels.y)};
+  engine::Canvas::Scope scope(canvas);
+  if (_picture_tint != engine::colors::kWhite) canvas.set_modulate(engine::colors::kWhite);
+  canvas.draw_texture_rect(_picture.get(), Rect2(-m, size + m * 2));
   if (_picture_pixels != pixels) _redraw_next_frame();
+  return true;
 }
 
 bool CardFace::_on_screen(engine::Canvas& canvas) const {
@@ -169,16 +207,33 @@ void CardFace::_draw_layers(engine::Canvas& canvas) const {
   }
 }
 
+std::shared_ptr<const engine::Image> CardFace::_body_picture(engine::Vector2i pixels) const {
+  // Every face of a deal has the same body: rasterise it once per colour and size. A handful
+  // of sizes and colours live at a time (a palette change, a lifted run).
+  static std::unordered_map<uint64_t, std::shared_ptr<const engine::Image>> bodies;
+  const uint64_t key = hash_mix(
+      hash_mix(hash_mix_color(0, _body->get_bg_color()), uint64_t(pixels.x)), uint64_t(pixels.y));
+  if (auto it = bodies.find(key); it != bodies.end()) return it->second;
+  if (bodies.size() >= 16) bodies.clear();
+  const Vector2 size = get_size();
+  auto body = std::make_shared<const engine::Image>(_body->to_image(
+      pixels, {float(pixels.x) / size.x, float(pixels.y) / size.y}, kPictureMargin));
+  bodies.emplace(key, body);
+  return body;
+}
+
 Ref<engine::Texture> CardFace::_compose(engine::Vector2i pixels) const {
   const Vector2 size = get_size();
   const float kx = float(pixels.x) / size.x, ky = float(pixels.y) / size.y;
-  LayerComposite composite(pixels);
+  const int m = kPictureMargin;
+  LayerComposite composite({pixels.x + 2 * m, pixels.y + 2 * m});
+  composite.add(*_body_picture(pixels), {0, 0}, engine::colors::kWhite);
   for (const Layer& layer : _layers) {
     const Vector2 t = layer.texture->get_size();
     const int w = int(std::lround(t.x * kx)), h = int(std::lround(t.y * ky));
     if (w <= 0 || h <= 0) continue;
-    const engine::Vector2i at{int(std::lround((size.x - t.x) * 0.5f * kx)),
-                              int(std::lround((size.y - t.y) * 0.5f * ky))};
+    const engine::Vector2i at{m + int(std::lround((size.x - t.x) * 0.5f * kx)),
+                              m + int(std::lround((size.y - t.y) * 0.5f * ky))};
     composite.add(*LayerComposite::rasterise(layer.path, *layer.texture, w, h), at, layer.tint);
   }
   return composite.to_texture();

@@ -25,10 +25,10 @@ namespace app {
 class CardSkinPreset;
 
 // One side of a card: a pressable body with its image layers, each drawn centred on the card.
-// With the draw caches on, the layers are composed once into one picture at the size the face
-// shows on screen (each SVG layer rasterised at that size), shared by every face of the same
-// layers and size; while the size animates (a lifted card grows) the last picture is stretched
-// and a new one is made once the size holds still.
+// With the draw caches on, body and layers are composed once into one picture at the size the
+// face shows on screen (each SVG layer rasterised at that size), shared by every face of the same
+// layers, body colour and size, so a face is one copy per frame; while the size animates (a lifted
+// card grows) the last picture is stretched and a new one is made once the size holds still.
 class CardFace : public engine::BaseButton {
  public:
   struct Layer {
@@ -50,8 +50,11 @@ class CardFace : public engine::BaseButton {
   const engine::Ref<engine::Texture>& get_picture() const { return _picture; }
 
  private:
+  // Draws the composed picture (or nothing off the screen); false to draw body and layers.
+  bool _draw_picture(engine::Canvas& canvas);
   void _draw_layers(engine::Canvas& canvas) const;
   bool _on_screen(engine::Canvas& canvas) const;
+  std::shared_ptr<const engine::Image> _body_picture(engine::Vector2i pixels) const;
   engine::Ref<engine::Texture> _compose(engine::Vector2i pixels) const;
   void _redraw_next_frame();
 
@@ -60,6 +63,7 @@ class CardFace : public engine::BaseButton {
   uint64_t _layers_key = 0;
   engine::Ref<engine::Texture> _picture;
   engine::Vector2i _picture_pixels;
+  engine::Color _picture_tint = engine::colors::kWhite;  // the grey composed into it, if any
   // The size in pixels at the last frame it was drawn before this one, and at this one (a
   // frame may draw an item in more than one area of the screen).
   engine::Vector2i _last_pixels, _frame_pixels;

@@ -73,9 +73,14 @@ Card* CardHolder::add_card(std::unique_ptr<Card> card) {
 void CardHolder::_wire(Card* card) {
   // Once per card and holder: a card that comes back stays wired, and it tells only the
   // holder it lies in.
-  std::erase_if(_wired, [](const engine::Weak<Card>& w) { return !w; });
-  for (const auto& w : _wired)
-    if (w.get() == card) return;
+  // One pass (each look at a handle locks it): forget freed cards and find this one.
+  bool wired = false;
+  std::erase_if(_wired, [&](const engine::Weak<Card>& w) {
+    const Card* c = w.get();
+    wired = wired || c == card;
+    return c == nullptr;
+  });
+  if (wired) return;
   _wired.emplace_back(card);
   card->mouse_down.connect(this, [this, card] {
     if (card->get_parent() == this) card_pressed.emit(card);

@@ -28,20 +28,22 @@ void LayerComposite::add(const engine::Image& picture, engine::Vector2i at, engi
   if (picture.is_empty()) return;
   _any = true;
   const int w = picture.get_width(), h = picture.get_height();
-  for (int y = 0; y < h; ++y) {
-    const int py = at.y + y;
-    if (py < 0 || py >= _pixels.y) continue;
-    for (int x = 0; x < w; ++x) {
-      const int px = at.x + x;
-      if (px < 0 || px >= _pixels.x) continue;
-      const uint8_t* s = picture.pixel_ptr(x, y);
-      const float a = float(s[3]) / 255.0f * tint.a;
+  // The part of the picture inside the composite, row by row.
+  const int x0 = std::max(0, -at.x), x1 = std::min(w, _pixels.x - at.x);
+  const int y0 = std::max(0, -at.y), y1 = std::min(h, _pixels.y - at.y);
+  if (x0 >= x1 || y0 >= y1) return;
+  const float kr = tint.r / 255.0f, kg = tint.g / 255.0f, kb = tint.b / 255.0f;
+  const float ka = tint.a / 255.0f;
+  for (int y = y0; y < y1; ++y) {
+    const uint8_t* s = picture.pixel_ptr(x0, y);
+    float* o = &_acc[(size_t(at.y + y) * size_t(_pixels.x) + size_t(at.x + x0)) * 4];
+    for (int x = x0; x < x1; ++x, s += 4, o += 4) {
+      const float a = float(s[3]) * ka;
       if (a <= 0) continue;
-      float* o = &_acc[(size_t(py) * size_t(_pixels.x) + size_t(px)) * 4];
       const float keep = 1 - a;
-      o[0] = float(s[0]) / 255.0f * tint.r * a + o[0] * keep;
-      o[1] = float(s[1]) / 255.0f * tint.g * a + o[1] * keep;
-      o[2] = float(s[2]) / 255.0f * tint.b * a + o[2] * keep;
+      o[0] = float(s[0]) * kr * a + o[0] * keep;
+      o[1] = float(s[1]) * kg * a + o[1] * keep;
+      o[2] = float(s[2]) * kb * a + o[2] * keep;
       o[3] = a + o[3] * keep;
     }
   }
@@ -55,9 +57,10 @@ engine::Ref<engine::Texture> LayerComposite::to_texture() const {
   for (size_t i = 0; i < _acc.size(); i += 4) {
     const float a = _acc[i + 3];
     if (a <= 0) continue;
-    dst[i] = to8(_acc[i] / a);
-    dst[i + 1] = to8(_acc[i + 1] / a);
-    dst[i + 2] = to8(_acc[i + 2] / a);
+    const float k = 1 / a;
+    dst[i] = to8(_acc[i] * k);
+    dst[i + 1] = to8(_acc[i + 1] * k);
+    dst[i + 2] = to8(_acc[i + 2] * k);
     dst[i + 3] = to8(a);
   }
   return engine::Texture::create(std::move(out));

@@ -148,6 +148,27 @@ TEST_F(StyleBoxTest, EmptyDrawsNothingAndTextureDrawsANinePatch) {
 namespace engine {
 namespace {
 
+// Pixels of `b` differing visibly from `ref`: (beside an edge of `ref`, elsewhere).
+std::pair<int, int> differences(const Image& ref, const Image& b) {
+  int edge_diffs = 0, other_diffs = 0;
+  for (int y = 0; y < ref.get_height(); ++y)
+    for (int x = 0; x < ref.get_width(); ++x) {
+      const uint8_t *p = ref.pixel_ptr(x, y), *q = b.pixel_ptr(x, y);
+      int m = 0;
+      for (int k = 0; k < 3; ++k) m = std::max(m, std::abs(int(p[k]) - int(q[k])));
+      if (m <= 4) continue;
+      bool edge = false;
+      for (int dy = -2; dy <= 2 && !edge; ++dy)
+        for (int dx = -2; dx <= 2 && !edge; ++dx) {
+          const uint8_t* n = ref.pixel_ptr(x + dx, y + dy);
+          if (!n) continue;
+          for (int k = 0; k < 3; ++k) edge = edge || std::abs(int(n[k]) - int(p[k])) > 12;
+        }
+      ++(edge ? edge_diffs : other_diffs);
+    }
+  return {edge_diffs, other_diffs};
+}
+
 // The nine-patch a flat box is drawn from matches the box drawn as triangles, at fractional
 // positions and scales, with borders, shadows and without anti-aliasing.
 TEST(StyleBoxCacheTest, TheNinePatchMatchesTheGeometry) {
@@ -230,24 +251,61 @@ TEST(StyleBoxCacheTest, TheNinePatchMatchesTheGeometry) {
     set_draw_cache_enabled(true);
     // Anti-aliased edges may take another share of coverage (the triangles' corners are
     // chords, the picture's are arcs), so pixels beside an edge may differ; nothing else may.
-    const Image& ref = shots[0];
-    int edge_diffs = 0, other_diffs = 0;
-    for (int y = 0; y < ref.get_height(); ++y)
-      for (int x = 0; x < ref.get_width(); ++x) {
-        const uint8_t *a = ref.pixel_ptr(x, y), *b = shots[1].pixel_ptr(x, y);
-        int m = 0;
-        for (int k = 0; k < 3; ++k) m = std::max(m, std::abs(int(a[k]) - int(b[k])));
-        if (m <= 4) continue;
-        bool edge = false;
-        for (int dy = -2; dy <= 2 && !edge; ++dy)
-          for (int dx = -2; dx <= 2 && !edge; ++dx) {
-            const uint8_t* n = ref.pixel_ptr(x + dx, y + dy);
-            if (!n) continue;
-            for (int k = 0; k < 3; ++k) edge = edge || std::abs(int(n[k]) - int(a[k])) > 12;
-          }
-        ++(edge ? edge_diffs : other_diffs);
-      }
+    const auto [edge_diffs, other_diffs] = differences(shots[0], shots[1]);
     EXPECT_EQ(other_diffs, 0) << "beside edges: " << edge_diffs;
+  }
+}
+
+// A box's picture at a size in pixels, drawn over a background, looks as the box drawn as
+// triangles at that scale does (corners, borders, stretched scales), and a box drawn from its
+// picture at any scale does too.
+TEST(StyleBoxCacheTest, ThePictureOfABoxMatchesTheGeometry) {
+  struct Case {
+    const char* name;
+    Color border;
+    float border_width;
+    Vector2 scale;
+    bool picture_always;
+    int max_edge_diffs;  // the triangles' ramps (chords, borders' inner edges) differ a little
+  } cases[] = {
+      {"card body", {}, 0, {0.32f, 0.32f}, false, 60},
+      {"bordered, stretched", Color(1, 1, 0), 6, {0.5f, 0.75f}, false, 600},
+      {"ring from its picture", Color(1, 1, 1), 8, {0.4f, 0.4f}, true, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StyleBoxFlat box;
+    box.set_bg_color(Color(0.9f, 0.85f, 0.8f));
+    box.set_corner_radius_all(14);
+    box.set_border_width_all(c.border_width);
+    box.set_border_color(c.border);
+    box.set_draw_center(!c.picture_always);
+    const Rect2 rect(0, 0, 200, 300);
+    const Vector2i pixels{int(std::lround(200 * c.scale.x)), int(std::lround(300 * c.scale.y))};
+    Image shots[2];
+    for (int from_picture = 0; from_picture < 2; ++from_picture) {
+      auto device = RenderDevice::create_software(256, 256);
+      ASSERT_NE(device, nullptr);
+      device->begin_frame(Color(0.3f, 0.3f, 0.3f));
+      Canvas& canvas = device->canvas();
+      canvas.set_transform(Transform2D::make({20, 10}, 0, c.scale));
+      if (c.picture_always) {
+        box.set_picture_always(from_picture != 0);
+        box.draw(canvas, rect);
+      } else if (from_picture) {
+        Ref<Texture> picture = Texture::create(box.to_image(pixels, c.scale, 1));
+        ASSERT_NE(picture, nullptr);
+        const Vector2 m{1 / c.scale.x, 1 / c.scale.y};
+        canvas.draw_texture_rect(picture.get(), Rect2(-m, rect.size + m * 2));
+      } else {
+        box.draw(canvas, rect);
+      }
+      device->end_frame();
+      shots[from_picture] = device->screenshot();
+    }
+    const auto [edge_diffs, other_diffs] = differences(shots[0], shots[1]);
+    EXPECT_EQ(other_diffs, 0) << "beside edges: " << edge_diffs;
+    EXPECT_LT(edge_diffs, c.max_edge_diffs);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene2d/canvas_drawer.h"
 #include "game/card/card.h"
+#include "global/services/palettes/palette_manager.h"
 #include "global/services/skins/skin_manager.h"
 #include "global/services/skins/skin_selection_manager.h"
 #include "support/app_test.h"
@@ -26,7 +27,8 @@ class CardPictureTest : public testsupport::AppTest {
     engine::set_draw_cache_enabled(true);
     AppTest::TearDown();
   }
-  // 52 faces up and the backs, large, at the three solitaires' scales; some greyed out.
+  // 52 faces up and the backs, large, at the three solitaires' scales; some greyed out, some
+  // with the hint mark.
   std::vector<Card*> lay_table() {
     auto table = std::make_unique<engine::Control>("Table");
     std::vector<Card*> cards;
@@ -40,6 +42,7 @@ class CardPictureTest : public testsupport::AppTest {
       c->set_scale({s, s});
       c->set_position({float(10 + (i % 10) * 70), float(40 + (i / 10) * 200)});
       c->set_disabled(i % 7 == 3);
+      c->set_highlight(i % 5 == 2);
       cards.push_back(table->add_child(std::move(c)));
     }
     root()->add_child(std::move(table));
@@ -81,6 +84,44 @@ TEST_F(CardPictureTest, ComposedFacesLookLikeTheirLayers) {
   }
 }
 
+// The body colour is part of a face's picture: after a palette change the faces show the new
+// body (no picture of the old colour stays), as the uncached drawing does.
+TEST_F(CardPictureTest, APaletteChangeRecomposesTheBody) {
+  std::vector<Card*> cards = lay_table();
+  const engine::Image before = capture(true);
+  const engine::Texture* old_picture = cards[0]->get_front()->get_picture().get();
+  ASSERT_NE(old_picture, nullptr);
+  PaletteManager::instance()->set_background_color(engine::Color::from_rgba8(0xf0, 0xf0, 0xe0));
+  frames(1);
+  const engine::Image on = capture(true);
+  const engine::Image off = capture(false);
+  EXPECT_NE(cards[0]->get_front()->get_picture().get(), old_picture);
+  const testsupport::Difference changed = testsupport::compare(before, on);
+  EXPECT_GT(changed.inside, 0.05) << "the bodies kept their old colour";
+  const testsupport::Difference d = testsupport::compare(off, on);
+  EXPECT_LT(d.inside, 0.0005) << "beside edges " << d.edges << ", mean " << d.mean;
+  EXPECT_LT(d.edges, 0.02);
+}
+
+// A greyed-out face gets the grey in a picture of its own: greying the whole table out looks as
+// the tinted layers do, and enabling it again gives back exactly the first picture.
+TEST_F(CardPictureTest, GreyingOutAndBackKeepsThePictures) {
+  std::vector<Card*> cards = lay_table();
+  for (Card* c : cards) c->set_disabled(false);
+  frames(1);
+  const engine::Image enabled = capture(true);
+  for (Card* c : cards) c->set_disabled(true);
+  frames(1);
+  const engine::Image grey = capture(true);
+  const testsupport::Difference d = testsupport::compare(capture(false), grey);
+  EXPECT_LT(d.inside, 0.0005) << "beside edges " << d.edges << ", mean " << d.mean;
+  EXPECT_LT(d.edges, 0.02);
+  EXPECT_GT(testsupport::compare(enabled, grey).inside, 0.01) << "nothing greyed out";
+  for (Card* c : cards) c->set_disabled(false);
+  frames(1);
+  EXPECT_EQ(testsupport::compare(enabled, capture(true)).mean, 0);
+}
+
 TEST_F(CardPictureTest, SameFacesShareAPictureAndAnimatedSizesWait) {
   auto table = std::make_unique<engine::Control>("Table");
   Card* a = table->add_child(Card::from_value(5));
@@ -92,8 +133,9 @@ TEST_F(CardPictureTest, SameFacesShareAPictureAndAnimatedSizesWait) {
   const auto& first = a->get_front()->get_picture();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first, b->get_front()->get_picture());
-  EXPECT_EQ(first->get_width(), 64);
-  EXPECT_EQ(first->get_height(), 96);
+  // The face's pixels and a pixel each side for the outer half of the body's edge.
+  EXPECT_EQ(first->get_width(), 66);
+  EXPECT_EQ(first->get_height(), 98);
   const engine::Texture* small = first.get();
   // Growing frame by frame: the small picture is stretched meanwhile.
   for (float s : {0.34f, 0.36f, 0.38f}) {
@@ -104,7 +146,7 @@ TEST_F(CardPictureTest, SameFacesShareAPictureAndAnimatedSizesWait) {
   a->set_scale({0.4f, 0.4f});
   frames(3);
   ASSERT_NE(a->get_front()->get_picture(), nullptr);
-  EXPECT_EQ(a->get_front()->get_picture()->get_width(), 80);
+  EXPECT_EQ(a->get_front()->get_picture()->get_width(), 82);
   // Back to the first size: the shared small picture again.
   a->set_scale({0.32f, 0.32f});
   frames(1);
