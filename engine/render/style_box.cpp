@@ -278,7 +278,8 @@ void over(float* o, const Color& c, float a) {
   o[3] = a + o[3] * keep;
 }
 
-constexpr int kMiddle = 32;  // pixels of the tiled middle of each axis
+constexpr int kMiddle = 32;            // pixels of the tiled middle of each axis
+constexpr int kWholeArea = 128 * 128;  // boxes up to this many pixels are not tiled
 // Where the software renderer samples a triangle: a pixel belongs to it when its centre does
 // (ties go to left and top edges, hence the nudge), and takes the colour interpolated at the
 // pixel's far corner. The picture samples the same way, so its edges land where the
@@ -334,7 +335,11 @@ bool StyleBoxFlat::_draw_cached(Canvas& canvas, const Rect2& rect, const float r
   const int in_r = int(std::ceil(std::max({rr, br, -off.x + rr + ss}) + ramp));
   const int in_t = int(std::ceil(std::max({rt, bt, off.y + rt + ss}) + ramp));
   const int in_b = int(std::ceil(std::max({rb, bb, -off.y + rb + ss}) + ramp));
-  const bool tile_x = wp >= in_l + in_r + kMiddle, tile_y = hp >= in_t + in_b + kMiddle;
+  // A small box (a tile, a key, a card of a grid) is one picture: a single copy of it costs less
+  // than its nine pieces, and the software renderer's fills write around the cache.
+  const bool small = wp * hp <= kWholeArea;
+  const bool tile_x = !small && wp >= in_l + in_r + kMiddle;
+  const bool tile_y = !small && hp >= in_t + in_b + kMiddle;
   const int wv = tile_x ? in_l + kMiddle + in_r : wp;  // the box's width in the picture
   const int hv = tile_y ? in_t + kMiddle + in_b : hp;
   const int iw = ext_l + wv + ext_r, ih = ext_t + hv + ext_b;

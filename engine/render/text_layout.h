@@ -86,6 +86,10 @@ class TextLayout {
   void draw(Canvas& canvas, Vector2 position, Color color, Color outline_color = colors::kBlack,
             int visible_glyphs = -1) const;
 
+  // Renders the glyphs a draw at this output scale needs, ahead of it (a screen made now and
+  // shown later spreads the work of its first frame).
+  void prepare(float pixel_scale) const;
+
   // Size of text laid out with these settings, without keeping a layout.
   static Vector2 measure(const Ref<Font>& font, int size, std::string_view text, float width = 0);
 
@@ -126,6 +130,7 @@ class TextLayout {
   // Draw cache.
   mutable bool _quads_dirty = true;
   mutable int _quad_raster = 0;
+  mutable uint64_t _quad_generation = 0;
   mutable std::vector<GlyphQuad> _quads, _outline_quads;
   mutable std::vector<int> _quad_char, _outline_char;  // glyph index of each quad
 };

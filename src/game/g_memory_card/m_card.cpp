@@ -1,6 +1,9 @@
 #include "game/g_memory_card/m_card.h"
 
+#include <cmath>
+
 #include "engine/input/input_event.h"
+#include "engine/scene2d/viewport.h"
 #include "engine/util/tween.h"
 #include "global/services/sfx/sfx_manager.h"
 #include "global/services/vibration/vibration_manager.h"
@@ -46,6 +49,15 @@ void MCard::_centre_pivot() {
 
 void MCard::set_emoji(const std::string& text) {
   label->set_text(text);
+}
+
+void MCard::prepare_face() {
+  // The label's scale on the screen, as the drawing will see it.
+  const engine::Viewport* vp = engine::Viewport::of(get_tree());
+  const engine::Transform2D t = (vp ? vp->get_canvas_transform() : engine::Transform2D{}) *
+                                label->get_global_transform_with_canvas();
+  const float det = std::abs(t.x.x * t.y.y - t.x.y * t.y.x);
+  label->get_layout().prepare(det > 1e-12f ? std::sqrt(det) : 1.0f);
 }
 
 void MCard::set_font_size(int size) {

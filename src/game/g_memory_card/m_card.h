@@ -39,6 +39,8 @@ class MCard : public engine::Control {
   void set_emoji(const std::string& text);
   void set_font_size(int size);
   void set_background_color(engine::Color color);
+  // Renders the face's emoji at the size it will be shown, before the card is first turned.
+  void prepare_face();
 
   void _ready() override;
   void _gui_input(engine::InputEvent& event) override;
