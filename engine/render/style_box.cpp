@@ -294,13 +294,36 @@ std::unordered_map<uint64_t, Ref<Texture>>& box_pictures() {
 
 }  // namespace
 
-bool StyleBoxFlat::_draw_cached(Canvas& canvas, const Rect2& rect, const float rx_in[4]) const {
-  const Transform2D& t = canvas.get_screen_transform();
+Ref<Texture> StyleBoxFlat::get_picture(Canvas& canvas, const Rect2& rect, Vector2i* origin) const {
+  return get_picture(canvas.get_screen_transform(), canvas.get_base_transform(), rect, origin);
+}
+
+Ref<Texture> StyleBoxFlat::get_picture(const Transform2D& screen, const Transform2D& base,
+                                       const Rect2& rect_in, Vector2i* origin) const {
+  const Rect2 rect = grown(rect_in, _expand);
+  if (rect.size.x <= 0 || rect.size.y <= 0) return nullptr;
+  float rx[4], ry[4];
+  for (int i = 0; i < 4; ++i) rx[i] = ry[i] = _radius[i];
+  fit_radii(rect.size.x, rect.size.y, rx, ry);
+  Ref<Texture> picture;
+  Vector2i at;
+  _cached(nullptr, screen, base, rect, rx, &picture, &at);
+  if (picture && origin) *origin = at;
+  return picture;
+}
+
+bool StyleBoxFlat::_draw_cached(Canvas& canvas, const Rect2& rect, const float rx[4]) const {
+  return _cached(&canvas, canvas.get_screen_transform(), canvas.get_base_transform(), rect, rx,
+                 nullptr, nullptr);
+}
+
+bool StyleBoxFlat::_cached(Canvas* canvas_ptr, const Transform2D& t, const Transform2D& base,
+                           const Rect2& rect, const float rx_in[4], Ref<Texture>* picture,
+                           Vector2i* origin) const {
   if (t.x.y != 0 || t.y.x != 0 || t.x.x <= 0 || t.y.y <= 0) return false;
   const float s = t.x.x;
   if (std::abs(t.y.y - s) > 1e-4f * s) return false;  // a stretched box has elliptic corners
   // A box that grows or shrinks (a tween of its scale) would make a picture per frame.
-  const Transform2D& base = canvas.get_base_transform();
   if (std::abs(s - base.x.x) > 1e-3f * s) return false;
   const Vector2 p0 = t.xform(rect.position), p1 = t.xform(rect.end());
   const int bx0 = int(std::lround(p0.x)), bx1 = int(std::lround(p1.x));
@@ -344,6 +367,7 @@ bool StyleBoxFlat::_draw_cached(Canvas& canvas, const Rect2& rect, const float r
   const int hv = tile_y ? in_t + kMiddle + in_b : hp;
   const int iw = ext_l + wv + ext_r, ih = ext_t + hv + ext_b;
   if (iw > 4096 || ih > 4096) return false;
+  if (picture && (tile_x || tile_y)) return false;
 
   uint64_t key = 0;
   for (const Color& c : {_bg_color, _border_color, _shadow_color})
@@ -438,6 +462,12 @@ bool StyleBoxFlat::_draw_cached(Canvas& canvas, const Rect2& rect, const float r
     it = pictures.emplace(key, std::move(tex)).first;
   }
   Texture* tex = it->second.get();
+  if (picture || !canvas_ptr) {
+    if (picture) *picture = it->second;
+    if (origin) *origin = Vector2i{bx0 - ext_l, by0 - ext_t};
+    return true;
+  }
+  Canvas& canvas = *canvas_ptr;
 
   // Pieces along one axis: (destination start, source start, length) in pixels.
   struct Piece {
