@@ -6,6 +6,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/draw_cache.h"
 #include "engine/render/font.h"
+#include "engine/render/render_device.h"
 #include "engine/scene2d/viewport.h"
 #include "engine/util/tween.h"
 #include "global/gui/layer_composite.h"
@@ -31,7 +32,8 @@ class CardBack : public engine::Panel {
  public:
   explicit CardBack(MCard& card) : Panel("Background"), _card(card) {}
   void _draw(engine::Canvas& canvas) override {
-    if (_card.is_composed() && _card._draw_composed(canvas)) return;
+    if (_card.is_settled_face() && canvas.device().is_software() && _card._draw_composed(canvas))
+      return;
     Panel::_draw(canvas);
   }
 
@@ -44,7 +46,7 @@ class CardLabel : public engine::Label {
  public:
   explicit CardLabel(MCard& card) : Label("Label"), _card(card) {}
   void _draw(engine::Canvas& canvas) override {
-    if (!_card.is_composed()) Label::_draw(canvas);
+    if (!_card.is_composed() || !canvas.device().is_software()) Label::_draw(canvas);
   }
 
  private:
@@ -82,6 +84,10 @@ void MCard::_ready() {
 }
 
 bool MCard::is_composed() const {
+  return _face && is_settled_face();
+}
+
+bool MCard::is_settled_face() const {
   return engine::is_draw_cache_enabled() && label->is_visible() && !label->get_text().empty() &&
          background->get_scale() == engine::Vector2{1, 1} &&
          background->get_modulate() == engine::Color{1, 1, 1, 1} &&

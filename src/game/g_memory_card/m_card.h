@@ -47,8 +47,12 @@ class MCard : public engine::Control {
   void _ready() override;
   void _gui_input(engine::InputEvent& event) override;
 
-  // A settled face (shown, not turning nor fading) is drawn as one picture of the back and its
-  // emoji, composed once per look and size; the back draws it and the label then draws nothing.
+  // A settled face (shown, not turning nor fading) is drawn by the software renderer as one
+  // picture of the back and its emoji, composed once per look and size: the back draws it and
+  // the label then draws nothing. Accelerated renderers draw the layers (as they draw style
+  // boxes as geometry).
+  bool is_settled_face() const;
+  // Settled, and its picture composed (emoji the font draws only in outline are not).
   bool is_composed() const;
   // Draws the composed face; false when it cannot be composed (then both draw themselves).
   bool _draw_composed(engine::Canvas& canvas);

@@ -135,8 +135,8 @@ class GMemoryCardDrawingTest : public MemoryCardPageFixture<testsupport::AppTest
 };
 
 // A settled face is one composed picture of its back and emoji: it looks as the two drawn one
-// over the other, also after its colour changes (composed again), while turning cards and found
-// ones (faded backs) draw their layers.
+// over the other, also after its colour changes (composed again), while turning cards, found
+// ones (faded backs) and plain text draw their layers.
 TEST_F(GMemoryCardDrawingTest, ComposedFacesLookAsTheirLayers) {
   open();
   start(Difficulty::HARD);
@@ -145,10 +145,13 @@ TEST_F(GMemoryCardDrawingTest, ComposedFacesLookAsTheirLayers) {
   seconds(0.8);
   for (int i = 1; i < 100; i += 3)
     if (card(i)->state == MCard::State::HIDDEN) card(i)->label->show();
+  // Plain text is not composed: the label draws it.
+  card(7)->set_emoji("A7");
   seconds(0.2);
   EXPECT_FALSE(card(0)->is_composed());
   EXPECT_TRUE(card(1)->is_composed());
   EXPECT_FALSE(card(2)->is_composed());  // face down
+  EXPECT_FALSE(card(7)->is_composed());
   expect_same_with_and_without_caches();
   card(1)->set_background_color(engine::Color(0.2f, 0.8f, 0.3f));
   card(4)->set_background_color(engine::Color(0.9f, 0.9f, 0.9f));
