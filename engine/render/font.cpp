@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/render/draw_cache.h"
 #include "engine/render/resource_path.h"
 
 namespace engine {
@@ -240,6 +241,7 @@ bool GlyphAtlas::add(const Image& bitmap, Texture*& texture, Rect2& uv) {
   };
   Page* page = _pages.empty() ? nullptr : &_pages.back();
   if (!page || !fits(*page)) {
+    if (_max_pages > 0 && int(_pages.size()) >= _max_pages) return false;
     int size = _pages.empty() ? _first_page_size : _page_size;
     while (size < w + 2 * kPad || size < h + 2 * kPad) size *= 2;
     _pages.push_back(Page{make_ref<Texture>(Image(size, size)), kPad, kPad, 0});
@@ -255,26 +257,38 @@ bool GlyphAtlas::add(const Image& bitmap, Texture*& texture, Rect2& uv) {
   return true;
 }
 
+std::vector<Ref<Texture>> GlyphAtlas::take_pages() {
+  std::vector<Ref<Texture>> out;
+  out.reserve(_pages.size());
+  for (Page& p : _pages) out.push_back(std::move(p.texture));
+  _pages.clear();
+  return out;
+}
+
 // ---- emoji -------------------------------------------------------------------------------
 
 namespace {
 
-// Noto Color Emoji has one bitmap size; its glyphs are rendered once and scaled when drawn.
+// Noto Color Emoji has one bitmap size; each glyph's bitmap is decoded once and scaled to the
+// sizes it is drawn at.
 constexpr int kEmojiPixelSize = 109;
+// About fifty emoji bitmaps of the font's size.
+constexpr size_t kEmojiSourceBytes = 4u << 20;
 
 struct EmojiGlyph {
   bool provided = false;
   bool render_tried = false;
   float advance = 0;  // at kEmojiPixelSize
-  Texture* texture = nullptr;
-  Rect2 rect, uv;  // rect relative to the pen at the emoji font's line top
+  // The bitmap at kEmojiPixelSize, its top-left at the pen at the emoji font's line top (null
+  // when it has no pixels or was freed to stay within kEmojiSourceBytes).
+  std::shared_ptr<const Image> bitmap;
 };
 
 struct EmojiCache {
   bool tried = false;
   TTF_Font* ttf = nullptr;
   float ascent = 0;
-  GlyphAtlas atlas{2048};
+  size_t bytes = 0;
   std::unordered_map<char32_t, EmojiGlyph> glyphs;
 
   ~EmojiCache() {
@@ -295,6 +309,14 @@ struct EmojiCache {
     return ttf;
   }
 
+  void clear_bitmaps() {
+    for (auto& [cp, g] : glyphs) {
+      g.bitmap.reset();
+      g.render_tried = false;
+    }
+    bytes = 0;
+  }
+
   const EmojiGlyph* get(char32_t cp, bool render) {
     TTF_Font* f = font();
     if (!f) return nullptr;
@@ -310,14 +332,17 @@ struct EmojiCache {
     }
     if (!g.provided) return nullptr;
     if (render && !g.render_tried) {
-      g.render_tried = true;
       SDL_Surface* s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
       if (s) {
-        Image img = Image::from_surface(s);
+        auto img = std::make_shared<const Image>(Image::from_surface(s));
         SDL_FreeSurface(s);
-        if (atlas.add(img, g.texture, g.uv))
-          g.rect = Rect2(0, 0, float(img.get_width()), float(img.get_height()));
+        if (!img->is_empty()) {
+          if (bytes + img->data().size() > kEmojiSourceBytes) clear_bitmaps();
+          bytes += img->data().size();
+          g.bitmap = std::move(img);
+        }
       }
+      g.render_tried = true;
     }
     return &g;
   }
@@ -492,16 +517,7 @@ void FontInstance::_render(char32_t cp, FontGlyph& g) {
   if (!_face) return;
   if (g.colored) {
     // Outlines of emoji are not drawn (the bitmap has its own edge).
-    if (_outline > 0) return;
-    const EmojiGlyph* e = emoji_cache().get(cp, true);
-    if (!e || !e->texture) return;
-    float k = float(_size) / kEmojiPixelSize;
-    g.texture = e->texture;
-    g.uv = e->uv;
-    // Baselines meet: the emoji's ascent, scaled, ends at this font's ascent.
-    g.rect =
-        Rect2(e->rect.position.x * k, _ascent - emoji_cache().ascent * k + e->rect.position.y * k,
-              e->rect.size.x * k, e->rect.size.y * k);
+    if (_outline == 0) _render_emoji(cp, g);
     return;
   }
   // A glyph reaching left of the pen (negative bearing) shifts the pen right in the surface.
@@ -535,7 +551,59 @@ void FontInstance::_render(char32_t cp, FontGlyph& g) {
                  float(ink.get_height()));
 }
 
+void FontInstance::_render_emoji(char32_t cp, FontGlyph& g) {
+  const EmojiGlyph* e = emoji_cache().get(cp, true);
+  if (!e || !e->bitmap) return;
+  const Image& src = *e->bitmap;
+  const float k = float(_size) / kEmojiPixelSize;
+  // Baselines meet: the emoji's ascent, scaled, ends at this font's ascent.
+  const Vector2 at{0, _ascent - emoji_cache().ascent * k};
+  if (!is_draw_cache_enabled()) {
+    Ref<Texture> t = Texture::create(Image(src));
+    if (!t) return;
+    g.texture = t.get();
+    g.uv = Rect2(0, 0, 1, 1);
+    g.rect = Rect2(at, Vector2(float(src.get_width()), float(src.get_height())) * k);
+    _font._unscaled_emoji.push_back(std::move(t));
+    return;
+  }
+  const int w = std::max(1, int(std::lround(src.get_width() * k)));
+  const int h = std::max(1, int(std::lround(src.get_height() * k)));
+  const Image sized = src.resized(w, h);
+  if (!_font._emoji_atlas.add(sized, g.texture, g.uv)) {
+    // Full: every size of every emoji starts again (in a fresh atlas).
+    _font.clear_emoji_glyphs();
+    g.rasterized = true;
+    if (!_font._emoji_atlas.add(sized, g.texture, g.uv)) return;
+  }
+  g.rect = Rect2(at, Vector2(float(w), float(h)));
+}
+
+void FontInstance::_forget_emoji() {
+  for (auto& [cp, g] : _glyphs) {
+    if (!g.colored) continue;
+    g.rasterized = false;
+    g.texture = nullptr;
+  }
+}
+
 // ---- fonts -------------------------------------------------------------------------------
+
+void Font::clear_emoji_glyphs() {
+  for (auto& [key, inst] : _instances) inst->_forget_emoji();
+  _retired_emoji_pages = _emoji_atlas.take_pages();
+  for (Ref<Texture>& t : _unscaled_emoji) _retired_emoji_pages.push_back(std::move(t));
+  _unscaled_emoji.clear();
+  ++_generation;
+}
+
+void Font::clear_emoji_sources() {
+  emoji_cache().clear_bitmaps();
+}
+
+size_t Font::emoji_source_bytes() {
+  return emoji_cache().bytes;
+}
 
 Font::Font(FontFace face) : _face(std::move(face)) {}
 

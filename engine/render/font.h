@@ -65,22 +65,28 @@ struct SharedFontFace;
 
 // Glyph bitmaps packed into shared textures, shelf by shelf. The first page is small (a screen of
 // Latin text fills a tenth of a large one, and each page is held twice: the picture and its
-// texture); the pages after it are large, for text-heavy screens.
+// texture); the pages after it are large, for text-heavy screens. With a page limit, add fails
+// once the last allowed page is full.
 class GlyphAtlas {
  public:
-  explicit GlyphAtlas(int page_size = 1024, int first_page_size = 512)
-      : _page_size(page_size), _first_page_size(std::min(first_page_size, page_size)) {}
+  explicit GlyphAtlas(int page_size = 1024, int first_page_size = 512, int max_pages = 0)
+      : _page_size(page_size),
+        _first_page_size(std::min(first_page_size, page_size)),
+        _max_pages(max_pages) {}
   // Copies `bitmap` into a page; sets the texture and UVs of where it went.
   bool add(const Image& bitmap, Texture*& texture, Rect2& uv);
   int get_page_count() const { return int(_pages.size()); }
   Texture* get_page(int i) const { return _pages[i].texture.get(); }
+  // Empties the atlas; the pages' textures are handed over (whoever still points into them
+  // decides when they go).
+  std::vector<Ref<Texture>> take_pages();
 
  private:
   struct Page {
     Ref<Texture> texture;
     int x = 1, y = 1, shelf_h = 0;
   };
-  int _page_size, _first_page_size;
+  int _page_size, _first_page_size, _max_pages;
   std::vector<Page> _pages;
 };
 
@@ -100,10 +106,15 @@ class FontInstance {
   float get_height() const { return _ascent + _descent; }
   // Advance known; bitmap not rendered yet (see rasterize).
   const FontGlyph& get_glyph(char32_t cp);
-  // Renders the glyph's bitmap into the atlas when not done yet.
+  // Renders the glyph's bitmap into the atlas when not done yet. A colour emoji is scaled once
+  // to this size, so it draws pixel for pixel; rendered while the draw cache is off, it is drawn
+  // from the emoji font's own bitmap scaled at every draw instead.
   const FontGlyph& rasterize(char32_t cp);
 
  private:
+  friend class Font;
+  void _forget_emoji();
+  void _render_emoji(char32_t cp, FontGlyph& g);
   FontGlyph& _entry(char32_t cp);
   void _load_metrics(char32_t cp, FontGlyph& g);
   void _render(char32_t cp, FontGlyph& g);
@@ -151,6 +162,18 @@ class Font : public RefCounted {
   FontInstance& get_instance(int size, int outline = 0);
   int get_instance_count() const { return int(_instances.size()); }
   GlyphAtlas& atlas() { return _atlas; }
+  GlyphAtlas& emoji_atlas() { return _emoji_atlas; }
+
+  // Colour emoji at their drawn sizes fill their own atlas of at most kEmojiAtlasPages pages;
+  // when it is full (or on clear_emoji_glyphs) every size of them is rendered again on demand.
+  // The generation grows then: laid-out text resolves its glyphs again before drawing.
+  static constexpr int kEmojiAtlasPages = 3;
+  void clear_emoji_glyphs();
+  uint64_t get_glyph_generation() const { return _generation; }
+  // The emoji font's own bitmaps, shared by every font and kept up to a few megabytes (only
+  // sizes not drawn yet need them): frees them.
+  static void clear_emoji_sources();
+  static size_t emoji_source_bytes();
 
  private:
   friend class FontInstance;
@@ -159,6 +182,13 @@ class Font : public RefCounted {
   int _valid = -1;  // unknown
   std::map<std::pair<int, int>, std::unique_ptr<FontInstance>> _instances;
   GlyphAtlas _atlas;
+  GlyphAtlas _emoji_atlas{1024, 512, kEmojiAtlasPages};
+  // The pages of the last clear: text laid out before it may still point into them until it
+  // resolves its glyphs again, so they go at the clear after.
+  std::vector<Ref<Texture>> _retired_emoji_pages;
+  // Unscaled emoji pictures of glyphs rendered while the draw cache was off.
+  std::vector<Ref<Texture>> _unscaled_emoji;
+  uint64_t _generation = 0;
   std::u32string _scratch;
 };
 

@@ -280,7 +280,8 @@ void over(float* o, const Color& c, float a) {
   o[3] = a + o[3] * keep;
 }
 
-constexpr int kMiddle = 32;  // pixels of the tiled middle of each axis
+constexpr int kMiddle = 32;            // pixels of the tiled middle of each axis
+constexpr int kWholeArea = 128 * 128;  // boxes up to this many pixels are not tiled
 // Where the software renderer samples a triangle: a pixel belongs to it when its centre does
 // (ties go to left and top edges, hence the nudge), and takes the colour interpolated at the
 // pixel's far corner. The picture samples the same way, so its edges land where the
@@ -378,13 +379,36 @@ std::unordered_map<uint64_t, Ref<Texture>>& box_pictures() {
 
 }  // namespace
 
-bool StyleBoxFlat::_draw_cached(Canvas& canvas, const Rect2& rect, const float rx_in[4]) const {
-  const Transform2D& t = canvas.get_screen_transform();
+Ref<Texture> StyleBoxFlat::get_picture(Canvas& canvas, const Rect2& rect, Vector2i* origin) const {
+  return get_picture(canvas.get_screen_transform(), canvas.get_base_transform(), rect, origin);
+}
+
+Ref<Texture> StyleBoxFlat::get_picture(const Transform2D& screen, const Transform2D& base,
+                                       const Rect2& rect_in, Vector2i* origin) const {
+  const Rect2 rect = grown(rect_in, _expand);
+  if (rect.size.x <= 0 || rect.size.y <= 0) return nullptr;
+  float rx[4], ry[4];
+  for (int i = 0; i < 4; ++i) rx[i] = ry[i] = _radius[i];
+  fit_radii(rect.size.x, rect.size.y, rx, ry);
+  Ref<Texture> picture;
+  Vector2i at;
+  _cached(nullptr, screen, base, rect, rx, &picture, &at);
+  if (picture && origin) *origin = at;
+  return picture;
+}
+
+bool StyleBoxFlat::_draw_cached(Canvas& canvas, const Rect2& rect, const float rx[4]) const {
+  return _cached(&canvas, canvas.get_screen_transform(), canvas.get_base_transform(), rect, rx,
+                 nullptr, nullptr);
+}
+
+bool StyleBoxFlat::_cached(Canvas* canvas_ptr, const Transform2D& t, const Transform2D& base,
+                           const Rect2& rect, const float rx_in[4], Ref<Texture>* picture,
+                           Vector2i* origin) const {
   if (t.x.y != 0 || t.y.x != 0 || t.x.x <= 0 || t.y.y <= 0) return false;
   const float s = t.x.x;
   if (std::abs(t.y.y - s) > 1e-4f * s) return false;  // a stretched box has elliptic corners
   // A box that grows or shrinks (a tween of its scale) would make a picture per frame.
-  const Transform2D& base = canvas.get_base_transform();
   if (!_picture_always && std::abs(s - base.x.x) > 1e-3f * s) return false;
   const Vector2 p0 = t.xform(rect.position), p1 = t.xform(rect.end());
   const int bx0 = int(std::lround(p0.x)), bx1 = int(std::lround(p1.x));
@@ -419,11 +443,16 @@ bool StyleBoxFlat::_draw_cached(Canvas& canvas, const Rect2& rect, const float r
   const int in_r = int(std::ceil(std::max({rr, br, -off.x + rr + ss}) + ramp));
   const int in_t = int(std::ceil(std::max({rt, bt, off.y + rt + ss}) + ramp));
   const int in_b = int(std::ceil(std::max({rb, bb, -off.y + rb + ss}) + ramp));
-  const bool tile_x = wp >= in_l + in_r + kMiddle, tile_y = hp >= in_t + in_b + kMiddle;
+  // A small box (a tile, a key, a card of a grid) is one picture: a single copy of it costs less
+  // than its nine pieces, and the software renderer's fills write around the cache.
+  const bool small = wp * hp <= kWholeArea;
+  const bool tile_x = !small && wp >= in_l + in_r + kMiddle;
+  const bool tile_y = !small && hp >= in_t + in_b + kMiddle;
   const int wv = tile_x ? in_l + kMiddle + in_r : wp;  // the box's width in the picture
   const int hv = tile_y ? in_t + kMiddle + in_b : hp;
   const int iw = ext_l + wv + ext_r, ih = ext_t + hv + ext_b;
   if (iw > 4096 || ih > 4096) return false;
+  if (picture && (tile_x || tile_y)) return false;
 
   uint64_t key = 0;
   for (const Color& c : {_bg_color, _border_color, _shadow_color})
@@ -456,6 +485,12 @@ bool StyleBoxFlat::_draw_cached(Canvas& canvas, const Rect2& rect, const float r
     it = pictures.emplace(key, std::move(tex)).first;
   }
   Texture* tex = it->second.get();
+  if (picture || !canvas_ptr) {
+    if (picture) *picture = it->second;
+    if (origin) *origin = Vector2i{bx0 - ext_l, by0 - ext_t};
+    return true;
+  }
+  Canvas& canvas = *canvas_ptr;
 
   // Pieces along one axis: (destination start, source start, length) in pixels.
   struct Piece {

@@ -49,6 +49,14 @@ class StyleBoxEmpty : public StyleBox {
 class StyleBoxFlat : public StyleBox {
  public:
   void draw(Canvas& canvas, const Rect2& rect) const override;
+  // The picture the software renderer draws a small box with at the canvas's transform, for
+  // composing it with what lies on it; `origin` gets its top-left in pixels. Null when the box
+  // is drawn otherwise (tiled, rotated, stretched, or growing with a tween).
+  Ref<Texture> get_picture(Canvas& canvas, const Rect2& rect, Vector2i* origin) const;
+  // The same for a box drawn at `screen` over the canvas's `base` transform (pictures made
+  // before the box is drawn).
+  Ref<Texture> get_picture(const Transform2D& screen, const Transform2D& base, const Rect2& rect,
+                           Vector2i* origin) const;
   Ref<StyleBox> duplicate() const override;
 
   void set_bg_color(Color c) { _bg_color = c; }
@@ -109,6 +117,10 @@ class StyleBoxFlat : public StyleBox {
   // rotates or skews, so the box is drawn as geometry (as it always is on accelerated
   // renderers).
   bool _draw_cached(Canvas& canvas, const Rect2& rect, const float rx[4]) const;
+  // Without a canvas nothing is drawn: `picture` gets the box's whole picture (left null when
+  // the box would be tiled) and `origin` its top-left in pixels.
+  bool _cached(Canvas* canvas, const Transform2D& screen, const Transform2D& base,
+               const Rect2& rect, const float rx[4], Ref<Texture>* picture, Vector2i* origin) const;
 
   Color _bg_color{0.6f, 0.6f, 0.6f, 1};
   bool _draw_center = true;

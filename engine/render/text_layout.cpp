@@ -444,15 +444,21 @@ void TextLayout::_resolve_quads(int raster) const {
   }
 }
 
+void TextLayout::prepare(float pixel_scale) const {
+  _ensure();
+  const int raster = _raster_size(pixel_scale);
+  const uint64_t generation = _font ? _font->get_glyph_generation() : 0;
+  if (!_quads_dirty && raster == _quad_raster && generation == _quad_generation) return;
+  _resolve_quads(raster);
+  _quad_raster = raster;
+  // A clear during the resolve (a full emoji atlas) makes the next draw resolve again.
+  _quad_generation = generation;
+  _quads_dirty = false;
+}
+
 void TextLayout::draw(Canvas& canvas, Vector2 position, Color color, Color outline_color,
                       int visible_glyphs) const {
-  _ensure();
-  int raster = _raster_size(canvas.get_pixel_scale());
-  if (_quads_dirty || raster != _quad_raster) {
-    _resolve_quads(raster);
-    _quad_raster = raster;
-    _quads_dirty = false;
-  }
+  prepare(canvas.get_pixel_scale());
   auto count = [&](const std::vector<int>& chars) {
     if (visible_glyphs < 0) return chars.size();
     return size_t(std::lower_bound(chars.begin(), chars.end(), visible_glyphs) - chars.begin());

@@ -4,6 +4,7 @@
 // control keeps one TextLayout and redraws it every frame without laying it out again: the
 // layout is redone only when something that changes it is set, and the glyph quads are
 // resolved again only when the output scale moves to another raster size.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,13 @@ class TextLayout {
   void draw(Canvas& canvas, Vector2 position, Color color, Color outline_color = colors::kBlack,
             int visible_glyphs = -1) const;
 
+  // Renders the glyphs a draw at this output scale needs, ahead of it (a screen made now and
+  // shown later spreads the work of its first frame).
+  void prepare(float pixel_scale) const;
+  // The glyphs as the last prepare or draw resolved them, relative to the box's top-left
+  // (outlines not included).
+  std::span<const GlyphQuad> get_quads() const { return _quads; }
+
   // Size of text laid out with these settings, without keeping a layout.
   static Vector2 measure(const Ref<Font>& font, int size, std::string_view text, float width = 0);
 
@@ -126,6 +134,7 @@ class TextLayout {
   // Draw cache.
   mutable bool _quads_dirty = true;
   mutable int _quad_raster = 0;
+  mutable uint64_t _quad_generation = 0;
   mutable std::vector<GlyphQuad> _quads, _outline_quads;
   mutable std::vector<int> _quad_char, _outline_char;  // glyph index of each quad
 };

@@ -36,6 +36,10 @@ double GMemoryCard::_now() const {
 
 void GMemoryCard::_process(double delta) {
   if (state() == State::STARTED) elapsed_time += delta;
+  // The faces' emoji are rendered a few cards a frame after the deal, so neither the deal nor
+  // the first turn stalls a frame on them.
+  for (int n = 0; n < kFacesPreparedPerFrame && _faces_prepared < _cards.size(); ++n)
+    _cards[_faces_prepared++]->prepare_face();
 }
 
 void GMemoryCard::_set_score(int64_t score) {
@@ -48,6 +52,7 @@ void GMemoryCard::_build_grid() {
   for (MCard* c : _cards)
     if (c->get_parent()) c->get_parent()->remove_child(c).reset();
   _cards.clear();
+  _faces_prepared = 0;
   if (!grid) {
     engine::log_error("GMemoryCard has no card container.");
     return;

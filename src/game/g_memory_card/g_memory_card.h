@@ -71,6 +71,8 @@ class GMemoryCard : public Game {
   engine::Random* _random = &_own_random;
   engine::Ref<Difficulty> _difficulty = Difficulty::EASY;
   std::vector<MCard*> _cards;
+  static constexpr int kFacesPreparedPerFrame = 4;
+  size_t _faces_prepared = 0;
   SubState _sub_state = SubState::IDLE;
   int _first = -1;
   int _second = -1;

@@ -1,7 +1,15 @@
 #include "game/g_memory_card/m_card.h"
 
+#include <cmath>
+
 #include "engine/input/input_event.h"
+#include "engine/render/canvas.h"
+#include "engine/render/draw_cache.h"
+#include "engine/render/font.h"
+#include "engine/render/render_device.h"
+#include "engine/scene2d/viewport.h"
 #include "engine/util/tween.h"
+#include "global/gui/layer_composite.h"
 #include "global/services/sfx/sfx_manager.h"
 #include "global/services/vibration/vibration_manager.h"
 
@@ -11,18 +19,51 @@ using engine::Task;
 
 namespace {
 constexpr float kRadius = 12;
+
+// Composed faces by look and size: a grid's faces, and those of the last grids, while unused
+// ones stay below the bound.
+CompositeCache& face_pictures() {
+  static CompositeCache pictures(128);
+  return pictures;
 }
+
+// The back: draws the whole face when it is composed.
+class CardBack : public engine::Panel {
+ public:
+  explicit CardBack(MCard& card) : Panel("Background"), _card(card) {}
+  void _draw(engine::Canvas& canvas) override {
+    if (_card.is_settled_face() && canvas.device().is_software() && _card._draw_composed(canvas))
+      return;
+    Panel::_draw(canvas);
+  }
+
+ private:
+  MCard& _card;
+};
+
+// The emoji: drawn by the back while the face is composed.
+class CardLabel : public engine::Label {
+ public:
+  explicit CardLabel(MCard& card) : Label("Label"), _card(card) {}
+  void _draw(engine::Canvas& canvas) override {
+    if (!_card.is_composed() || !canvas.device().is_software()) Label::_draw(canvas);
+  }
+
+ private:
+  MCard& _card;
+};
+}  // namespace
 
 MCard::MCard() : Control("MCard") {
   _style = engine::make_ref<engine::StyleBoxFlat>();
   _style->set_bg_color(engine::Color{1, 1, 1, 1});
   _style->set_corner_radius_all(kRadius);
   _style->set_anti_aliased(true);
-  background = add_new_child<engine::Panel>("Background");
+  background = add_child(std::make_unique<CardBack>(*this));
   background->set_anchors_and_offsets_preset(engine::LayoutPreset::kFullRect);
   background->add_theme_stylebox_override("panel", _style);
   background->set_mouse_filter(kMouseFilterIgnore);
-  label = add_new_child<engine::Label>("Label");
+  label = add_child(std::make_unique<CardLabel>(*this));
   label->set_anchors_and_offsets_preset(engine::LayoutPreset::kFullRect);
   label->set_horizontal_alignment(engine::HorizontalAlignment::kCenter);
   label->set_vertical_alignment(engine::VerticalAlignment::kCenter);
@@ -38,6 +79,81 @@ void MCard::_ready() {
   label->hide();
   _centre_pivot();
   background->resized.connect(this, [this] { _centre_pivot(); });
+  // The back draws the face while it is shown.
+  label->visibility_changed.connect(this, [this] { background->queue_redraw(); });
+}
+
+bool MCard::is_composed() const {
+  return _face && is_settled_face();
+}
+
+bool MCard::is_settled_face() const {
+  return engine::is_draw_cache_enabled() && label->is_visible() && !label->get_text().empty() &&
+         background->get_scale() == engine::Vector2{1, 1} &&
+         background->get_modulate() == engine::Color{1, 1, 1, 1} &&
+         background->get_self_modulate() == engine::Color{1, 1, 1, 1} &&
+         label->get_scale() == engine::Vector2{1, 1} && label->get_rotation() == 0;
+}
+
+engine::Texture* MCard::_face_picture(const engine::Transform2D& t, const engine::Transform2D& base,
+                                      engine::Vector2i* corner) {
+  const engine::Vector2 size = background->get_size();
+  engine::Vector2i at;
+  engine::Ref<engine::Texture> back =
+      _style->get_picture(t, base, engine::Rect2(engine::Vector2(), size), &at);
+  const std::shared_ptr<engine::Font> font = label->get_theme_font("font");
+  if (!back || !font) return nullptr;
+  const engine::TextLayout& layout = label->get_layout();
+  const float det = std::abs(t.x.x * t.y.y - t.x.y * t.y.x);
+  layout.prepare(det > 1e-12f ? std::sqrt(det) : 1.0f);
+  // Where the label puts its text (it may be larger than the back), and each glyph's top-left
+  // in pixels, as its drawing rounds it.
+  engine::Vector2 origin = label->get_position() - background->get_position();
+  if (engine::StyleBox* s = label->get_theme_stylebox("normal"))
+    origin += s->get_content_rect(engine::Rect2(engine::Vector2(), label->get_size())).position;
+  // The face covers the back's picture and every glyph's.
+  int x0 = at.x, y0 = at.y, x1 = at.x + back->get_width(), y1 = at.y + back->get_height();
+  uint64_t key = hash_mix(uint64_t(reinterpret_cast<uintptr_t>(back.get())), 0x6d63);
+  key = hash_mix(key, uint64_t(reinterpret_cast<uintptr_t>(font.get())));
+  key = hash_mix(key, font->get_glyph_generation());
+  for (const engine::GlyphQuad& q : layout.get_quads()) {
+    const engine::Vector2 p = t.xform(origin + q.rect.position).round();
+    const int px = int(p.x), py = int(p.y);
+    x0 = std::min(x0, px);
+    y0 = std::min(y0, py);
+    x1 = std::max(x1, px + int(std::lround(q.rect.size.x * t.x.x)));
+    y1 = std::max(y1, py + int(std::lround(q.rect.size.y * t.y.y)));
+    key = hash_mix(key, uint64_t(reinterpret_cast<uintptr_t>(q.texture)));
+    key = hash_mix(key, uint64_t(uint32_t(px - at.x)) << 32 | uint32_t(py - at.y));
+    key = hash_mix(key, uint64_t(std::lround(q.uv.position.x * 65536)) << 32 |
+                            uint64_t(std::lround(q.uv.position.y * 65536)));
+  }
+  if (key != _face_key) {
+    // A face that cannot be composed is remembered too (until its look changes).
+    _face_key = key;
+    _face = face_pictures().find(key);
+    if (!_face) {
+      _face = _compose(*back, at, {x0, y0}, {x1 - x0, y1 - y0}, origin, t);
+      if (_face) face_pictures().put(key, _face, {back});
+    }
+  }
+  if (!_face) return nullptr;
+  *corner = {x0, y0};
+  return _face.get();
+}
+
+bool MCard::_draw_composed(engine::Canvas& canvas) {
+  engine::Vector2i corner;
+  engine::Texture* face =
+      _face_picture(canvas.get_screen_transform(), canvas.get_base_transform(), &corner);
+  if (!face) return false;
+  engine::Canvas::Scope scope(canvas);
+  canvas.set_transform(canvas.get_base_transform().affine_inverse());  // draw in pixels
+  const engine::Vector2 fs = face->get_size();
+  canvas.draw_texture_rect_region(
+      face, engine::Rect2(engine::Vector2(float(corner.x), float(corner.y)), fs),
+      engine::Rect2(engine::Vector2(), fs));
+  return true;
 }
 
 void MCard::_centre_pivot() {
@@ -48,6 +164,20 @@ void MCard::set_emoji(const std::string& text) {
   label->set_text(text);
 }
 
+void MCard::prepare_face() {
+  // The transforms the drawing will use.
+  const engine::Viewport* vp = engine::Viewport::of(get_tree());
+  const engine::Transform2D base = vp ? vp->get_canvas_transform() : engine::Transform2D{};
+  const engine::Transform2D label_t = base * label->get_global_transform_with_canvas();
+  const float det = std::abs(label_t.x.x * label_t.y.y - label_t.x.y * label_t.y.x);
+  label->get_layout().prepare(det > 1e-12f ? std::sqrt(det) : 1.0f);
+  // And the face as it shows once turned.
+  if (engine::is_draw_cache_enabled() && background->get_scale() == engine::Vector2{1, 1}) {
+    engine::Vector2i corner;
+    _face_picture(base * background->get_global_transform_with_canvas(), base, &corner);
+  }
+}
+
 void MCard::set_font_size(int size) {
   label->add_theme_font_size_override("font_size", size);
 }
@@ -55,6 +185,37 @@ void MCard::set_font_size(int size) {
 void MCard::set_background_color(engine::Color color) {
   _style->set_bg_color(color);
   background->queue_redraw();
+}
+
+engine::Ref<engine::Texture> MCard::_compose(const engine::Texture& back, engine::Vector2i at,
+                                             engine::Vector2i corner, engine::Vector2i pixels,
+                                             engine::Vector2 origin,
+                                             const engine::Transform2D& t) const {
+  // Only glyphs drawn pixel for pixel (colour emoji at their size) can be composed.
+  const std::span<const engine::GlyphQuad> quads = label->get_layout().get_quads();
+  for (const engine::GlyphQuad& q : quads) {
+    if (!q.texture || !q.colored) return nullptr;
+    const engine::Image& page = q.texture->get_image();
+    const float w = q.uv.size.x * float(page.get_width()),
+                h = q.uv.size.y * float(page.get_height());
+    if (std::abs(q.rect.size.x * t.x.x - w) > 0.05f || std::abs(q.rect.size.y * t.y.y - h) > 0.05f)
+      return nullptr;
+  }
+  const engine::Vector2i o = corner;
+  LayerComposite composite(pixels);
+  composite.add(back.get_image(), at - o, engine::colors::kWhite);
+  for (const engine::GlyphQuad& q : quads) {
+    const engine::Image& page = q.texture->get_image();
+    const float pw = float(page.get_width()), ph = float(page.get_height());
+    const engine::Vector2 p = t.xform(origin + q.rect.position).round();
+    composite.add(
+        page.crop(int(std::lround(q.uv.position.x * pw)), int(std::lround(q.uv.position.y * ph)),
+                  int(std::lround(q.uv.size.x * pw)), int(std::lround(q.uv.size.y * ph))),
+        engine::Vector2i{int(p.x), int(p.y)} - o, engine::colors::kWhite);
+  }
+  engine::Ref<engine::Texture> face = composite.to_texture();
+  if (face) face->set_filter(engine::TextureFilter::kNearest);
+  return face;
 }
 
 void MCard::_gui_input(engine::InputEvent& event) {

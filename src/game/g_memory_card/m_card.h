@@ -6,6 +6,7 @@
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
 #include "engine/render/style_box.h"
+#include "engine/render/texture.h"
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
@@ -39,15 +40,37 @@ class MCard : public engine::Control {
   void set_emoji(const std::string& text);
   void set_font_size(int size);
   void set_background_color(engine::Color color);
+  // Renders the face's emoji at the size it will be shown, and composes the face, before the
+  // card is first turned.
+  void prepare_face();
 
   void _ready() override;
   void _gui_input(engine::InputEvent& event) override;
 
+  // A settled face (shown, not turning nor fading) is drawn by the software renderer as one
+  // picture of the back and its emoji, composed once per look and size: the back draws it and
+  // the label then draws nothing. Accelerated renderers draw the layers (as they draw style
+  // boxes as geometry).
+  bool is_settled_face() const;
+  // Settled, and its picture composed (emoji the font draws only in outline are not).
+  bool is_composed() const;
+  // Draws the composed face; false when it cannot be composed (then both draw themselves).
+  bool _draw_composed(engine::Canvas& canvas);
+
  private:
   engine::Task<> _turn_async(bool to_face);
   void _centre_pivot();
+  // The composed face at these transforms (kept), and its top-left in pixels; null when it
+  // cannot be composed.
+  engine::Texture* _face_picture(const engine::Transform2D& screen, const engine::Transform2D& base,
+                                 engine::Vector2i* corner);
+  engine::Ref<engine::Texture> _compose(const engine::Texture& back, engine::Vector2i at,
+                                        engine::Vector2i corner, engine::Vector2i pixels,
+                                        engine::Vector2 origin, const engine::Transform2D& t) const;
 
   engine::Ref<engine::StyleBoxFlat> _style;
+  engine::Ref<engine::Texture> _face;
+  uint64_t _face_key = 0;
 };
 
 }  // namespace app

@@ -223,6 +223,9 @@ TEST(StyleBoxCacheTest, TheNinePatchMatchesTheGeometry) {
        Rect2(8, 8, 100, 60),
        1},
       {"small", Color(1, 1, 1), {}, 10, 0, 0, {}, true, Rect2(5, 5, 24, 18), 1},
+      // Drawn as one picture (a card of a grid), and a large box drawn in nine pieces.
+      {"grid card", Color(0.9f, 0.4f, 0.6f), {}, 12, 0, 0, {}, true, Rect2(3.4f, 7, 62, 62), 1},
+      {"large", Color(0.2f, 0.7f, 0.4f), {}, 16, 0, 0, {}, true, Rect2(10, 12, 230, 140), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/draw_cache.h"
 #include "engine/render/font.h"
 #include "engine/render/render_device.h"
 
@@ -338,6 +339,106 @@ TEST_F(TextLayoutTest, ColourEmojiKeepsItsColours) {
   EXPECT_GT(yellow, 100);
   auto box = ink_box(img);
   EXPECT_NEAR(box[3] - box[1], 40, 10);  // scaled to the text's size
+}
+
+// Emoji drawn on grey at a fractional position, through a font of their own so that glyphs
+// rendered with the draw cache on and off do not mix.
+Image draw_emoji(const Ref<Font>& f, const std::string& text, int size, float scale = 1) {
+  auto dev = RenderDevice::create_software(200, 200);
+  dev->begin_frame(Color(0.5f, 0.5f, 0.5f));
+  dev->canvas().set_transform(Transform2D::make({0, 0}, 0, {scale, scale}));
+  TextLayout l;
+  l.set_font(f, size);
+  l.set_text(text);
+  l.draw(dev->canvas(), {7.4f, 9.6f}, colors::kWhite);
+  dev->end_frame();
+  return dev->screenshot();
+}
+
+// Emoji scaled once to their drawn size look as the emoji font's bitmap scaled at every draw
+// (the drawing with the draw cache off): over the inked pixels, on average within 3 of 255 per
+// channel and fewer than 1 in 15 off by more than 24 (thin strokes such as the sun's rays differ
+// most, and under a fractional scale an edge may move by a pixel).
+TEST_F(TextLayoutTest, SizedColourEmojiMatchTheBitmapScaledAtDraw) {
+  if (!FontLocator::locate_emoji()) GTEST_SKIP() << "no colour emoji font";
+  struct Case {
+    const char* text;
+    int size;
+    float scale;
+  } cases[] = {{"😀", 48, 1}, {"🍎", 64, 1}, {"🦊", 80, 1}, {"☀️", 48, 1}, {"🎲", 40, 1.6f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.size));
+    Image shots[2];
+    for (int cached = 0; cached < 2; ++cached) {
+      set_draw_cache_enabled(cached != 0);
+      shots[cached] = draw_emoji(Font::load(font->get_face()), c.text, c.size, c.scale);
+    }
+    set_draw_cache_enabled(true);
+    long total = 0;
+    int far = 0, inked = 0;
+    for (int y = 0; y < shots[0].get_height(); ++y)
+      for (int x = 0; x < shots[0].get_width(); ++x) {
+        const uint8_t *a = shots[0].pixel_ptr(x, y), *b = shots[1].pixel_ptr(x, y);
+        int m = 0;
+        for (int k = 0; k < 3; ++k) {
+          const int d = std::abs(int(a[k]) - int(b[k]));
+          total += d;
+          m = std::max(m, d);
+        }
+        far += m > 24;
+        inked += a[0] != 128 || a[1] != 128 || a[2] != 128;
+      }
+    ASSERT_GT(inked, c.size * c.size / 4);
+    EXPECT_LE(double(total) / (3.0 * inked), 3.0);
+    EXPECT_LT(far, inked / 15);
+  }
+}
+
+// The drawn sizes of emoji fill a bounded atlas; when it is full every size starts again, and
+// text laid out before (its pages freed by a later clear) still draws the same picture.
+TEST_F(TextLayoutTest, ColourEmojiAtlasStaysBoundedAndTextSurvivesItsClears) {
+  if (!FontLocator::locate_emoji()) GTEST_SKIP() << "no colour emoji font";
+  Ref<Font> f = Font::load(font->get_face());
+  auto dev = RenderDevice::create_software(200, 200);
+  TextLayout kept;
+  kept.set_font(f, 40);
+  kept.set_text("🍎");
+  auto shot_kept = [&] {
+    dev->begin_frame(colors::kBlack);
+    kept.draw(dev->canvas(), {8, 8}, colors::kWhite);
+    dev->end_frame();
+    return dev->screenshot();
+  };
+  const Image before = shot_kept();
+  const uint64_t generation = f->get_glyph_generation();
+  for (int size = 100; size <= 400 && f->get_glyph_generation() < generation + 2; size += 4) {
+    f->get_instance(size).rasterize(U'🍎');
+    EXPECT_LE(f->emoji_atlas().get_page_count(), Font::kEmojiAtlasPages);
+  }
+  ASSERT_GE(f->get_glyph_generation(), generation + 2);
+  EXPECT_EQ(differing_pixels(shot_kept(), before), 0);
+  f->clear_emoji_glyphs();
+  EXPECT_EQ(f->emoji_atlas().get_page_count(), 0);
+  EXPECT_EQ(differing_pixels(shot_kept(), before), 0);
+}
+
+// The emoji font's own bitmaps are kept only up to a few megabytes, and can be let go.
+TEST_F(TextLayoutTest, EmojiSourceBitmapsAreBoundedAndClearable) {
+  if (!FontLocator::locate_emoji()) GTEST_SKIP() << "no colour emoji font";
+  Ref<Font> f = Font::load(font->get_face());
+  size_t most = 0;
+  for (char32_t cp = 0x1F600; cp < 0x1F650; ++cp) {
+    f->get_instance(30).rasterize(cp);
+    most = std::max(most, Font::emoji_source_bytes());
+  }
+  EXPECT_GT(most, 0u);
+  EXPECT_LE(most, size_t(4) << 20);
+  Font::clear_emoji_sources();
+  EXPECT_EQ(Font::emoji_source_bytes(), 0u);
+  // Sizes already drawn do not need them; new sizes decode the bitmap again.
+  EXPECT_NE(f->get_instance(30).rasterize(U'😀').texture, nullptr);
+  EXPECT_NE(f->get_instance(31).rasterize(U'😀').texture, nullptr);
+  EXPECT_GT(Font::emoji_source_bytes(), 0u);
 }
 
 TEST(FontLocatorTest, FallbackFileIsUsedWithoutFontconfig) {

@@ -211,6 +211,33 @@ TEST(GMemoryCardTest, TheGridsHoldEveryPairTwiceColouredAlongTheGrid) {
   }
 }
 
+// The faces' emoji are rendered over the frames after the deal, a few cards a frame, so all of
+// them are ready before the hard grid's cards can be turned, and no frame renders them all.
+TEST(GMemoryCardTest, FacesAreRenderedAFewCardsAFrameAfterTheDeal) {
+  if (!engine::FontLocator::locate_emoji()) GTEST_SKIP() << "no colour emoji font";
+  Fixture f;
+  f.start(Difficulty::HARD);
+  ASSERT_EQ(f.game->cards().size(), 100u);
+  engine::Ref<engine::Font> font = f.card(0)->label->get_theme_font("font");
+  ASSERT_TRUE(font && font->is_valid());
+  font->clear_emoji_glyphs();
+  auto ready = [&] {
+    int n = 0;
+    for (MCard* c : f.game->cards()) {
+      std::u32string cps;
+      engine::utf8_decode(c->label->get_text(), cps);
+      n += font->get_instance(mc::font_size(Difficulty::HARD->value)).get_glyph(cps[0]).rasterized;
+    }
+    return n;
+  };
+  EXPECT_EQ(ready(), 0);
+  f.ht.advance_frames(1);
+  EXPECT_GT(ready(), 0);
+  EXPECT_LT(ready(), 100);
+  f.ht.advance_frames(30);
+  EXPECT_EQ(ready(), 100);
+}
+
 TEST(GMemoryCardTest, PressesThatDoNothing) {
   Fixture f;
   f.start(Difficulty::EASY);

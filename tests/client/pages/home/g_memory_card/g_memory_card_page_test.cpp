@@ -7,10 +7,14 @@
 #include <string>
 
 #include "client/pages/home/g_memory_card/g_memory_card_page.h"
+#include "engine/render/draw_cache.h"
+#include "engine/render/image.h"
 #include "engine/render/style_box.h"
+#include "engine/scene2d/canvas_drawer.h"
 #include "global/services/palettes/palette.h"
 #include "global/services/palettes/palette_manager.h"
 #include "support/app_test.h"
+#include "support/image_compare.h"
 #include "support/locale_shot_test.h"
 
 namespace app {
@@ -102,6 +106,61 @@ TEST_F(GMemoryCardPageTest, TheEndPanelShowsTheEarlierBestAndThePageTheNewOne) {
   EXPECT_FALSE(end->_revive_button->is_visible());
   EXPECT_EQ(page()->_best_label->get_text(), "1800");
   EXPECT_EQ(page()->_score_label->get_text(), "1800");
+}
+
+// Drawn frames, captured with the drawing caches on or off.
+class GMemoryCardDrawingTest : public MemoryCardPageFixture<testsupport::AppTest> {
+ protected:
+  bool draw_frames() const override { return true; }
+  void TearDown() override {
+    engine::set_draw_cache_enabled(true);
+    testsupport::AppTest::TearDown();
+  }
+  engine::Image capture(bool cached) {
+    engine::set_draw_cache_enabled(cached);
+    driver->drawer().invalidate_all();
+    engine::Image shot = driver->drawer().capture();
+    engine::set_draw_cache_enabled(true);
+    return shot;
+  }
+  void expect_same_with_and_without_caches() {
+    const engine::Image on = capture(true), off = capture(false);
+    ASSERT_EQ(on.get_size(), off.get_size());
+    const testsupport::Difference d = testsupport::compare(off, on);
+    // Style boxes' edges are rasterised as arcs rather than chords; nothing else may change.
+    EXPECT_LT(d.inside, 0.0002) << "beside edges " << d.edges << ", mean " << d.mean;
+    EXPECT_LT(d.edges, 0.01);
+    EXPECT_LT(d.mean, 1.0);
+  }
+};
+
+// A settled face is one composed picture of its back and emoji: it looks as the two drawn one
+// over the other, also after its colour changes (composed again), while turning cards, found
+// ones (faded backs) and plain text draw their layers.
+TEST_F(GMemoryCardDrawingTest, ComposedFacesLookAsTheirLayers) {
+  open();
+  start(Difficulty::HARD);
+  tap(card(0));
+  tap(card(mate(0)));  // a pair found: its backs fade out
+  seconds(0.8);
+  for (int i = 1; i < 100; i += 3)
+    if (card(i)->state == MCard::State::HIDDEN) card(i)->label->show();
+  // Plain text is not composed: the label draws it.
+  card(7)->set_emoji("A7");
+  seconds(0.2);
+  EXPECT_FALSE(card(0)->is_composed());
+  EXPECT_TRUE(card(1)->is_composed());
+  EXPECT_FALSE(card(2)->is_composed());  // face down
+  EXPECT_FALSE(card(7)->is_composed());
+  expect_same_with_and_without_caches();
+  card(1)->set_background_color(engine::Color(0.2f, 0.8f, 0.3f));
+  card(4)->set_background_color(engine::Color(0.9f, 0.9f, 0.9f));
+  seconds(0.1);
+  expect_same_with_and_without_caches();
+  // Mid-turn the back is squeezed: its layers are drawn.
+  tap(card(2));
+  seconds(0.05);
+  expect_same_with_and_without_caches();
 }
 
 class GMemoryCardScreenshotTest : public MemoryCardPageFixture<testsupport::LocaleShotTest> {
