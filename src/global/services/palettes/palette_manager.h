@@ -23,6 +23,7 @@
 #include "global/services/palettes/palette.h"
 
 namespace engine {
+class SceneTreeTimer;
 class Theme;
 class LabelSettings;
 }  // namespace engine
@@ -131,6 +132,11 @@ class PaletteManager : public engine::Node, public Autoload<PaletteManager> {
   bool _store_unlocks();
   void _load_current_palette();
   bool _store_current_palette();
+  // The colour edits' store: queued on the background writer, at most once per
+  // kEditStoreInterval while edits keep coming, the last edit always landing.
+  void _store_edited_palette();
+  void _queue_edited_palette();
+  void _end_edit_store_interval();
   struct ThemeTargets;
   void _take_theme_targets();
   void _recolor_text(int group, const engine::Color& color);
@@ -153,6 +159,10 @@ class PaletteManager : public engine::Node, public Autoload<PaletteManager> {
   bool _started = false;
   uint64_t _broadcast_generation = 0;
   std::unique_ptr<ThemeTargets> _theme_targets;
+  static constexpr double kEditStoreInterval = 0.25;
+  engine::Ref<engine::SceneTreeTimer> _edit_store_timer;
+  uint64_t _edit_store_connection = 0;
+  bool _edit_store_pending = false;
 };
 
 }  // namespace app
