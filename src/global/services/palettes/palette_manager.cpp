@@ -405,9 +405,13 @@ void PaletteManager::apply_palette_recursive(Node* node, const Ref<Palette>& pal
 }
 
 void PaletteManager::_paint(Node* node, const Ref<Palette>& palette, uint64_t generation) {
+  _paint(node, engine::Weak<Node>(node), palette, generation);
+}
+
+void PaletteManager::_paint(Node* node, const engine::Weak<Node>& alive,
+                            const Ref<Palette>& palette, uint64_t generation) {
   // Receivers may free nodes or palettes change while painting: each step checks that its node
   // still exists and that no newer broadcast has started.
-  engine::Weak<Node> alive(node);
   if (auto* receiver = dynamic_cast<PaletteReceiver*>(node)) {
     receiver->apply_palette(palette);
     if (!alive || generation != _broadcast_generation) return;
@@ -419,11 +423,12 @@ void PaletteManager::_paint(Node* node, const Ref<Palette>& palette, uint64_t ge
       ++i;
       continue;
     }
-    engine::Weak<Node> child_alive(child);
-    _paint(child, palette, generation);
+    const engine::Weak<Node> child_alive(child);
+    _paint(child, child_alive, palette, generation);
     if (!alive || generation != _broadcast_generation) return;
     // Siblings may have moved: go on after the child, or at its place when it has left.
-    if (child_alive && child->get_parent() == node) i = child->get_index() + 1;
+    if (child_alive && child->get_parent() == node)
+      i = node->get_child(i) == child ? i + 1 : child->get_index() + 1;
   }
 }
 

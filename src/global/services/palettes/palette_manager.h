@@ -142,6 +142,8 @@ class PaletteManager : public engine::Node, public Autoload<PaletteManager> {
   void _recolor_text(int group, const engine::Color& color);
   void _broadcast(engine::Ref<Palette> palette);
   void _paint(engine::Node* node, const engine::Ref<Palette>& palette, uint64_t generation);
+  void _paint(engine::Node* node, const engine::Weak<engine::Node>& alive,
+              const engine::Ref<Palette>& palette, uint64_t generation);
   void _on_node_added(engine::Node* node);
   int _next_custom_index() const;
   static std::string _custom_path(int index);
