@@ -246,6 +246,10 @@ void PaletteManager::_store_edited_palette() {
   });
 }
 
+void PaletteManager::store_edits_now() {
+  if (_edit_store_pending) _queue_edited_palette();
+}
+
 void PaletteManager::_queue_edited_palette() {
   _edit_store_pending = false;
   Error err = engine::ResourceLoader::save_async(_current_palette, CURRENT_PALETTE_PATH);

@@ -93,6 +93,9 @@ class PaletteManager : public engine::Node, public Autoload<PaletteManager> {
     set_color(Palette::BACKGROUND_COLOR, color);
   }
   void set_color(int color_index, const engine::Color& color);
+  // Edits during a drag are stored once per short interval: the end of a drag stores the last
+  // one now.
+  void store_edits_now();
 
   // "" on success; else the text to show: ":PALETTE_NAME_EMPTY", or the translated
   // ":PALETTE_EXISTS" followed by ": " and the name. On success an unlocked copy is numbered,

@@ -429,6 +429,13 @@ TEST_F(PaletteManagerTest, ColourEditsAreStoredOncePerIntervalAndTheLastEditAlwa
   _tree.advance_seconds(0.5);
   EXPECT_EQ(stored(), other->name + " " + other->color_1.to_html());
 
+  // The end of a drag stores the waiting edit at once.
+  pm->set_color_1(last);
+  pm->set_color_1(first);
+  pm->store_edits_now();
+  EXPECT_EQ(stored(), other->name + " " + first.to_html());
+  _tree.advance_seconds(0.5);
+
   pm->set_color_1(first);  // written at once: the interval had ended
   pm->set_color_1(last);   // waiting
   stop();
