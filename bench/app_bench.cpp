@@ -10,6 +10,8 @@
 #include "client/app_scenes.h"
 #include "client/pages/home/home_page.h"
 #include "client/pages/templates/page.h"
+#include "engine/render/render_device.h"
+#include "engine/scene2d/canvas_drawer.h"
 #include "engine/ui/slider.h"
 #include "global/services/acquirables/coin_manager.h"
 #include "global/services/palettes/palette_manager.h"
@@ -91,17 +93,28 @@ void BM_PaletteColorChangeFrame(benchmark::State& state) {
   engine::HSlider* red = home->_palette_tab->_color_picker_overlay->_picker->get_sliders()[0];
   int value = 0;
   double change_s = 0, frame_s = 0;
+  int64_t items = 0, drawn = 0, pictures = 0;
   for (auto _ : state) {
     value = (value + 7) % 256;
     const auto t0 = std::chrono::steady_clock::now();
     red->set_value(value);
     const auto t1 = std::chrono::steady_clock::now();
     a.app.frames(1);
+    // Timed to the end of its drawing, as the page frame benchmarks are.
+    if (engine::RenderDevice* d = a.driver->device()) d->finish();
     change_s += std::chrono::duration<double>(t1 - t0).count();
     frame_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+    const auto& st = a.driver->drawer().get_stats();
+    items += st.items;
+    drawn += st.items_drawn;
+    pictures += st.layer_redraws + st.prefix_redraws;
   }
-  // Where the time goes: the change itself (store, theme, broadcast) and the frame after it.
+  // Where the time goes: the change itself (store, theme, broadcast) and the frame after it,
+  // with the items of that frame, those drawn and the cached pictures drawn again.
   const double n = double(std::max<int64_t>(1, state.iterations()));
+  state.counters["items"] = double(items) / n;
+  state.counters["drawn"] = double(drawn) / n;
+  state.counters["pictures"] = double(pictures) / n;
   state.counters["change_ms"] = 1000 * change_s / n;
   state.counters["frame_ms"] = 1000 * frame_s / n;
 }

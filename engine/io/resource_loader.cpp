@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/file_access.h"
+#include "engine/io/file_writer.h"
 #include "engine/io/json_file.h"
 #include "engine/io/paths.h"
 
@@ -101,18 +102,36 @@ std::string ResourceLoader::peek_type(const std::string& path) {
   return data.get("type").as_string();
 }
 
-Error ResourceLoader::save(const Ref<Resource>& resource, const std::string& path, bool pretty) {
-  if (!resource) return Error::kInvalidData;
+namespace {
+// The file's object, "type" first; false (logged) when the resource cannot be saved.
+bool saved_form(const Ref<Resource>& resource, const std::string& path, Dictionary& data) {
   Dictionary fields;
-  std::string type = resource->get_resource_type();
+  std::string type = resource ? resource->get_resource_type() : std::string();
   if (type.empty() || !resource->to_data(fields)) {
     log_error("Resource cannot be saved to %s", path);
-    return Error::kInvalidData;
+    return false;
   }
-  Dictionary data;
   data.set("type", type);
   for (const auto& [key, value] : fields)
     if (!(key.is_string() && key.as_string_ref() == "type")) data.set(key, value);
+  return true;
+}
+}  // namespace
+
+Error ResourceLoader::save_async(const Ref<Resource>& resource, const std::string& path,
+                                 bool pretty) {
+  Dictionary data;
+  if (!saved_form(resource, path, data)) return Error::kInvalidData;
+  Error err =
+      write_file_async(path, to_json_text(data, pretty), format("Failed to write %s", path));
+  if (err == Error::kOk) resource->set_path(path);
+  return err;
+}
+
+Error ResourceLoader::save(const Ref<Resource>& resource, const std::string& path, bool pretty) {
+  if (!resource) return Error::kInvalidData;
+  Dictionary data;
+  if (!saved_form(resource, path, data)) return Error::kInvalidData;
   Error err = save_json_file(path, data, pretty);
   if (err == Error::kOk) {
     resource->set_path(path);

@@ -55,6 +55,11 @@ class ResourceLoader {
 
   // Writes the resource as JSON with its "type" first (atomically); sets its path on success.
   static Error save(const Ref<Resource>& resource, const std::string& path, bool pretty = true);
+  // The same write queued on the background writer (engine/io/file_writer.h): for saves made
+  // often, whose failure is only logged. kInvalidData (logged, nothing queued) when the
+  // resource cannot be saved.
+  static Error save_async(const Ref<Resource>& resource, const std::string& path,
+                          bool pretty = true);
 
   static void clear_cache();
   // Forgets every loader and the cache (tests).

@@ -1,6 +1,7 @@
 #include "engine/ui/control.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/core/log.h"
 #include "engine/i18n/translation_server.h"
@@ -365,14 +366,40 @@ const V* Control::_lookup(const Overrides<V>& overrides, std::string_view name,
 }
 
 namespace {
+// What an override changes: for a colour, only the look (nothing when it is the colour already
+// there); for a number, nothing when it is the same; for a style box swapped for another with
+// the same margins, only the look; else the control's measure too. A box, font or icon given
+// again may have been edited in place: measured again.
+enum class OverrideChange { kNone, kLook, kLayout };
+
 template <typename V>
-void set_override(std::vector<std::pair<std::string, V>>& list, std::string_view name, V value) {
+OverrideChange override_change(const V* old, const V& value) {
+  if constexpr (std::is_same_v<V, Color>) {
+    return old && *old == value ? OverrideChange::kNone : OverrideChange::kLook;
+  } else if constexpr (std::is_same_v<V, int>) {
+    return old && *old == value ? OverrideChange::kNone : OverrideChange::kLayout;
+  } else if constexpr (std::is_same_v<V, std::shared_ptr<StyleBox>>) {
+    if (!old || !*old || !value || *old == value) return OverrideChange::kLayout;
+    for (Side side : {kSideLeft, kSideTop, kSideRight, kSideBottom})
+      if ((*old)->get_margin(side) != value->get_margin(side)) return OverrideChange::kLayout;
+    return OverrideChange::kLook;
+  } else {
+    return OverrideChange::kLayout;
+  }
+}
+
+template <typename V>
+OverrideChange set_override(std::vector<std::pair<std::string, V>>& list, std::string_view name,
+                            V value) {
   for (auto& [k, v] : list)
     if (k == name) {
+      const OverrideChange change = override_change(&v, value);
       v = std::move(value);
-      return;
+      return change;
     }
+  const OverrideChange change = override_change<V>(nullptr, value);
   list.emplace_back(std::string(name), std::move(value));
+  return change;
 }
 template <typename V>
 bool remove_override(std::vector<std::pair<std::string, V>>& list, std::string_view name) {
@@ -388,8 +415,16 @@ bool has_override(const std::vector<std::pair<std::string, V>>& list, std::strin
 
 #define CONTROL_OVERRIDE(Name, List, V)                                   \
   void Control::add_theme_##Name##_override(std::string_view name, V v) { \
-    set_override(List, name, std::move(v));                               \
-    _notify_theme_changed();                                              \
+    switch (set_override(List, name, std::move(v))) {                     \
+      case OverrideChange::kNone:                                         \
+        return;                                                           \
+      case OverrideChange::kLook:                                         \
+        queue_redraw(); /* overrides are the control's own */             \
+        return;                                                           \
+      case OverrideChange::kLayout:                                       \
+        _notify_theme_changed();                                          \
+        return;                                                           \
+    }                                                                     \
   }                                                                       \
   void Control::remove_theme_##Name##_override(std::string_view name) {   \
     if (remove_override(List, name)) _notify_theme_changed();             \

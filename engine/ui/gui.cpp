@@ -111,15 +111,22 @@ void Gui::_layout_phase() {
   _ensure_input();
   // The shared theme was edited: sizes that depend on it (fonts, margins) are stale.
   const Theme* theme = Theme::get_default().get();
-  if (theme != _seen_theme || theme->get_version() != _seen_version) {
+  if (theme != _seen_theme || theme->get_layout_version() != _seen_layout_version) {
     if (_seen_theme)
       _tree.for_each_node([](Node* n) {
         auto* c = dynamic_cast<Control*>(n);
         if (c && !dynamic_cast<Control*>(c->get_parent())) c->_notify_theme_changed();
       });
-    _seen_theme = theme;
-    _seen_version = theme->get_version();
+  } else if (theme->get_version() != _seen_version) {
+    // Colours alone: every control draws again, nothing is measured again (a colour picker
+    // drag recolours the theme every frame).
+    _tree.for_each_node([](Node* n) {
+      if (auto* c = dynamic_cast<Control*>(n)) c->queue_redraw();
+    });
   }
+  _seen_theme = theme;
+  _seen_version = theme->get_version();
+  _seen_layout_version = theme->get_layout_version();
   run_layout();
 }
 

@@ -124,6 +124,7 @@ class Gui : public Object {
   bool _in_layout = false;
   const void* _seen_theme = nullptr;
   uint64_t _seen_version = 0;
+  uint64_t _seen_layout_version = 0;
 };
 
 }  // namespace engine

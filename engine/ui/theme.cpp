@@ -39,6 +39,11 @@ Theme::Type& Theme::_type_mut(std::string_view kind) {
 }
 
 void Theme::emit_changed() {
+  ++_layout_version;
+  emit_colors_changed();
+}
+
+void Theme::emit_colors_changed() {
   ++_version;
   mark_canvas_dirty_all();
   changed.emit();
@@ -58,22 +63,22 @@ const V* Theme::_find(std::string_view name, std::string_view kind, Member membe
   return nullptr;
 }
 
-#define THEME_ITEM(Name, Field, V, Missing)                                       \
+#define THEME_ITEM(Name, Field, V, Emit)                                          \
   void Theme::set_##Name(std::string_view name, std::string_view kind, V value) { \
     _type_mut(kind).Field.insert_or_assign(std::string(name), std::move(value));  \
-    emit_changed();                                                               \
+    Emit();                                                                       \
   }                                                                               \
   bool Theme::has_##Name(std::string_view name, std::string_view kind) const {    \
     const Type* t = _type(kind);                                                  \
     return t && t->Field.find(name) != t->Field.end();                            \
   }
 
-THEME_ITEM(stylebox, styleboxes, Ref<StyleBox>, nullptr)
-THEME_ITEM(color, colors, Color, Color(0, 0, 0, 1))
-THEME_ITEM(constant, constants, int, 0)
-THEME_ITEM(font_size, font_sizes, int, 0)
-THEME_ITEM(font, fonts, Ref<Font>, nullptr)
-THEME_ITEM(icon, icons, Ref<Texture>, nullptr)
+THEME_ITEM(stylebox, styleboxes, Ref<StyleBox>, emit_changed)
+THEME_ITEM(color, colors, Color, emit_colors_changed)
+THEME_ITEM(constant, constants, int, emit_changed)
+THEME_ITEM(font_size, font_sizes, int, emit_changed)
+THEME_ITEM(font, fonts, Ref<Font>, emit_changed)
+THEME_ITEM(icon, icons, Ref<Texture>, emit_changed)
 #undef THEME_ITEM
 
 StyleBox* Theme::get_stylebox(std::string_view name, std::string_view kind) const {
@@ -416,6 +421,7 @@ Ref<Theme> Theme::make_default() {
 
   t.set_constant("separation", "SpinBox", 8);
   t._version = 1;
+  t._layout_version = 1;
   return theme;
 }
 

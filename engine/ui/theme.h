@@ -92,8 +92,13 @@ class Theme : public RefCounted {
   // Bumped by every setter and by emit_changed(); controls compare it to know that what they
   // drew or measured is stale.
   uint64_t get_version() const { return _version; }
+  // Bumped by every change but those of colours alone: what controls measured is stale only
+  // when it moves (a colour edit needs a redraw, not a layout).
+  uint64_t get_layout_version() const { return _layout_version; }
   // Call after editing a style box of the theme in place.
   void emit_changed();
+  // The same after editing only colours of style boxes in place (their margins unchanged).
+  void emit_colors_changed();
   Signal<> changed;
 
  private:
@@ -118,6 +123,7 @@ class Theme : public RefCounted {
   Ref<Font> _default_font;
   int _default_font_size = 28;
   uint64_t _version = 1;
+  uint64_t _layout_version = 1;
 };
 
 }  // namespace engine

@@ -69,8 +69,24 @@ void tint_item(engine::CanvasItem* item, const Color& color) {
 BackgroundPart::BackgroundPart(std::string name, Kind kind, std::vector<Spot> spots)
     : Control(std::move(name)), _kind(kind), _spots(std::move(spots)) {}
 
+void BackgroundPart::set_dim(const Color& color, float amount) {
+  if (color == _dim && amount == _dim_amount) return;
+  _dim = color;
+  _dim_amount = amount;
+  queue_redraw();
+}
+
 void BackgroundPart::_draw(engine::Canvas& canvas) {
   const Vector2 size = get_size();
+  // A dim of alpha a over a part blended with alpha g gives c (1 - a) g + dim a g + under
+  // (1 - g) with `under` dimmed alike: the part drawn in c mixed towards the dim by a.
+  const Color c = canvas.get_modulate();
+  canvas.set_modulate(Color(c.r + (_dim.r - c.r) * _dim_amount, c.g + (_dim.g - c.g) * _dim_amount,
+                            c.b + (_dim.b - c.b) * _dim_amount, c.a));
+  if (_kind == Kind::kFill) {
+    canvas.draw_rect(Rect2(Vector2(), size), engine::colors::kWhite);
+    return;
+  }
   if (_kind == Kind::kGlow) {
     engine::Texture* tex = glow_texture().get();
     for (const Spot& s : _spots) {
@@ -89,8 +105,8 @@ Background::Background(std::string name) : CanvasLayer(std::move(name), LAYER) {
   set_static(true);
   const Palette defaults;
   using Kind = BackgroundPart::Kind;
-  auto* base = add_new_child<engine::ColorRect>("BackgroundColor", defaults.background_color);
-  full_rect(base);
+  auto* base =
+      full_rect(add_child(std::make_unique<BackgroundPart>("BackgroundColor", Kind::kFill)));
   const std::vector<BackgroundPart::Spot> glows[4] = {
       {{{0.08f, 0.06f}, 0.62f}},
       {{{1.02f, 0.36f}, 0.5f}},
@@ -108,8 +124,15 @@ Background::Background(std::string name) : CanvasLayer(std::move(name), LAYER) {
   dim_rect = add_new_child<engine::ColorRect>("Dim");
   full_rect(dim_rect);
   dim_rect->set_modulate(Color(1, 1, 1, DIM_ALPHA));
+  dim_rect->hide();  // the parts draw it
   for (int i = 0; i < Palette::COLOR_COUNT; ++i) tint_item(parts[size_t(i)], defaults.get_color(i));
-  dim_rect->set_color(Palette::modulate_towards(defaults.background_color, modulate_factor));
+  _set_dim(Palette::modulate_towards(defaults.background_color, modulate_factor));
+}
+
+void Background::_set_dim(const Color& color) {
+  dim_rect->set_color(color);
+  for (engine::CanvasItem* part : parts)
+    if (auto* p = dynamic_cast<BackgroundPart*>(part)) p->set_dim(color, DIM_ALPHA * color.a);
 }
 
 uint64_t Background::get_content_key() const {
@@ -136,8 +159,7 @@ uint64_t Background::get_content_key() const {
 void Background::apply_palette(const engine::Ref<Palette>& palette) {
   if (!palette) return;
   for (int i = 0; i < Palette::COLOR_COUNT; ++i) tint_item(parts[size_t(i)], palette->get_color(i));
-  if (dim_rect)
-    dim_rect->set_color(Palette::modulate_towards(palette->background_color, modulate_factor));
+  if (dim_rect) _set_dim(Palette::modulate_towards(palette->background_color, modulate_factor));
 }
 
 }  // namespace app

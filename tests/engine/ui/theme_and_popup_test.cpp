@@ -1,6 +1,8 @@
 // The shared theme recoloured in place, pop-up panels, and controls freed from their handlers.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/style_box.h"
 #include "engine/scene2d/canvas_dirty.h"
 #include "engine/ui/button.h"
@@ -41,6 +43,77 @@ TEST_F(ThemeUseTest, RecolouringTheSharedThemeReachesEveryPlainControl) {
   EXPECT_EQ(label->get_theme_color("font_color"), Color(0, 1, 0));
   label->add_theme_color_override("font_color", Color(0, 0, 1));
   EXPECT_EQ(label->get_theme_color("font_color"), Color(0, 0, 1));
+  Theme::set_default(Theme::make_default());
+}
+
+// A control that counts how often it is measured.
+class Measured : public Control {
+ public:
+  using Control::Control;
+  Vector2 get_minimum_size() const override {
+    ++measures;
+    const StyleBox* panel = get_theme_stylebox("panel");
+    return panel ? panel->get_minimum_size() : Vector2();
+  }
+  mutable int measures = 0;
+};
+
+// A colour picker drag recolours the theme every frame: colours alone redraw every control and
+// measure none; anything else measures again.
+TEST_F(ThemeUseTest, ColourEditsRedrawWithoutMeasuringAndOtherEditsMeasureAgain) {
+  auto* label = make<Label>("l", "x");
+  auto* probe = make<Measured>("m");
+  frame();
+  auto redraws = [&] { return label->get_draw_version() + probe->get_draw_version(); };
+  const Vector2 label_size = label->get_combined_minimum_size();
+  uint64_t drawn = redraws();
+  int measures = probe->measures;
+  Theme::get_default()->set_color("font_color", "Label", Color(0, 1, 0));
+  frame();
+  EXPECT_GE(redraws(), drawn + 2) << "every control draws the new colour";
+  EXPECT_EQ(probe->measures, measures);
+  drawn = redraws();
+  Theme::get_default()->emit_colors_changed();  // a style box recoloured in place
+  frame();
+  EXPECT_GE(redraws(), drawn + 2);
+  EXPECT_EQ(probe->measures, measures);
+
+  Theme::get_default()->set_font_size("font_size", "Label", 90);
+  frame();
+  EXPECT_GT(label->get_combined_minimum_size().y, label_size.y) << "a size edit is laid out";
+  EXPECT_GT(probe->measures, measures);
+
+  // Overrides: the same colour does nothing, a new one redraws, a box with other margins
+  // measures again and one with the same margins only redraws.
+  auto box = [](float margin) {
+    auto b = make_ref<StyleBoxFlat>();
+    b->set_content_margin_all(margin);
+    return b;
+  };
+  probe->add_theme_stylebox_override("panel", box(4));
+  frame();
+  struct Case {
+    const char* what;
+    std::function<void()> edit;
+    bool redrawn, measured;
+  } cases[] = {
+      {"first colour", [&] { probe->add_theme_color_override("c", Color(1, 0, 0)); }, true, false},
+      {"same colour", [&] { probe->add_theme_color_override("c", Color(1, 0, 0)); }, false, false},
+      {"new colour", [&] { probe->add_theme_color_override("c", Color(0, 0, 1)); }, true, false},
+      {"same margins", [&] { probe->add_theme_stylebox_override("panel", box(4)); }, true, false},
+      {"other margins", [&] { probe->add_theme_stylebox_override("panel", box(9)); }, true, true},
+      {"first number", [&] { probe->add_theme_constant_override("n", 0); }, true, true},
+      {"number again", [&] { probe->add_theme_constant_override("n", 0); }, false, false},
+  };
+  for (const Case& c : cases) {
+    const uint64_t v = probe->get_draw_version();
+    const int m = probe->measures;
+    c.edit();
+    frame();
+    EXPECT_EQ(probe->get_draw_version() > v, c.redrawn) << c.what;
+    EXPECT_EQ(probe->measures > m, c.measured) << c.what;
+  }
+  EXPECT_EQ(probe->get_combined_minimum_size(), Vector2(18, 18));
   Theme::set_default(Theme::make_default());
 }
 

@@ -37,6 +37,22 @@ TEST(Theme, EveryChangeBumpsTheVersionAndSignals) {
   EXPECT_EQ(signals, 3);
 }
 
+TEST(Theme, ColourEditsLeaveTheLayoutVersion) {
+  Theme t;
+  int signals = 0;
+  t.changed.connect([&] { ++signals; });
+  const uint64_t v = t.get_version(), layout = t.get_layout_version();
+  t.set_color("font_color", "Label", Color(1, 0, 0));
+  t.emit_colors_changed();
+  EXPECT_EQ(t.get_version(), v + 2);
+  EXPECT_EQ(t.get_layout_version(), layout);
+  EXPECT_EQ(signals, 2);
+  t.set_font_size("font_size", "Label", 30);
+  t.emit_changed();
+  EXPECT_EQ(t.get_layout_version(), layout + 2);
+  EXPECT_EQ(t.get_version(), v + 4);
+}
+
 TEST(Theme, DefaultThemeHasTheStylesThePaletteRecolours) {
   Ref<Theme> t = Theme::make_default();
   // Flat boxes, so a recolouring service can change their fill and border in place.

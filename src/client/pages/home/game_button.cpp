@@ -245,11 +245,10 @@ void GameButton::apply_palette(const engine::Ref<Palette>& palette) {
   favourite_color = palette->color_2;
   non_favourite_color = Palette::modulate_against(palette->background_color);
   _tint_favourite();
-  const bool pressed = is_showing_pressed();
-  _background_style = gui_style::rounded(palette->background_color, kRadius, 0);
-  _pressed_style = gui_style::rounded(
-      Palette::modulate_against(palette->background_color, kPressedShade), kRadius, 0);
-  _show_pressed(pressed);
+  // Recoloured in place: a colour picker drag repaints every tile each frame.
+  _background_style->set_bg_color(palette->background_color);
+  _pressed_style->set_bg_color(Palette::modulate_against(palette->background_color, kPressedShade));
+  _background->queue_redraw();
   _new_panel->set_self_modulate(palette->color_1);
   _new_label->add_theme_color_override("font_color", palette->icon_color);
   _title_label->add_theme_color_override("font_color", palette->text_color);

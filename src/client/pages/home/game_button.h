@@ -5,6 +5,7 @@
 // maintenance. A game whose page is not built yet opens a stand-in page that says so.
 #include "client/components/game_icon.h"
 #include "engine/core/signal.h"
+#include "engine/render/style_box.h"
 #include "engine/ui/base_button.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -64,8 +65,8 @@ class GameButton : public engine::Control, public PaletteReceiver, public ScaleR
   void _show_pressed(bool on);
   void _fit_title();
   float _fitted_width = 0;
-  std::shared_ptr<engine::StyleBox> _background_style;
-  std::shared_ptr<engine::StyleBox> _pressed_style;
+  std::shared_ptr<engine::StyleBoxFlat> _background_style;
+  std::shared_ptr<engine::StyleBoxFlat> _pressed_style;
   bool _set_up = false;
   uint64_t _square_wait = 0;
 };

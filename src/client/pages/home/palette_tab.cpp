@@ -192,6 +192,11 @@ void PaletteTab::_make_color_picker() {
       palettes->set_color(_editing_color, c);
   };
   _color_picker_overlay = add_child(std::move(overlay));
+  // The last colour of a drag is stored as the finger lifts.
+  for (engine::HSlider* slider : _color_picker_overlay->_picker->get_sliders())
+    slider->drag_ended.connect(this, [](bool) {
+      if (PaletteManager* palettes = PaletteManager::instance()) palettes->store_edits_now();
+    });
   _color_picker_overlay->visibility_changed.connect(this, [this] {
     if (!_color_picker_overlay->is_visible()) _editing_color = -1;
   });

@@ -520,18 +520,32 @@ void ShopTab::_open_card_pull() {
 
 void ShopTab::apply_palette(const engine::Ref<Palette>& palette) {
   if (!palette) return;
-  // The toggles share the first toggle's styles.
-  auto normal = gui_style::rounded(palette->color_3, 20, 8);
-  auto pressed = gui_style::rounded(palette->color_4, 20, 8);
-  for (engine::Button* t : _toggles) {
-    t->add_theme_stylebox_override("normal", normal);
-    t->add_theme_stylebox_override("hover", normal);
-    t->add_theme_stylebox_override("focus", gui_style::no_focus());
-    t->add_theme_stylebox_override("pressed", pressed);
-    t->add_theme_stylebox_override("hover_pressed", pressed);
+  // The toggles share two styles and the containers one, made once and recoloured in place
+  // after (a colour picker drag repaints the tab every frame).
+  if (!_toggle_style) {
+    _toggle_style = gui_style::rounded(palette->color_3, 20, 8);
+    _toggle_pressed_style = gui_style::rounded(palette->color_4, 20, 8);
+    _container_style = gui_style::rounded(palette->color_4, 20, 12);
   }
-  auto container = gui_style::rounded(palette->color_4, 20, 12);
-  for (engine::PanelContainer* c : _containers) c->add_theme_stylebox_override("panel", container);
+  _toggle_style->set_bg_color(palette->color_3);
+  _toggle_pressed_style->set_bg_color(palette->color_4);
+  _container_style->set_bg_color(palette->color_4);
+  for (engine::Button* t : _toggles) {
+    t->queue_redraw();
+    if (t->has_theme_stylebox_override("hover_pressed") &&
+        t->get_theme_stylebox("hover_pressed") == _toggle_pressed_style.get())
+      continue;  // styled already
+    t->add_theme_stylebox_override("normal", _toggle_style);
+    t->add_theme_stylebox_override("hover", _toggle_style);
+    t->add_theme_stylebox_override("focus", gui_style::no_focus());
+    t->add_theme_stylebox_override("pressed", _toggle_pressed_style);
+    t->add_theme_stylebox_override("hover_pressed", _toggle_pressed_style);
+  }
+  for (engine::PanelContainer* c : _containers) {
+    c->queue_redraw();
+    if (c->get_theme_stylebox("panel") != _container_style.get())
+      c->add_theme_stylebox_override("panel", _container_style);
+  }
   for (engine::Label* l : _labels) l->add_theme_color_override("font_color", palette->icon_color);
   const engine::Color on_container =
       Palette::readable_against(palette->icon_color, palette->color_4);

@@ -145,6 +145,7 @@ class ShopTab : public Tab, public PaletteReceiver {
   void _open_card_pull();
 
   std::vector<engine::Button*> _toggles;
+  engine::Ref<engine::StyleBoxFlat> _toggle_style, _toggle_pressed_style, _container_style;
   std::shared_ptr<engine::ButtonGroup> _toggle_group;
   ClaimCountdown _countdown;
   std::vector<engine::MarginContainer*> _row_margins;

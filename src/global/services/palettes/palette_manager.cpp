@@ -52,6 +52,10 @@ void PaletteManager::_enter_tree() {
 
 void PaletteManager::_exit_tree() {
   get_tree()->node_added.disconnect(this, &PaletteManager::_on_node_added);
+  // The last colour edit lands with what else the app queues before it ends.
+  const bool pending = _edit_store_pending;
+  _end_edit_store_interval();
+  if (pending) _queue_edited_palette();
 }
 
 // --- start ----------------------------------------------------------------------------------
@@ -225,7 +229,46 @@ void PaletteManager::_load_current_palette() {
   _store_current_palette();
 }
 
+void PaletteManager::_store_edited_palette() {
+  // A drag sends an edit per frame: one write starts an interval in which edits only mark the
+  // file stale; its end writes the newest colours (and starts another interval).
+  if (_edit_store_timer) {
+    _edit_store_pending = true;
+    return;
+  }
+  _queue_edited_palette();
+  if (!is_inside_tree()) return;
+  _edit_store_timer = get_tree()->create_timer(kEditStoreInterval);
+  _edit_store_connection = _edit_store_timer->timeout.connect(this, [this] {
+    const bool pending = _edit_store_pending;
+    _end_edit_store_interval();
+    if (pending) _store_edited_palette();
+  });
+}
+
+void PaletteManager::store_edits_now() {
+  if (_edit_store_pending) _queue_edited_palette();
+}
+
+void PaletteManager::_queue_edited_palette() {
+  _edit_store_pending = false;
+  Error err = engine::ResourceLoader::save_async(_current_palette, CURRENT_PALETTE_PATH);
+  if (err != Error::kOk)
+    engine::log_error("Failed to save current palette at %s: %s", CURRENT_PALETTE_PATH,
+                      engine::error_string(err));
+}
+
+void PaletteManager::_end_edit_store_interval() {
+  if (_edit_store_timer && _edit_store_connection)
+    _edit_store_timer->timeout.disconnect(_edit_store_connection);
+  _edit_store_timer = nullptr;
+  _edit_store_connection = 0;
+  _edit_store_pending = false;
+}
+
 bool PaletteManager::_store_current_palette() {
+  // A synchronous write replaces any queued one: no older edit may land after it.
+  _edit_store_pending = false;
   Error err = engine::ResourceLoader::save(_current_palette, CURRENT_PALETTE_PATH);
   if (err != Error::kOk) {
     engine::log_error("Failed to save current palette at %s: %s", CURRENT_PALETTE_PATH,
@@ -269,7 +312,7 @@ void PaletteManager::set_color(int color_index, const Color& color) {
     engine::log_error("Invalid palette colour index: %d", color_index);
     return;
   }
-  _store_current_palette();
+  _store_edited_palette();
   recolor_theme(color_index, color);
   _broadcast(_current_palette);
 }
@@ -366,20 +409,30 @@ void PaletteManager::apply_palette_recursive(Node* node, const Ref<Palette>& pal
 }
 
 void PaletteManager::_paint(Node* node, const Ref<Palette>& palette, uint64_t generation) {
+  _paint(node, engine::Weak<Node>(node), palette, generation);
+}
+
+void PaletteManager::_paint(Node* node, const engine::Weak<Node>& alive,
+                            const Ref<Palette>& palette, uint64_t generation) {
   // Receivers may free nodes or palettes change while painting: each step checks that its node
   // still exists and that no newer broadcast has started.
-  engine::Weak<Node> alive(node);
   if (auto* receiver = dynamic_cast<PaletteReceiver*>(node)) {
     receiver->apply_palette(palette);
     if (!alive || generation != _broadcast_generation) return;
   }
   for (int i = 0; i < node->get_child_count();) {
     Node* child = node->get_child(i);
-    engine::Weak<Node> child_alive(child);
-    _paint(child, palette, generation);
+    // Most nodes are leaves that take no palette: nothing runs for them, nothing can move.
+    if (child->get_child_count() == 0 && !dynamic_cast<PaletteReceiver*>(child)) {
+      ++i;
+      continue;
+    }
+    const engine::Weak<Node> child_alive(child);
+    _paint(child, child_alive, palette, generation);
     if (!alive || generation != _broadcast_generation) return;
     // Siblings may have moved: go on after the child, or at its place when it has left.
-    if (child_alive && child->get_parent() == node) i = child->get_index() + 1;
+    if (child_alive && child->get_parent() == node)
+      i = node->get_child(i) == child ? i + 1 : child->get_index() + 1;
   }
 }
 

@@ -23,6 +23,7 @@
 #include "global/services/palettes/palette.h"
 
 namespace engine {
+class SceneTreeTimer;
 class Theme;
 class LabelSettings;
 }  // namespace engine
@@ -92,6 +93,9 @@ class PaletteManager : public engine::Node, public Autoload<PaletteManager> {
     set_color(Palette::BACKGROUND_COLOR, color);
   }
   void set_color(int color_index, const engine::Color& color);
+  // Edits during a drag are stored once per short interval: the end of a drag stores the last
+  // one now.
+  void store_edits_now();
 
   // "" on success; else the text to show: ":PALETTE_NAME_EMPTY", or the translated
   // ":PALETTE_EXISTS" followed by ": " and the name. On success an unlocked copy is numbered,
@@ -131,11 +135,18 @@ class PaletteManager : public engine::Node, public Autoload<PaletteManager> {
   bool _store_unlocks();
   void _load_current_palette();
   bool _store_current_palette();
+  // The colour edits' store: queued on the background writer, at most once per
+  // kEditStoreInterval while edits keep coming, the last edit always landing.
+  void _store_edited_palette();
+  void _queue_edited_palette();
+  void _end_edit_store_interval();
   struct ThemeTargets;
   void _take_theme_targets();
   void _recolor_text(int group, const engine::Color& color);
   void _broadcast(engine::Ref<Palette> palette);
   void _paint(engine::Node* node, const engine::Ref<Palette>& palette, uint64_t generation);
+  void _paint(engine::Node* node, const engine::Weak<engine::Node>& alive,
+              const engine::Ref<Palette>& palette, uint64_t generation);
   void _on_node_added(engine::Node* node);
   int _next_custom_index() const;
   static std::string _custom_path(int index);
@@ -153,6 +164,10 @@ class PaletteManager : public engine::Node, public Autoload<PaletteManager> {
   bool _started = false;
   uint64_t _broadcast_generation = 0;
   std::unique_ptr<ThemeTargets> _theme_targets;
+  static constexpr double kEditStoreInterval = 0.25;
+  engine::Ref<engine::SceneTreeTimer> _edit_store_timer;
+  uint64_t _edit_store_connection = 0;
+  bool _edit_store_pending = false;
 };
 
 }  // namespace app

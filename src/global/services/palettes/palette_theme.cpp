@@ -147,7 +147,7 @@ void PaletteManager::recolor_theme(int color_index, const Color& color) {
       else
         f.style->set_border_color(c);
     }
-    theme->emit_changed();  // the styles changed in place
+    theme->emit_colors_changed();  // the styles changed colour in place
   };
   switch (color_index) {
     case Palette::COLOR_3:

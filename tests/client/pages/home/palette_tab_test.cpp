@@ -192,6 +192,13 @@ TEST_F(PaletteTabTest, PickerEditsRecolourAtOnceAndAreStored) {
   const std::string stored = current_file();
   EXPECT_NE(stored.find(Palette::color_to_text(current_color(Palette::COLOR_3))), std::string::npos)
       << stored;
+  // Later edits of the drag wait a moment; the finger lifting stores the last one.
+  red->set_value(150);
+  red->set_value(180);
+  red->drag_ended.emit(true);
+  EXPECT_NE(current_file().find(Palette::color_to_text(current_color(Palette::COLOR_3))),
+            std::string::npos);
+  red->set_value(200);
   // The list's palette is untouched until saved.
   EXPECT_NE(palettes->get_palettes().front()->color_3.r8(), 200);
   // Grabbers sit at value / range x width - half their width.

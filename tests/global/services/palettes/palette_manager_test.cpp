@@ -16,6 +16,7 @@
 #include "engine/io/app_config.h"
 #include "engine/io/config_file.h"
 #include "engine/io/file_access.h"
+#include "engine/io/file_writer.h"
 #include "engine/io/paths.h"
 #include "engine/io/resource_loader.h"
 #include "engine/os/os.h"
@@ -399,6 +400,46 @@ TEST_F(PaletteManagerTest, SecondStartRestoresTheCurrentPaletteAndTheUnlocks) {
   ASSERT_EQ(cfg.load(PaletteManager::FEATURES_PATH), engine::Error::kOk);
   EXPECT_FALSE(cfg.has_section_key("palette", ":PALETTE_GONE"));
   EXPECT_TRUE(cfg.has_section_key("palette", community->name));
+}
+
+// A slider drag sends an edit per frame: the file is written once per short interval, never
+// stays behind the last edit, and an edit made just before the service leaves still lands.
+TEST_F(PaletteManagerTest, ColourEditsAreStoredOncePerIntervalAndTheLastEditAlwaysLands) {
+  PaletteManager* pm = start();
+  auto stored = [] {
+    engine::flush_file_writes();
+    auto p = engine::ResourceLoader::load_as<Palette>(PaletteManager::CURRENT_PALETTE_PATH);
+    return p ? p->name + " " + p->color_1.to_html() : std::string("none");
+  };
+  const std::string name = pm->get_current_palette()->name;
+  const Color first = Color::from_rgba8(10, 20, 30), last = Color::from_rgba8(40, 50, 60);
+  pm->set_color_1(first);
+  EXPECT_EQ(stored(), name + " " + first.to_html()) << "the first edit is stored at once";
+  pm->set_color_1(Color::from_rgba8(1, 2, 3));
+  pm->set_color_1(last);
+  _tree.advance_frames(2);
+  EXPECT_EQ(stored(), name + " " + first.to_html()) << "later edits wait for the interval";
+  _tree.advance_seconds(0.5);
+  EXPECT_EQ(stored(), name + " " + last.to_html());
+
+  // An apply stores at once, and no edit from before it lands later.
+  pm->set_color_1(first);
+  const Ref<Palette> other = pm->get_palettes()[1];
+  pm->apply_palette(other);
+  _tree.advance_seconds(0.5);
+  EXPECT_EQ(stored(), other->name + " " + other->color_1.to_html());
+
+  // The end of a drag stores the waiting edit at once.
+  pm->set_color_1(last);
+  pm->set_color_1(first);
+  pm->store_edits_now();
+  EXPECT_EQ(stored(), other->name + " " + first.to_html());
+  _tree.advance_seconds(0.5);
+
+  pm->set_color_1(first);  // written at once: the interval had ended
+  pm->set_color_1(last);   // waiting
+  stop();
+  EXPECT_EQ(stored(), other->name + " " + last.to_html());
 }
 
 TEST_F(PaletteManagerTest, UnreadableUnlocksAreMovedAsideAndStartLocked) {
