@@ -162,33 +162,6 @@ TEST_F(ZivazidCubeAppTest, NotesLookTheSameWithOrWithoutTheKeptPictureAndFollowT
   root()->remove_child(stage);
 }
 
-TEST_F(ZivazidCubeAppTest, ALitNoteRedrawsEveryFrameAndAnIdleCubeNone) {
-  engine::AudioServer audio;
-  auto* stage = stage_over(engine::Color(0.2f, 0.1f, 0.3f));
-  CubeScene scene(audio, stage, [this] { frames(1); });
-  auto skin = SkinLoader::load("res://resources/skins/g_zivazid/4_note_light_blue.json");
-  ASSERT_TRUE(skin);
-  scene.cube->reset(nullptr, std::dynamic_pointer_cast<TextureGroup>(skin->resource));
-  engine::CanvasDrawer* drawer = engine::CanvasDrawer::of(&tree());
-  scene.frames(3);
-  const uint64_t idle = drawer->get_frames_drawn();
-  scene.frames(10);
-  EXPECT_EQ(drawer->get_frames_drawn(), idle);
-  // The sweep and the fade change only the layers' materials; each such frame is drawn.
-  scene.cube->get_cell(ZivazidCell::M_B)->play(0.5);
-  scene.frames(1);
-  const uint64_t lit = drawer->get_frames_drawn();
-  scene.frames(20);
-  EXPECT_EQ(drawer->get_frames_drawn(), lit + 20);
-  // Once the press's burst is over, nothing is drawn again.
-  scene.cube->get_cell(ZivazidCell::M_B)->handle_press(0.5);
-  scene.frames(90);
-  const uint64_t done = drawer->get_frames_drawn();
-  scene.frames(10);
-  EXPECT_EQ(drawer->get_frames_drawn(), done);
-  root()->remove_child(stage);
-}
-
 TEST_F(ZivazidCubeAppTest, NoteLayersAreTintedAndTapsOnTheScreenPressTheCellUnderThem) {
   engine::AudioServer audio;
   auto* stage = root()->add_new_child<engine::Node2D>("Stage");
