@@ -46,25 +46,40 @@ inline void use_fresh_user_dir(const std::string& name) {
   engine::set_user_dir(dir.string());
 }
 
-// One frame per iteration, waited for on the device, each after `before` (not timed): the
-// median and 99th percentile in "p50_ms" and "p99_ms", the renderer as the label.
-template <typename Before>
-void time_frames(benchmark::State& state, engine::AppDriver& driver, Before before) {
-  std::vector<double> ms;
-  for (auto _ : state) {
-    before();
-    const auto t0 = std::chrono::steady_clock::now();
-    driver.step();
-    if (engine::RenderDevice* d = driver.device()) d->finish();
-    ms.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
+// One frame, waited for on the device: its time in ms.
+inline double timed_frame(engine::AppDriver& driver) {
+  const auto t0 = std::chrono::steady_clock::now();
+  driver.step();
+  if (engine::RenderDevice* d = driver.device()) d->finish();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The median and 99th percentile of the times `ms` (sorted here) in "p50_ms" and "p99_ms".
+inline void report_percentiles(benchmark::State& state, std::vector<double>& ms) {
   if (ms.empty()) return;
   std::sort(ms.begin(), ms.end());
   state.counters["p50_ms"] = ms[ms.size() / 2];
   state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+// One frame per iteration, waited for on the device, each between `before` and `after` (neither
+// timed): the median and 99th percentile in "p50_ms" and "p99_ms", the renderer as the label.
+template <typename Before, typename After>
+void time_frames(benchmark::State& state, engine::AppDriver& driver, Before before, After after) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    before();
+    ms.push_back(timed_frame(driver));
+    after();
+  }
+  report_percentiles(state, ms);
   engine::RenderDevice* d = driver.device();
   state.SetLabel(d ? d->renderer_name() : "no renderer");
+}
+
+template <typename Before>
+void time_frames(benchmark::State& state, engine::AppDriver& driver, Before before) {
+  time_frames(state, driver, before, [] {});
 }
 
 }  // namespace app::bench

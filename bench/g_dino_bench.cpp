@@ -51,13 +51,8 @@ void BM_GDinoFrameRunning(benchmark::State& state) {
   DinoSpikeManager* spikes = page->_game->_spike_manager;
   app.driver->tree().physics_frame.connect([&] { steer(dino, spikes); });
   for (int i = 0; i < 120; ++i) app.driver->step();
-  for (auto _ : state) {
-    app.driver->step();
-    if (engine::RenderDevice* d = app.driver->device()) d->finish();
-  }
+  bench::time_frames(state, *app.driver, [] {});
   if (page->_game->state() != Game::State::STARTED) state.SkipWithError("the run ended");
-  engine::RenderDevice* d = app.driver->device();
-  state.SetLabel(d ? d->renderer_name() : "no renderer");
 }
 BENCHMARK(BM_GDinoFrameRunning)
     ->ArgName("gl")

@@ -32,21 +32,20 @@ void BM_GFallDownFrame(benchmark::State& state) {
   for (int i = 0; i < 120 && page->_game->state() != Game::State::STARTED; ++i) app.driver->step();
   GFallDown* game = page->_game;
   int frame = 0;
-  for (auto _ : state) {
-    // Back to the middle before it leaves, so the ball keeps landing on bricks and rolling.
-    const engine::Vector2 at = game->_player->get_position();
-    if (++frame % 45 == 0 || std::abs(at.x) > 240 || at.y < -200 || at.y > 700)
-      game->_player->set_position({0, 0});
-    game->player_direction = (frame / 15) % 2 ? 1 : -1;
-    app.driver->step();
-    if (engine::RenderDevice* d = app.driver->device()) d->finish();
-    if (game->state() != Game::State::STARTED) {
-      state.SkipWithError("the game ended");
-      break;
-    }
-  }
-  engine::RenderDevice* d = app.driver->device();
-  state.SetLabel(d ? d->renderer_name() : "no renderer");
+  bench::time_frames(
+      state, *app.driver,
+      [&] {
+        // Back to the middle before it leaves, so the ball keeps landing on bricks and rolling.
+        const engine::Vector2 at = game->_player->get_position();
+        if (++frame % 45 == 0 || std::abs(at.x) > 240 || at.y < -200 || at.y > 700)
+          game->_player->set_position({0, 0});
+        game->player_direction = (frame / 15) % 2 ? 1 : -1;
+      },
+      [&] {
+        // The loop ends after this frame.
+        if (game->state() != Game::State::STARTED && !state.error_occurred())
+          state.SkipWithError("the game ended");
+      });
 }
 BENCHMARK(BM_GFallDownFrame)
     ->ArgName("gl")

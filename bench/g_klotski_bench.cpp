@@ -72,28 +72,19 @@ void BM_KlotskiFrameDuringRun(benchmark::State& state) {
   const int row = grid.row_of(grid.gap);
   board->press(grid.cell(row, 0));
   for (int i = 0; i < 120; ++i) app.driver->step();
-  std::vector<double> ms;
   int64_t items = 0;
   int frame = 0;
   bool right = true;
-  for (auto _ : state) {
-    if (frame++ % 100 == 0) {
-      board->press(grid.cell(row, right ? 8 : 0));
-      right = !right;
-    }
-    const auto t0 = std::chrono::steady_clock::now();
-    app.driver->step();
-    if (engine::RenderDevice* d = app.driver->device()) d->finish();
-    ms.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    items += app.driver->drawer().get_stats().items_drawn;
-  }
-  state.counters["items_per_frame"] = double(items) / double(ms.size());
-  std::sort(ms.begin(), ms.end());
-  state.counters["p50_ms"] = ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-  engine::RenderDevice* d = app.driver->device();
-  state.SetLabel(d ? d->renderer_name() : "no renderer");
+  bench::time_frames(
+      state, *app.driver,
+      [&] {
+        if (frame++ % 100 == 0) {
+          board->press(grid.cell(row, right ? 8 : 0));
+          right = !right;
+        }
+      },
+      [&] { items += app.driver->drawer().get_stats().items_drawn; });
+  state.counters["items_per_frame"] = double(items) / double(std::max(frame, 1));
 }
 BENCHMARK(BM_KlotskiFrameDuringRun)
     ->ArgName("gl")

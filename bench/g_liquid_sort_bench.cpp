@@ -171,39 +171,28 @@ void BM_LiquidHardFrameMidPour(benchmark::State& state) {
   };
   int frames = 0;
   int64_t items = 0, prefix = 0;
-  std::vector<double> ms;
-  ms.reserve(size_t(state.max_iterations));
-  for (auto _ : state) {
-    if (!board->is_pumping()) {
-      state.PauseTiming();
-      if (board->is_won()) board->reset(Difficulty::HARD);
-      for (int tries = 0; tries < 1000; ++tries) {
-        const int s = int(random.below(15)), t = int(random.below(15));
-        if (board->model.pour_amount(s, t) == 0) continue;
-        board->tap(centre(s));
-        board->tap(centre(t));
-        break;
-      }
-      state.ResumeTiming();
-    }
-    const auto t0 = std::chrono::steady_clock::now();
-    a.driver->step();
-    if (engine::RenderDevice* d = a.driver->device()) d->finish();
-    ms.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    ++frames;
-    items += a.driver->drawer().get_stats().items_drawn;
-    prefix += a.driver->drawer().get_stats().prefix_redraws;
-  }
-  engine::RenderDevice* d = a.driver->device();
-  state.SetLabel(d ? d->renderer_name() : "no renderer");
+  bench::time_frames(
+      state, *a.driver,
+      [&] {
+        if (board->is_pumping()) return;
+        state.PauseTiming();
+        if (board->is_won()) board->reset(Difficulty::HARD);
+        for (int tries = 0; tries < 1000; ++tries) {
+          const int s = int(random.below(15)), t = int(random.below(15));
+          if (board->model.pour_amount(s, t) == 0) continue;
+          board->tap(centre(s));
+          board->tap(centre(t));
+          break;
+        }
+        state.ResumeTiming();
+      },
+      [&] {
+        ++frames;
+        items += a.driver->drawer().get_stats().items_drawn;
+        prefix += a.driver->drawer().get_stats().prefix_redraws;
+      });
   state.counters["moves"] = board->moves();
-  std::sort(ms.begin(), ms.end());
-  if (!ms.empty()) {
-    state.counters["p50_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-  }
-  state.counters["items_per_frame"] = double(items) / frames;
+  state.counters["items_per_frame"] = double(items) / std::max(frames, 1);
   state.counters["picture_redraws"] = double(prefix);
 }
 BENCHMARK(BM_LiquidHardFrameMidPour)

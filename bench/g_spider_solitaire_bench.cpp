@@ -41,16 +41,13 @@ void time_changes(benchmark::State& state, bench::BenchApp& app, const Change& c
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     change();
-    app.driver->step();
-    if (engine::RenderDevice* d = app.driver->device()) d->finish();
-    ms.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    const double change_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    ms.push_back(change_ms + bench::timed_frame(*app.driver));
     // The old cards are freed at the end of that frame; let it pass untimed.
     app.driver->step();
   }
-  std::sort(ms.begin(), ms.end());
-  state.counters["p50_ms"] = ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  bench::report_percentiles(state, ms);
 }
 
 void BM_SpiderDealAndDraw(benchmark::State& state) {

@@ -40,17 +40,13 @@ void BM_GStorageFrenzyFrameHeldWithBurst(benchmark::State& state) {
   board->press_item(held, from);
   for (int i = 0; i < 30; ++i) app.driver->step();
   int frame = 0;
-  for (auto _ : state) {
+  bench::time_frames(state, *app.driver, [&] {
     // The finger circles; a burst every half second keeps particles flying in most frames.
     const float t = float(frame % 120) / 120.0f * 6.2831853f;
     board->drag_to(from + engine::Vector2(120 * std::cos(t), 200 * std::sin(t)));
     if (frame++ % 30 == 0) board->item_popped.emit(from, engine::Color(1, 0.8f, 0.1f));
     page->_game->idle_time_left = 30;  // the countdown never ends the run
-    app.driver->step();
-    if (engine::RenderDevice* d = app.driver->device()) d->finish();
-  }
-  engine::RenderDevice* d = app.driver->device();
-  state.SetLabel(d ? d->renderer_name() : "no renderer");
+  });
 }
 BENCHMARK(BM_GStorageFrenzyFrameHeldWithBurst)
     ->ArgName("gl")

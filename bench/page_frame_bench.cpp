@@ -72,6 +72,8 @@ class Samples {
     const auto& st = app.driver->drawer().get_stats();
     _items_drawn += st.items_drawn;
     _layer_caches += st.layer_redraws + st.prefix_redraws;
+    if (st.areas > 0) ++_partial;
+    _share += st.share;
   }
   void report(benchmark::State& state, App& app) {
     if (_ms.empty()) return;
@@ -87,13 +89,17 @@ class Samples {
     state.counters["frames_drawn"] = double(app.driver->drawer().get_frames_drawn());
     state.counters["items_per_frame"] = double(_items_drawn) / double(_ms.size());
     state.counters["picture_redraws"] = double(_layer_caches);
+    // Frames that redrew only parts of the screen, and the mean share of it a drawn frame redrew.
+    state.counters["partial_frames"] = double(_partial);
+    state.counters["redrawn_share"] = _frames ? _share / double(_ms.size()) : 0;
     engine::RenderDevice* d = app.driver->device();
     state.SetLabel(d ? d->renderer_name() : "no renderer");
   }
 
  private:
   std::vector<double> _ms, _draw_ms;
-  int64_t _items_drawn = 0, _layer_caches = 0;
+  int64_t _items_drawn = 0, _layer_caches = 0, _partial = 0;
+  double _share = 0;
   uint64_t _frames = 0;
 };
 

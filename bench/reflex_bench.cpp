@@ -40,14 +40,8 @@ void run_page(benchmark::State& state, const char* dir, const std::function<void
   for (int i = 0; i < 120 && page->game->state() != Game::State::STARTED; ++i) app.driver->step();
   for (int i = 0; i < 30; ++i) app.driver->step();
   int frame = 0;
-  for (auto _ : state) {
-    act(page, frame++);
-    app.driver->step();
-    if (engine::RenderDevice* d = app.driver->device()) d->finish();
-  }
+  bench::time_frames(state, *app.driver, [&] { act(page, frame++); });
   if (page->game->state() != Game::State::STARTED) state.SkipWithError("the game ended");
-  engine::RenderDevice* d = app.driver->device();
-  state.SetLabel(d ? d->renderer_name() : "no renderer");
 }
 
 void BM_GHorseFrameGalloping(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/render/font.h"
@@ -86,6 +87,8 @@ void Canvas::begin(const Transform2D& base) {
   _stack.clear();
   _stack.emplace_back();
   _update_screen(_stack.back());
+  _stack.back().clip = _root_clip;
+  _stack.back().clipped = _root_clipped;
   _batch_texture = nullptr;
   _batch_blend = BlendMode::kMix;
   // RenderDevice::begin_frame has just removed the clip.
@@ -160,10 +163,89 @@ void Canvas::clip_rect(const Rect2& rect) {
   }
   s.clip = SDL_Rect{ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
   s.clipped = true;
+  if (_tracking) {
+    int bx0 = int(std::lround(x0)), by0 = int(std::lround(y0));
+    int bx1 = int(std::lround(x1)), by1 = int(std::lround(y1));
+    if (s.bounds_clipped) {
+      bx0 = std::max(bx0, s.bounds_clip.x);
+      by0 = std::max(by0, s.bounds_clip.y);
+      bx1 = std::min(bx1, s.bounds_clip.x + s.bounds_clip.w);
+      by1 = std::min(by1, s.bounds_clip.y + s.bounds_clip.h);
+    }
+    s.bounds_clip = SDL_Rect{bx0, by0, std::max(0, bx1 - bx0), std::max(0, by1 - by0)};
+    s.bounds_clipped = true;
+  }
 }
 
 void Canvas::clear_clip() {
-  _cur().clipped = false;
+  State& s = _cur();
+  s.clipped = _root_clipped;
+  s.clip = _root_clip;
+  s.bounds_clipped = false;
+}
+
+void Canvas::set_root_clip(const SDL_Rect* clip) {
+  _root_clipped = clip != nullptr;
+  _root_clip = clip ? *clip : SDL_Rect{0, 0, 0, 0};
+}
+
+void Canvas::begin_bounds() {
+  _fold_pending();
+  _tracking = true;
+  _bx0 = _by0 = std::numeric_limits<float>::infinity();
+  _bx1 = _by1 = -std::numeric_limits<float>::infinity();
+  _bounds_from = _verts.size();
+  _cur().bounds_clipped = false;
+  _pending_clipped = false;
+}
+
+Rect2 Canvas::end_bounds() {
+  _fold_pending();
+  _tracking = false;
+  if (!(_bx1 > _bx0) || !(_by1 > _by0)) return {};
+  return Rect2(_bx0, _by0, _bx1 - _bx0, _by1 - _by0);
+}
+
+void Canvas::set_measuring(bool on) {
+  // What was queued goes out (or, when measuring ends, is dropped) before the switch.
+  flush();
+  _measuring = on;
+  _clip_known = false;
+}
+
+bool Canvas::_fills() const {
+  return _device.rasterizes() && !_measuring;
+}
+
+void Canvas::_fold_box(float x0, float y0, float x1, float y1, const SDL_Rect* clip) {
+  if (clip) {
+    x0 = std::max(x0, float(clip->x));
+    y0 = std::max(y0, float(clip->y));
+    x1 = std::min(x1, float(clip->x + clip->w));
+    y1 = std::min(y1, float(clip->y + clip->h));
+  }
+  if (!(x1 > x0) || !(y1 > y0)) return;
+  _bx0 = std::min(_bx0, x0);
+  _by0 = std::min(_by0, y0);
+  _bx1 = std::max(_bx1, x1);
+  _by1 = std::max(_by1, y1);
+}
+
+void Canvas::_fold_pending() {
+  if (!_tracking) return;
+  if (_bounds_from < _verts.size()) {
+    float x0 = std::numeric_limits<float>::infinity(), y0 = x0;
+    float x1 = -x0, y1 = -x0;
+    for (size_t i = _bounds_from; i < _verts.size(); ++i) {
+      const SDL_FPoint& p = _verts[i].position;
+      x0 = std::min(x0, p.x);
+      y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x);
+      y1 = std::max(y1, p.y);
+    }
+    _fold_box(x0, y0, x1, y1, _pending_clipped ? &_pending_clip : nullptr);
+  }
+  _bounds_from = _verts.size();
 }
 
 Rect2 Canvas::get_clip_rect_pixels() const {
@@ -195,22 +277,27 @@ int Canvas::_prepare(Texture* texture, int vertex_count, int index_count) {
     _batch_blend = s.blend;
     if (clip_change) _apply_clip();
   }
+  if (_tracking) {
+    _fold_pending();
+    _pending_clip = s.bounds_clip;
+    _pending_clipped = s.bounds_clipped;
+  }
   _verts.reserve(_verts.size() + vertex_count);
   _indices.reserve(_indices.size() + index_count);
   return int(_verts.size());
 }
 
 void Canvas::flush() {
-  if (!_indices.empty()) {
+  _fold_pending();
+  if (!_indices.empty() && !_measuring) {
     SDL_Renderer* r = _device.sdl_renderer();
     SDL_BlendMode bm = sdl_blend(_batch_blend);
     if (_batch_texture)
       SDL_SetTextureBlendMode(_batch_texture, bm);
     else
       SDL_SetRenderDrawBlendMode(r, bm);
-    if (_device.rasterizes() &&
-        SDL_RenderGeometry(r, _batch_texture, _verts.data(), int(_verts.size()), _indices.data(),
-                           int(_indices.size())) != 0) {
+    if (_fills() && SDL_RenderGeometry(r, _batch_texture, _verts.data(), int(_verts.size()),
+                                       _indices.data(), int(_indices.size())) != 0) {
       log_error("Failed to draw geometry: %s", SDL_GetError());
     }
     RenderStats& st = _device.mutable_stats();
@@ -220,6 +307,7 @@ void Canvas::flush() {
   }
   _verts.clear();
   _indices.clear();
+  _bounds_from = 0;
 }
 
 SDL_Color Canvas::_sdl_color(Color c) const {
@@ -488,6 +576,18 @@ void Canvas::_thin_lines(std::span<const Vector2> points, Color color, bool clos
     pts.push_back(SDL_FPoint{s.x, s.y});
   }
   if (closed) pts.push_back(pts.front());
+  if (_tracking && !pts.empty()) {
+    float x0 = pts[0].x, y0 = pts[0].y, x1 = x0, y1 = y0;
+    for (const SDL_FPoint& q : pts) {
+      x0 = std::min(x0, q.x);
+      y0 = std::min(y0, q.y);
+      x1 = std::max(x1, q.x);
+      y1 = std::max(y1, q.y);
+    }
+    const State& s = _cur();
+    _fold_box(x0 - 1, y0 - 1, x1 + 1, y1 + 1, s.bounds_clipped ? &s.bounds_clip : nullptr);
+  }
+  if (_measuring) return;
   SDL_Renderer* r = _device.sdl_renderer();
   SDL_Color c = _sdl_color(color);
   SDL_SetRenderDrawBlendMode(r, sdl_blend(_cur().blend));
@@ -756,6 +856,12 @@ bool Canvas::_software_copy(Texture* texture, Vector2 s0, Vector2 s1, Vector2 uv
   flush();
   SDL_Renderer* r = _device.sdl_renderer();
   SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+  if (_tracking) {
+    const State& s = _cur();
+    _fold_box(float(x0), float(y0), float(x1), float(y1),
+              s.bounds_clipped ? &s.bounds_clip : nullptr);
+  }
+  if (_measuring) return true;
   SDL_BlendMode bm = sdl_blend(_cur().blend);
   bool fill = _device.rasterizes();
   if (texture && fill) {
@@ -940,6 +1046,10 @@ void Canvas::draw_nine_patch(Texture* texture, const Rect2& rect_in, const Rect2
 }
 
 Image Canvas::read_pixels(const Rect2& rect_in, Rect2* pixels) {
+  if (_measuring) {
+    if (pixels) *pixels = {};
+    return {};
+  }
   flush();
   const Transform2D& t = _cur().screen;
   const Rect2 r = normalized(rect_in);

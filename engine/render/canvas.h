@@ -81,7 +81,7 @@ class Canvas {
   // Intersects the clip with `rect` in local coordinates (its bounding box in pixels when the
   // transform rotates). Popping restores the previous clip.
   void clip_rect(const Rect2& rect);
-  // Removes clipping until the next pop.
+  // Removes clipping until the next pop (back to the root clip, when one is set).
   void clear_clip();
   bool has_clip() const { return _cur().clipped; }
   // The clip in output pixels (meaningful when has_clip()).
@@ -155,6 +155,20 @@ class Canvas {
   // neither rotates nor skews.
   void draw_glyph_run(std::span<const GlyphQuad> quads, Vector2 origin, Color color, bool snap);
 
+  // ---- bounds -------------------------------------------------------------------------
+  // While tracking, every primitive drawn adds the pixels it may touch to a box, clipped by the
+  // clips set since begin_bounds (not by those set before it: the drawer applies a parent's
+  // clip itself). Measuring also tracks, but hands nothing to SDL: what an item would cover,
+  // learnt without drawing it.
+  void begin_bounds();
+  // The box since begin_bounds, in output pixels (empty when nothing was drawn); ends tracking.
+  Rect2 end_bounds();
+  void set_measuring(bool on);
+  bool is_measuring() const { return _measuring; }
+  // A clip that begin() keeps and clear_clip() returns to (the area a partial frame redraws);
+  // nullptr for none.
+  void set_root_clip(const SDL_Rect* clip);
+
   // What has been drawn so far under `rect` (local coordinates; its bounding box in pixels,
   // clipped to the output), as RGBA8; `pixels` gets where it lies in output pixels. Slow on
   // accelerated renderers (it waits for the frame): for effects that read once, not per frame.
@@ -186,6 +200,9 @@ class Canvas {
     Color modulate = colors::kWhite;
     SDL_Rect clip{0, 0, 0, 0};
     bool clipped = false;
+    // The clips set since begin_bounds alone.
+    SDL_Rect bounds_clip{0, 0, 0, 0};
+    bool bounds_clipped = false;
     BlendMode blend = BlendMode::kMix;
   };
 
@@ -206,6 +223,10 @@ class Canvas {
     _indices.push_back(b);
     _indices.push_back(c);
   }
+  bool _fills() const;
+  // Adds the vertices queued since the last primitive to the bounds.
+  void _fold_pending();
+  void _fold_box(float x0, float y0, float x1, float y1, const SDL_Rect* clip);
   void _thin_lines(std::span<const Vector2> points, Color color, bool closed);
   void _stroke(std::span<const Vector2> points, std::span<const Color> colors, float width,
                bool antialiased, bool closed);
@@ -241,6 +262,16 @@ class Canvas {
   SDL_Rect _applied_clip{0, 0, 0, 0};
   bool _applied_clipped = false;
   bool _clip_known = false;
+
+  // Bounds tracking: the box so far, and where the vertices not yet added to it start.
+  bool _tracking = false;
+  bool _measuring = false;
+  float _bx0 = 0, _by0 = 0, _bx1 = 0, _by1 = 0;
+  size_t _bounds_from = 0;
+  SDL_Rect _pending_clip{0, 0, 0, 0};
+  bool _pending_clipped = false;
+  SDL_Rect _root_clip{0, 0, 0, 0};
+  bool _root_clipped = false;
 
   // Scratch buffers kept between draws.
   std::vector<Vector2> _pts, _pts2, _pts3;

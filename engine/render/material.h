@@ -47,6 +47,9 @@ class Material : public RefCounted {
   // Draws the effect over `rect` (local coordinates of the item). Returns false when this
   // material adds nothing of its own, so the item draws itself as usual.
   virtual bool draw_rect(Canvas& canvas, const Rect2& rect, Color modulate) { return false; }
+  // True when the effect shows what was drawn under it: redrawing only part of the screen
+  // could then show it a mix of old and new pixels.
+  virtual bool reads_screen() const { return false; }
 
  protected:
   virtual void _parameter_changed(const std::string& name) {}

@@ -159,6 +159,7 @@ void RenderDevice::resize(int width, int height) {
 
 void RenderDevice::begin_frame(Color clear, bool clear_frame) {
   _stats = {};
+  ++_frames_begun;
   SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_SetRenderDrawColor(_renderer, clear.r8(), clear.g8(), clear.b8(), clear.a8());
   if (clear_frame) SDL_RenderClear(_renderer);

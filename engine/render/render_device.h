@@ -64,6 +64,10 @@ class RenderDevice {
   void set_rasterize(bool on) { _rasterize = on; }
   bool rasterizes() const { return _rasterize; }
 
+  // Counts begin_frame calls: a drawer that keeps what it drew on this device's own frame
+  // knows when someone else drew on it.
+  uint64_t frames_begun() const { return _frames_begun; }
+
   const RenderStats& stats() const { return _stats; }
   RenderStats& mutable_stats() { return _stats; }
 
@@ -92,6 +96,7 @@ class RenderDevice {
   std::shared_ptr<int> _alive;
   std::unique_ptr<Canvas> _canvas;
   RenderStats _stats;
+  uint64_t _frames_begun = 0;
 };
 
 }  // namespace engine

@@ -87,9 +87,11 @@ void CanvasDrawer::invalidate_all() {
   // The static layer's picture stays: it is redrawn when its items change.
   _prefix.valid = false;
   _prefix_sigs.clear();
+  _prefix_items.clear();
   _last_sigs.clear();
   _recent_same = SIZE_MAX;
   _same_count = 0;
+  _whole_next = true;
   mark_canvas_dirty();
 }
 
@@ -168,7 +170,7 @@ void CanvasDrawer::_visit_children(Node* node, int layer, const Chain& chain, bo
       _items.push_back({item, next.xform, next.modulate * item->get_self_modulate(), layer, next.z,
                         next.clip, _seq++, item->get_blend_mode()});
       if (item->is_clipping_children()) {
-        _clips.push_back({next.xform, item->get_clip_rect(), next.clip});
+        _clips.push_back({next.xform, item->get_clip_rect(), next.clip, layer});
         next.clip = int(_clips.size()) - 1;
       }
     }
@@ -201,7 +203,9 @@ void CanvasDrawer::_render() {
   // Cleared below unless a picture of the screen covers the frame.
   _device->begin_frame(_viewport.get_clear_color(), false);
   Canvas& canvas = _device->canvas();
-  canvas.set_base_transform(_viewport.get_canvas_transform());
+  const Transform2D canvas_xform = _viewport.get_canvas_transform();
+  canvas.set_base_transform(canvas_xform);
+  SDL_Renderer* r = _device->sdl_renderer();
   const size_t n = _order.size();
   const bool caching = is_draw_cache_enabled();
   const uint64_t reset = get_canvas_reset_generation() ^ (Texture::get_content_generation() << 32);
@@ -209,22 +213,67 @@ void CanvasDrawer::_render() {
     _drop_pictures();
     _reset_generation = reset;
   }
-  // An item that breaks the queue_redraw contract shows stale pixels for a second at most.
-  if (_prefix.valid && _frames_drawn - _prefix_frame >= kPrefixMaxFrames) _prefix.valid = false;
   _cache_was_enabled = caching;
+  const Vector2i out = _device->get_output_size();
+  const Color clear = _viewport.get_clear_color();
+  for (Picture* p : {&_layer, &_prefix, &_frame})
+    if (p->valid && (p->size != out || p->device_id != _device->id() || p->device_alive.expired()))
+      p->valid = false;
+  _target = nullptr;
   size_t first = 0;
+  size_t layer_kept = 0;  // the first items, drawn into the layer's picture
+  bool partial = false;
   if (caching) {
     _sigs.resize(n);
+    _contents.resize(n);
+    _screens.resize(n);
+    _bases.resize(n);
+    _raws.resize(n);
+    _boxes.resize(n);
+    _known.resize(n);
+    _prev.resize(n);
     if (_prefix_sigs.capacity() < n) _prefix_sigs.reserve(n);
-    for (size_t i = 0; i < n; ++i) _sigs[i] = _item_signature(_items[_order[i].second]);
+    for (size_t i = 0; i < n; ++i) {
+      const Item& it = _items[_order[i].second];
+      _contents[i] = _item_signature(it, true, false);
+      _sigs[i] = _item_signature(it);
+      _screens[i] = canvas_xform * _layers[size_t(it.layer)].xform * it.xform;
+    }
+    _clip_boxes.resize(_clips.size());
+    for (size_t c = 0; c < _clips.size(); ++c) {
+      const Clip& clip = _clips[c];
+      const Transform2D t = canvas_xform * _layers[size_t(clip.layer)].xform * clip.xform;
+      Rect2 rect = clip.rect;
+      if (rect.size.x < 0)
+        rect = Rect2(rect.position.x + rect.size.x, rect.position.y, -rect.size.x, rect.size.y);
+      if (rect.size.y < 0)
+        rect = Rect2(rect.position.x, rect.position.y + rect.size.y, rect.size.x, -rect.size.y);
+      const Vector2 corners[4] = {t.xform(rect.position), t.xform({rect.end().x, rect.position.y}),
+                                  t.xform(rect.end()), t.xform({rect.position.x, rect.end().y})};
+      Box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+      for (const Vector2& v : corners) {
+        b.x0 = std::min(b.x0, v.x);
+        b.y0 = std::min(b.y0, v.y);
+        b.x1 = std::max(b.x1, v.x);
+        b.y1 = std::max(b.y1, v.y);
+      }
+      // As the canvas rounds it: a pixel belongs to the clip when its centre does.
+      b = {std::round(b.x0), std::round(b.y0), std::round(b.x1), std::round(b.y1)};
+      if (clip.parent >= 0) {
+        const Box& pb = _clip_boxes[size_t(clip.parent)];
+        b = {std::max(b.x0, pb.x0), std::max(b.y0, pb.y0), std::min(b.x1, pb.x1),
+             std::min(b.y1, pb.y1)};
+      }
+      _clip_boxes[c] = b;
+    }
     // The bottom layer's items come first; nothing but the clear colour lies under them.
     size_t layer_end = 0;
     if (n > 0 && _layers[size_t(_items[_order[0].second].layer)].is_static) {
       const int layer = _items[_order[0].second].layer;
       while (layer_end < n && _items[_order[layer_end].second].layer == layer) ++layer_end;
     }
-    uint64_t layer_sig = mix_xform(0x51ed, _viewport.get_canvas_transform());
-    layer_sig = mix_color(layer_sig, _viewport.get_clear_color());
+    uint64_t layer_sig = mix_xform(0x51ed, canvas_xform);
+    layer_sig = mix_color(layer_sig, clear);
     if (layer_end > 0) {
       // A layer that names its content keeps its picture across instances of itself (a
       // page's backdrop made again on every visit).
@@ -233,16 +282,36 @@ void CanvasDrawer::_render() {
       for (size_t i = 0; i < layer_end; ++i)
         layer_sig =
             mix(layer_sig, key ? _item_signature(_items[_order[i].second], false) : _sigs[i]);
-      if (_layer.valid && layer_sig != _layer_signature) _layer.valid = false;
     }
-    if (layer_end > 0 && !_layer.valid) {
-      _layer.valid = _draw_picture(_layer, nullptr, 0, layer_end);
-      _layer_signature = layer_sig;
-      _prefix.valid = false;
-      if (_layer.valid) ++_stats.layer_redraws;
+    const bool layer_same = layer_end == 0 || (_layer.valid && layer_sig == _layer_signature);
+    _match(layer_end, out);
+
+    // The last frame as drawn: the software device's own frame keeps it, others draw into a
+    // picture of it and copy that out.
+    const bool frame_kept = _device->backend() == RenderBackend::kSoftware;
+    bool have_frame = frame_kept ? _frame_begun + 1 == _device->frames_begun()
+                                 : _prepare_picture(_frame) && _frame.valid;
+    if (!frame_kept && _frame.texture) _target = _frame.texture;
+    partial = have_frame && !_whole_next && layer_same && (layer_end > 0) == _frame_layer &&
+              out == _frame_size && canvas_xform == _frame_canvas && clear == _frame_clear &&
+              _frame_device == _device->id() && _find_dirty(layer_end, out);
+    if (_target) {
+      SDL_SetRenderTarget(r, _target);
+      SDL_RenderSetClipRect(r, nullptr);
+      canvas.begin(canvas_xform);
+    }
+
+    if (!partial) {
+      if (layer_end > 0 && !layer_same) {
+        _layer.valid = _draw_picture(_layer, nullptr, 0, layer_end, false);
+        _layer_signature = layer_sig;
+        _prefix.valid = false;
+        if (_layer.valid) ++_stats.layer_redraws;
+      }
     }
     const Picture* under = _layer.valid && layer_end > 0 ? &_layer : nullptr;
     const size_t base = under ? layer_end : 0;
+    layer_kept = base;
     // How many first items are as they were in the last frame drawn.
     size_t same = 0;
     while (same < n && same < _last_sigs.size() && _sigs[same] == _last_sigs[same]) ++same;
@@ -263,65 +332,420 @@ void CanvasDrawer::_render() {
       }
     }
     const size_t keep = std::min(same, _recent_same);
-    // A picture of fewer items than have lately stayed the same is drawn again, longer.
-    if (_prefix.valid &&
-        !(_prefix_sigs.size() <= n && _prefix_sigs.size() > base && _prefix_sigs.size() >= keep &&
-          std::equal(_prefix_sigs.begin(), _prefix_sigs.end(), _sigs.begin())))
+    // An item that breaks the queue_redraw contract shows stale pixels for a second at most
+    // (a partial frame shows the last frame outside its areas anyway).
+    if (!partial && _prefix.valid && _frames_drawn - _prefix_frame >= kPrefixMaxFrames)
       _prefix.valid = false;
-    if (!_prefix.valid && keep > base && keep < n && _draw_picture(_prefix, under, base, keep)) {
-      _prefix.valid = true;
-      _prefix_frame = _frames_drawn;
-      _prefix_sigs.assign(_sigs.begin(), _sigs.begin() + std::ptrdiff_t(keep));
-      ++_stats.prefix_redraws;
-    }
-    if (_prefix.valid) {
+    _fit_prefix(under, base, keep, partial, out);
+    if (partial) {
+      _render_partial(base);
+    } else if (_prefix.valid) {
       _copy_picture(_prefix);
       first = _prefix_sigs.size();
     } else if (under) {
       _copy_picture(*under);
       first = base;
     }
+  } else {
+    _whole_next = true;
+    _seen.clear();
+  }
+  if (!partial) {
+    if (first == 0) {
+      SDL_SetRenderDrawColor(r, clear.r8(), clear.g8(), clear.b8(), clear.a8());
+      SDL_RenderClear(r);
+    }
+    const Box screen{0, 0, float(out.x), float(out.y)};
+    for (size_t i = first; i < n; ++i) {
+      if (!caching) {
+        _draw_item(_items[_order[i].second]);
+        continue;
+      }
+      // What is known to lie off screen is not drawn.
+      const Box& b = _boxes[i];
+      if (_known[i] && (b.empty() || b.x1 <= screen.x0 || b.y1 <= screen.y0 || b.x0 >= screen.x1 ||
+                        b.y0 >= screen.y1))
+        continue;
+      _draw_tracked(i);
+    }
+  }
+  if (caching) {
+    if (_target) {
+      canvas.flush();
+      SDL_SetRenderTarget(r, nullptr);
+      SDL_RenderSetClipRect(r, nullptr);
+      SDL_RenderCopy(r, _target, nullptr, nullptr);
+      canvas.begin(canvas_xform);
+      _frame.valid = true;
+    }
+    _remember(layer_kept);
     _last_sigs.swap(_sigs);
+    _whole_next = false;
+    _frame_begun = _device->frames_begun();
+    _frame_device = _device->id();
+    _frame_size = out;
+    _frame_canvas = canvas_xform;
+    _frame_clear = clear;
+    _frame_layer = layer_kept > 0;
   }
-  if (first == 0) {
-    const Color clear = _viewport.get_clear_color();
-    SDL_Renderer* r = _device->sdl_renderer();
-    SDL_SetRenderDrawColor(r, clear.r8(), clear.g8(), clear.b8(), clear.a8());
-    SDL_RenderClear(r);
-  }
-  for (size_t i = first; i < n; ++i) _draw_item(_items[_order[i].second]);
   _stats.layers = int(_layers.size());
   _stats.items = int(_items.size());
+  if (!partial) {
+    _stats.areas = 0;
+    _stats.share = 1;
+  }
   if (_present)
     _device->end_frame();
   else
     canvas.flush();
 }
 
-void CanvasDrawer::_draw_item(const Item& it) {
+void CanvasDrawer::_match(size_t begin, Vector2i out) {
+  const size_t n = _order.size();
+  const Box whole{-1e9f, -1e9f, 1e9f, 1e9f};
+  _claimed.assign(_seen.size(), 0);
+  for (size_t i = 0; i < n; ++i) {
+    _prev[i] = -1;
+    _known[i] = 0;
+    _boxes[i] = whole;  // what is not known may lie anywhere
+    _raws[i] = {};
+    _bases[i] = _screens[i];
+  }
+  if (_seen.empty()) return;
+  const size_t mask = _seen_slots.size() - 1;
+  for (size_t i = begin; i < n; ++i) {
+    CanvasItem* item = _items[_order[i].second].item;
+    int p = -1;
+    for (size_t h = (reinterpret_cast<uintptr_t>(item) >> 4) * 0x9e3779b97f4a7c15ull >> 32;; ++h) {
+      const int32_t slot = _seen_slots[h & mask];
+      if (slot < 0) break;
+      if (_seen[size_t(slot)].item == item) {
+        p = slot;
+        break;
+      }
+    }
+    if (p < 0 || _claimed[size_t(p)] || _seen[size_t(p)].in_layer) continue;
+    _claimed[size_t(p)] = 1;
+    _prev[i] = p;
+    const Seen& s = _seen[size_t(p)];
+    if (!s.known) continue;
+    if (s.sig == _sigs[i]) {
+      _bases[i] = s.base;
+      _raws[i] = s.raw;
+      _boxes[i] = s.box;
+      _known[i] = 1;
+      continue;
+    }
+    if (s.content != _contents[i] || s.raw.empty() ||
+        !_items[_order[i].second].item->draws_at_transform())
+      continue;
+    // Only its place changed: its drawing lands where the measured one did, moved along. Far
+    // from the scale it was measured at, rounding no longer scales with it: measure again.
+    const float det = s.base.x.cross(s.base.y);
+    const float now = _screens[i].x.cross(_screens[i].y);
+    if (std::abs(det) < 1e-6f || !(std::abs(now / det) >= 0.25f && std::abs(now / det) <= 4.f))
+      continue;
+    _bases[i] = s.base;
+    _raws[i] = s.raw;
+    _boxes[i] = _clipped(s.raw, i, out);
+    _known[i] = 1;
+  }
+}
+
+CanvasDrawer::Box CanvasDrawer::_clipped(const Box& raw, size_t i, Vector2i out) const {
+  if (raw.empty()) return {};
+  // The raw box under the item's transform now.
+  const Transform2D m = _screens[i] * _bases[i].affine_inverse();
+  const Vector2 corners[4] = {m.xform({raw.x0, raw.y0}), m.xform({raw.x1, raw.y0}),
+                              m.xform({raw.x1, raw.y1}), m.xform({raw.x0, raw.y1})};
+  Box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const Vector2& v : corners) {
+    b.x0 = std::min(b.x0, v.x);
+    b.y0 = std::min(b.y0, v.y);
+    b.x1 = std::max(b.x1, v.x);
+    b.y1 = std::max(b.y1, v.y);
+  }
+  // Anti-aliased edges, glyphs put on whole pixels, rounding of the clip.
+  constexpr float kPad = 2;
+  b = {std::floor(b.x0) - kPad, std::floor(b.y0) - kPad, std::ceil(b.x1) + kPad,
+       std::ceil(b.y1) + kPad};
+  const int clip = _items[_order[i].second].clip;
+  if (clip >= 0) {
+    const Box& c = _clip_boxes[size_t(clip)];
+    b = {std::max(b.x0, c.x0), std::max(b.y0, c.y0), std::min(b.x1, c.x1), std::min(b.y1, c.y1)};
+  }
+  b = {std::max(b.x0, 0.f), std::max(b.y0, 0.f), std::min(b.x1, float(out.x)),
+       std::min(b.y1, float(out.y))};
+  return b.empty() ? Box{} : b;
+}
+
+void CanvasDrawer::_add_area(std::vector<SDL_Rect>& list, const Box& box, Vector2i out) {
+  if (box.empty()) return;
+  const auto area = [](const SDL_Rect& a) { return int64_t(a.w) * a.h; };
+  const auto unite = [](const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+  };
+  const int x0 = std::clamp(int(std::floor(box.x0)), 0, out.x);
+  const int y0 = std::clamp(int(std::floor(box.y0)), 0, out.y);
+  const int x1 = std::clamp(int(std::ceil(box.x1)), 0, out.x);
+  const int y1 = std::clamp(int(std::ceil(box.y1)), 0, out.y);
+  if (x1 <= x0 || y1 <= y0) return;
+  SDL_Rect add{x0, y0, x1 - x0, y1 - y0};
+  // An area joins another when the two together waste little; each join may allow another.
+  constexpr int64_t kWaste = 64 * 64;
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t k = 0; k < list.size(); ++k) {
+      const SDL_Rect u = unite(list[k], add);
+      if (area(u) <= area(list[k]) + area(add) + kWaste) {
+        add = u;
+        list.erase(list.begin() + std::ptrdiff_t(k));
+        joined = true;
+        break;
+      }
+    }
+  }
+  list.push_back(add);
+  if (list.size() <= kMaxAreas) return;
+  // Too many: join the two that waste the least together.
+  size_t best_a = 0, best_b = 1;
+  int64_t best = INT64_MAX;
+  for (size_t a = 0; a < list.size(); ++a)
+    for (size_t b = a + 1; b < list.size(); ++b) {
+      const int64_t waste = area(unite(list[a], list[b])) - area(list[a]) - area(list[b]);
+      if (waste < best) {
+        best = waste;
+        best_a = a;
+        best_b = b;
+      }
+    }
+  list[best_a] = unite(list[best_a], list[best_b]);
+  list.erase(list.begin() + std::ptrdiff_t(best_b));
+}
+
+bool CanvasDrawer::_find_dirty(size_t begin, Vector2i out) {
+  _dirty.clear();
+  _to_measure.clear();
+  const size_t n = _order.size();
+  // Past this share of the screen, drawing it all costs about as much and keeps pictures fresh.
+  const double limit = 0.5 * double(out.x) * double(out.y);
+  const auto too_much = [&] {
+    double sum = 0;
+    for (const SDL_Rect& a : _dirty) sum += double(a.w) * a.h;
+    return sum > limit;
+  };
+  int last_prev = -1;
+  for (size_t i = begin; i < n; ++i) {
+    const int p = _prev[i];
+    const bool same = p >= 0 && _seen[size_t(p)].sig == _sigs[i];
+    if (same) {
+      // Drawn in another order than before (a z change): its area is drawn again.
+      if (p < last_prev) _add_area(_dirty, _boxes[i], out);
+      last_prev = std::max(last_prev, p);
+      continue;
+    }
+    const auto& material = _items[_order[i].second].item->get_material();
+    if (material && material->reads_screen()) return false;
+    if (p >= 0) _add_area(_dirty, _seen[size_t(p)].box, out);
+    if (_known[i])
+      _add_area(_dirty, _boxes[i], out);
+    else
+      _to_measure.push_back(i);
+  }
+  for (size_t q = 0; q < _seen.size(); ++q)
+    if (!_claimed[q] && !_seen[q].in_layer) _add_area(_dirty, _seen[q].box, out);
+  if (too_much()) return false;
+  if (!_to_measure.empty()) {
+    Canvas& canvas = _device->canvas();
+    canvas.set_measuring(true);
+    for (size_t i : _to_measure) {
+      Box raw;
+      _draw_item(_items[_order[i].second], &raw, false);
+      _bases[i] = _screens[i];
+      _raws[i] = raw;
+      _boxes[i] = _clipped(raw, i, out);
+      _known[i] = 1;
+      _add_area(_dirty, _boxes[i], out);
+      ++_stats.items_measured;
+    }
+    canvas.set_measuring(false);
+    // Measuring set the renderer's clip as it went.
+    SDL_RenderSetClipRect(_device->sdl_renderer(), nullptr);
+    if (too_much()) return false;
+  }
+  return true;
+}
+
+void CanvasDrawer::_fit_prefix(const Picture* under, size_t base, size_t keep, bool partial,
+                               Vector2i out) {
+  const size_t n = _order.size();
+  const size_t kept = _prefix_sigs.size();
+  if (_prefix.valid && !(kept <= n && kept > base)) _prefix.valid = false;
+  if (_prefix.valid && !std::equal(_prefix_sigs.begin(), _prefix_sigs.end(), _sigs.begin())) {
+    // The same items, some of them changed: in a partial frame the picture is mended where
+    // they were and are, as the frame is; else it is drawn again.
+    bool mend = partial;
+    for (size_t i = 0; mend && i < kept; ++i)
+      mend = _prefix_items[i] == _items[_order[i].second].item;
+    _mend.clear();
+    for (size_t i = base; mend && i < kept; ++i) {
+      if (_sigs[i] == _prefix_sigs[i]) continue;
+      const int p = _prev[i];
+      const auto& material = _items[_order[i].second].item->get_material();
+      mend = p >= 0 && _known[i] && !(material && material->reads_screen());
+      if (!mend) break;
+      _add_area(_mend, _seen[size_t(p)].box, out);
+      _add_area(_mend, _boxes[i], out);
+    }
+    double area = 0;
+    for (const SDL_Rect& a : _mend) area += double(a.w) * a.h;
+    if (mend && area <= 0.5 * double(out.x) * double(out.y)) {
+      _redraw_areas(_prefix.texture, under, base, kept, _mend);
+      std::copy(_sigs.begin(), _sigs.begin() + std::ptrdiff_t(kept), _prefix_sigs.begin());
+      ++_stats.prefix_redraws;
+    } else {
+      _prefix.valid = false;
+    }
+  }
+  if (_prefix.valid) {
+    // Items that have lately stood still after it join it, drawn over it.
+    if (keep > kept && keep < n && _draw_picture(_prefix, &_prefix, kept, keep, true)) {
+      for (size_t i = kept; i < keep; ++i) {
+        _prefix_sigs.push_back(_sigs[i]);
+        _prefix_items.push_back(_items[_order[i].second].item);
+      }
+      ++_stats.prefix_redraws;
+    }
+    return;
+  }
+  _prefix_sigs.clear();
+  _prefix_items.clear();
+  if (keep > base && keep < n && _draw_picture(_prefix, under, base, keep, true)) {
+    _prefix.valid = true;
+    _prefix_frame = _frames_drawn;
+    for (size_t i = 0; i < keep; ++i) {
+      _prefix_sigs.push_back(_sigs[i]);
+      _prefix_items.push_back(_items[_order[i].second].item);
+    }
+    ++_stats.prefix_redraws;
+  }
+}
+
+void CanvasDrawer::_redraw_areas(SDL_Texture* target, const Picture* under, size_t first,
+                                 size_t end, const std::vector<SDL_Rect>& areas) {
+  Canvas& canvas = _device->canvas();
+  SDL_Renderer* r = _device->sdl_renderer();
+  canvas.flush();
+  if (target != _target) SDL_SetRenderTarget(r, target);
+  const Color clear = _viewport.get_clear_color();
+  for (const SDL_Rect& area : areas) {
+    canvas.flush();
+    SDL_RenderSetClipRect(r, &area);
+    if (under) {
+      SDL_RenderCopy(r, under->texture, &area, &area);
+    } else {
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, clear.r8(), clear.g8(), clear.b8(), clear.a8());
+      SDL_RenderFillRect(r, &area);
+    }
+    canvas.set_root_clip(&area);
+    canvas.begin(_viewport.get_canvas_transform());
+    const float ax0 = float(area.x), ay0 = float(area.y);
+    const float ax1 = float(area.x + area.w), ay1 = float(area.y + area.h);
+    for (size_t i = first; i < end; ++i) {
+      const Box& b = _boxes[i];
+      if (b.empty() || b.x1 <= ax0 || b.y1 <= ay0 || b.x0 >= ax1 || b.y0 >= ay1) continue;
+      _draw_item(_items[_order[i].second]);
+    }
+    canvas.flush();
+  }
+  canvas.set_root_clip(nullptr);
+  if (target != _target) SDL_SetRenderTarget(r, _target);
+  SDL_RenderSetClipRect(r, nullptr);
+  canvas.begin(_viewport.get_canvas_transform());
+}
+
+void CanvasDrawer::_render_partial(size_t begin) {
+  const size_t n = _order.size();
+  const Vector2i out = _device->get_output_size();
+  // What lies under the changed items: the first items that stood still, else the layer.
+  const Picture* under = begin > 0 ? &_layer : nullptr;
+  size_t first = begin;
+  if (_prefix.valid) {
+    under = &_prefix;
+    first = _prefix_sigs.size();
+  }
+  _redraw_areas(_target, under, first, n, _dirty);
+  double share = 0;
+  for (const SDL_Rect& a : _dirty) share += double(a.w) * a.h;
+  _stats.areas = int(_dirty.size());
+  _stats.share = float(share / std::max(1.0, double(out.x) * double(out.y)));
+}
+
+void CanvasDrawer::_remember(size_t layer_end) {
+  const size_t n = _order.size();
+  _seen_next.clear();
+  for (size_t i = 0; i < n; ++i)
+    _seen_next.push_back({_items[_order[i].second].item, _sigs[i], _contents[i], _bases[i],
+                          _raws[i], _boxes[i], _known[i] != 0, i < layer_end});
+  _seen.swap(_seen_next);
+  size_t slots = 64;
+  while (slots < 2 * _seen.size()) slots *= 2;
+  _seen_slots.assign(slots, -1);
+  const size_t mask = slots - 1;
+  for (size_t k = 0; k < _seen.size(); ++k) {
+    for (size_t h = (reinterpret_cast<uintptr_t>(_seen[k].item) >> 4) * 0x9e3779b97f4a7c15ull >> 32;
+         ; ++h) {
+      if (_seen_slots[h & mask] < 0) {
+        _seen_slots[h & mask] = int32_t(k);
+        break;
+      }
+    }
+  }
+}
+
+void CanvasDrawer::_draw_item(const Item& it, Box* raw, bool clips) {
   Canvas& canvas = _device->canvas();
   const Transform2D& layer_xform = _layers[size_t(it.layer)].xform;
   canvas.push();
   // Clips intersect, so their order does not matter.
-  for (int c = it.clip; c >= 0; c = _clips[size_t(c)].parent) {
-    canvas.set_transform(layer_xform * _clips[size_t(c)].xform);
-    canvas.clip_rect(_clips[size_t(c)].rect);
-  }
+  if (clips)
+    for (int c = it.clip; c >= 0; c = _clips[size_t(c)].parent) {
+      canvas.set_transform(layer_xform * _clips[size_t(c)].xform);
+      canvas.clip_rect(_clips[size_t(c)].rect);
+    }
   canvas.set_transform(layer_xform * it.xform);
   canvas.set_modulate(it.modulate);
   canvas.set_blend_mode(it.blend);
+  if (raw) canvas.begin_bounds();
   it.item->_draw(canvas);
+  if (raw) {
+    const Rect2 b = canvas.end_bounds();
+    *raw = Box{b.position.x, b.position.y, b.end().x, b.end().y};
+  }
   canvas.pop();
-  ++_stats.items_drawn;
+  if (!canvas.is_measuring()) ++_stats.items_drawn;
 }
 
-uint64_t CanvasDrawer::_item_signature(const Item& it, bool identity) const {
+void CanvasDrawer::_draw_tracked(size_t i) {
+  Box raw;
+  _draw_item(_items[_order[i].second], &raw, true);
+  _bases[i] = _screens[i];
+  _raws[i] = raw;
+  _boxes[i] = _clipped(raw, i, _device->get_output_size());
+  _known[i] = 1;
+}
+
+uint64_t CanvasDrawer::_item_signature(const Item& it, bool identity, bool placement) const {
   uint64_t h = 0;
   if (identity) {
     h = mix(h, uint64_t(reinterpret_cast<uintptr_t>(it.item)));
     h = mix(h, it.item->get_draw_version());
     if (const auto& m = it.item->get_material()) h = mix(h, m->get_version());
   }
+  if (!placement) return h;
   h = mix_xform(h, _layers[size_t(it.layer)].xform);
   h = mix_xform(h, it.xform);
   h = mix_color(h, it.modulate);
@@ -345,7 +769,12 @@ void CanvasDrawer::_drop_pictures() {
   _layer.valid = false;
   _prefix.valid = false;
   _prefix_sigs.clear();
+  _prefix_items.clear();
   _last_sigs.clear();
+  _frame.valid = false;
+  _whole_next = true;
+  // What an item drew under another theme or texture may no longer be where it draws.
+  _seen.clear();
 }
 
 bool CanvasDrawer::_prepare_picture(Picture& p) {
@@ -368,7 +797,8 @@ bool CanvasDrawer::_prepare_picture(Picture& p) {
   return true;
 }
 
-bool CanvasDrawer::_draw_picture(Picture& p, const Picture* under, size_t begin, size_t end) {
+bool CanvasDrawer::_draw_picture(Picture& p, const Picture* under, size_t begin, size_t end,
+                                 bool track) {
   if (!_prepare_picture(p)) return false;
   SDL_Renderer* r = _device->sdl_renderer();
   Canvas& canvas = _device->canvas();
@@ -379,7 +809,9 @@ bool CanvasDrawer::_draw_picture(Picture& p, const Picture* under, size_t begin,
     return false;
   }
   SDL_RenderSetClipRect(r, nullptr);
-  if (under) {
+  if (under == &p) {
+    // Drawn over what it holds.
+  } else if (under) {
     SDL_RenderCopy(r, under->texture, nullptr, nullptr);
   } else {
     const Color clear = _viewport.get_clear_color();
@@ -387,9 +819,14 @@ bool CanvasDrawer::_draw_picture(Picture& p, const Picture* under, size_t begin,
     SDL_RenderClear(r);
   }
   canvas.begin(_viewport.get_canvas_transform());
-  for (size_t i = begin; i < end; ++i) _draw_item(_items[_order[i].second]);
+  for (size_t i = begin; i < end; ++i) {
+    if (track)
+      _draw_tracked(i);
+    else
+      _draw_item(_items[_order[i].second]);
+  }
   canvas.flush();
-  SDL_SetRenderTarget(r, nullptr);
+  SDL_SetRenderTarget(r, _target);
   // The frame's own state again (switching targets drops the clip).
   SDL_RenderSetClipRect(r, nullptr);
   canvas.begin(_viewport.get_canvas_transform());

@@ -6,6 +6,14 @@
 // as the base transform. It draws only when something changed (see canvas_dirty.h), so an idle
 // screen costs one counter comparison. Buffers keep their capacity between frames.
 //
+// It remembers where each item drew in the last frame. When only some items changed (their
+// content, place, colour or clip), it redraws only the screen areas they covered before and
+// cover now: each area is restored from a picture of what lies under the changed items (the
+// static bottom layer, or the first items that stood still) and the items meeting it are drawn
+// again, clipped to it. A change over much of the screen, a new page, a reset or a picture that
+// is gone redraws all. An item's new area is found without drawing it when only its place
+// changed, else by running its _draw once more while measuring (nothing is rasterised).
+//
 // One drawer per tree; destroy it before its tree.
 #include <SDL.h>
 
@@ -36,6 +44,9 @@ class CanvasDrawer : public Object {
     int items_drawn = 0;     // items whose _draw ran this frame
     int layer_redraws = 0;   // the bottom static layer drawn again into its picture
     int prefix_redraws = 0;  // the unchanged first items drawn again into their picture
+    int areas = 0;           // screen areas redrawn; 0 when the whole screen was
+    float share = 1;         // the share of the screen redrawn
+    int items_measured = 0;  // changed items whose _draw ran to learn their new area
     double draw_ms = 0;      // time spent drawing (queued, on an accelerated renderer)
   };
 
@@ -100,6 +111,7 @@ class CanvasDrawer : public Object {
     Transform2D xform;
     Rect2 rect;
     int parent;
+    int layer;
   };
   struct Chain {
     Transform2D xform;
@@ -109,17 +121,53 @@ class CanvasDrawer : public Object {
     bool linked = false;  // the parent is an item
   };
 
+  // Pixels an item may touch; empty when x1 <= x0 or y1 <= y0.
+  struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return !(x1 > x0) || !(y1 > y0); }
+  };
+  // What the last frame drew of an item.
+  struct Seen {
+    CanvasItem* item;
+    uint64_t sig;      // _item_signature
+    uint64_t content;  // the part of it that is the item's own drawing
+    Transform2D base;  // its transform to pixels when `raw` was measured
+    Box raw;           // where its drawing lands before its parents' clips
+    Box box;           // and after them
+    bool known;
+    bool in_layer;  // drawn into the static layer's picture
+  };
+
   void _collect();
   void _visit_children(Node* node, int layer, const Chain& chain, bool hidden);
   void _render();
-  void _draw_item(const Item& it);
+  // Finds each item in the last frame; copies what is known of those that did not change.
+  void _match(size_t begin, Vector2i out);
+  // The areas to redraw, in _dirty; false when the whole screen must be.
+  bool _find_dirty(size_t begin, Vector2i out);
+  void _add_area(std::vector<SDL_Rect>& list, const Box& b, Vector2i out);
+  void _render_partial(size_t begin);
+  // Makes the picture of the first items fit this frame: mended, lengthened, made again or
+  // dropped.
+  void _fit_prefix(const Picture* under, size_t base, size_t keep, bool partial, Vector2i out);
+  // Redraws `areas` of `target` (null: the device's frame): `under` copied (else the clear
+  // colour), then the items _order[first, end) that meet each area, clipped to it.
+  void _redraw_areas(SDL_Texture* target, const Picture* under, size_t first, size_t end,
+                     const std::vector<SDL_Rect>& areas);
+  void _remember(size_t layer_end);
+  // Draws an item; with `raw`, learns where its drawing lands (before its parents' clips).
+  void _draw_item(const Item& it, Box* raw = nullptr, bool clips = true);
+  void _draw_tracked(size_t i);
+  Box _clipped(const Box& raw, size_t i, Vector2i out) const;
   // What an item's drawing depends on, as far as the drawer sees it.
   // Without `identity`, only where and how it is drawn (for layers that name their content).
-  uint64_t _item_signature(const Item& it, bool identity = true) const;
+  // Without `placement`, only the item's own drawing.
+  uint64_t _item_signature(const Item& it, bool identity = true, bool placement = true) const;
   // Makes the picture's texture for the current device and size; false when it cannot.
   bool _prepare_picture(Picture& p);
-  // Draws the items _order[begin, end) into the picture, over `under` when given.
-  bool _draw_picture(Picture& p, const Picture* under, size_t begin, size_t end);
+  // Draws the items _order[begin, end) into the picture, over `under` when given (the picture
+  // itself: over what it holds); `track` learns where they land.
+  bool _draw_picture(Picture& p, const Picture* under, size_t begin, size_t end, bool track);
   void _copy_picture(const Picture& p);
   void _release(Picture& p);
   void _drop_pictures();
@@ -149,6 +197,8 @@ class CanvasDrawer : public Object {
   // over the layer's picture; _prefix_sigs are what they were drawn from.
   Picture _prefix;
   std::vector<uint64_t> _prefix_sigs;
+  std::vector<CanvasItem*> _prefix_items;
+  std::vector<SDL_Rect> _mend;
   size_t _recent_same = SIZE_MAX;
   // The runs of the last frames drawn (a ring), and how many frames since they were reset.
   std::array<size_t, 4> _recent_runs{};
@@ -157,6 +207,35 @@ class CanvasDrawer : public Object {
   static constexpr uint64_t kPrefixMaxFrames = 60;
   uint64_t _reset_generation = 0;
   bool _cache_was_enabled = true;
+
+  // Per item of the drawing order: the content part of its signature, its transform to
+  // pixels, where it drew (see Seen), and its entry in _seen (-1 for none).
+  std::vector<uint64_t> _contents;
+  std::vector<Transform2D> _screens;
+  // Where each item's area was last measured: its raw box is in pixels under this transform.
+  std::vector<Transform2D> _bases;
+  std::vector<Box> _raws, _boxes;
+  std::vector<uint8_t> _known;
+  std::vector<int> _prev;
+  std::vector<Box> _clip_boxes;  // per clip, in pixels
+  // The last frame's items in drawing order, with an open-addressed index by item.
+  std::vector<Seen> _seen, _seen_next;
+  std::vector<int32_t> _seen_slots;
+  std::vector<uint8_t> _claimed;
+  std::vector<size_t> _to_measure;
+  std::vector<SDL_Rect> _dirty;
+  static constexpr size_t kMaxAreas = 4;
+  // The frame as last drawn, when the device's own frame does not keep it between frames.
+  Picture _frame;
+  SDL_Texture* _target = nullptr;  // where this frame is drawn (null: the device's frame)
+  // What the last frame was drawn under; a partial frame needs all of it unchanged.
+  bool _whole_next = true;
+  uint64_t _frame_device = 0;
+  uint64_t _frame_begun = 0;
+  Vector2i _frame_size;
+  Transform2D _frame_canvas;
+  Color _frame_clear;
+  bool _frame_layer = false;
 };
 
 }  // namespace engine

@@ -180,8 +180,13 @@ void CanvasItem::set_material(std::shared_ptr<Material> material) {
   queue_redraw();
 }
 
+uint64_t CanvasItem::_next_draw_version() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 void CanvasItem::queue_redraw() {
-  ++_draw_version;
+  _draw_version = _next_draw_version();
   mark_canvas_dirty();
 }
 

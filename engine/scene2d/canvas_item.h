@@ -111,6 +111,10 @@ class CanvasItem : public Node {
   uint64_t get_draw_version() const { return _draw_version; }
   // Draws the item in local coordinates.
   virtual void _draw(Canvas& canvas) {}
+  // False for an item whose drawing depends on where it is (it draws in global coordinates or
+  // asks what the screen shows): the drawer then never takes a moved item's drawing to have
+  // moved along with it, and runs `_draw` to learn where it lands.
+  virtual bool draws_at_transform() const { return true; }
 
   Signal<> visibility_changed;
 
@@ -134,7 +138,10 @@ class CanvasItem : public Node {
   Rect2 _clip_rect;
   BlendMode _blend = BlendMode::kMix;
   std::shared_ptr<Material> _material;
-  uint64_t _draw_version = 0;
+  // Versions come from one counter, so an item made where a destroyed one lived never shows
+  // the version the drawer remembers of the old one.
+  static uint64_t _next_draw_version();
+  uint64_t _draw_version = _next_draw_version();
 };
 
 }  // namespace engine

@@ -117,6 +117,7 @@ class CPUParticles2D : public Node2D {
 
   void _process(double delta) override;
   void _draw(Canvas& canvas) override;
+  bool draws_at_transform() const override { return _local_coords; }
 
  private:
   struct Particle {

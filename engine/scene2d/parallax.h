@@ -46,6 +46,7 @@ class ParallaxLayer : public Node2D {
   Transform2D get_transform() const override;
   // Draws the children again at the other periods needed to cover the view.
   void _draw(Canvas& canvas) override;
+  bool draws_at_transform() const override { return false; }
 
  private:
   Vector2 _motion_scale{1, 1};

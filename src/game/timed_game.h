@@ -1,7 +1,8 @@
 #pragma once
 // A game with a normal mode timed upward against a best time per difficulty and a challenge
-// mode timed against a limit (Minesweeper, Quick 100): the mode, the clock, the best and its
-// record, and the end's best-keeping, sound, ribbon and vibration.
+// mode timed against a limit (Minesweeper, Quick 100; Sudoku plays only the normal mode): the
+// mode, the clock, the best and its record, and the end's best-keeping, sound, ribbon and
+// vibration.
 #include "engine/core/signal.h"
 #include "engine/core/variant.h"
 #include "game/best_time.h"

@@ -30,6 +30,8 @@ class GameIcon : public engine::Control, public PaletteReceiver {
   void apply_palette(const engine::Ref<Palette>& palette) override;
   void _ready() override;
   void _draw(engine::Canvas& canvas) override;
+  // Off the screen it draws nothing.
+  bool draws_at_transform() const override { return false; }
 
  private:
   void _show_game();

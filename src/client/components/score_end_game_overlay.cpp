@@ -12,10 +12,11 @@ std::string line(const char* key, int64_t value) {
 }
 }  // namespace
 
-ScoreEndGameOverlay::ScoreEndGameOverlay(std::string name) : EndGameOverlay(std::move(name)) {
+ScoreEndGameOverlay::ScoreEndGameOverlay(std::string name, Revive revive)
+    : EndGameOverlay(std::move(name)) {
   set_title(":GAME_OVER");
-  // Laid out without revive: these games cannot go on once they end.
-  _revive_button->set_visible(false);
+  // The base offers the revive only when it is laid out at ready.
+  _revive_button->set_visible(revive == Revive::kOncePerGame);
   _score_label = _content->add_new_child<engine::Label>("ScoreLabel");
   _score_label->set_horizontal_alignment(engine::HorizontalAlignment::kCenter);
   _score_label->add_theme_font_size_override("font_size", gui_style::TITLE_FONT_SIZE);

@@ -1,7 +1,8 @@
 #pragma once
-// An end panel of games that end on a score and keep a best (2048, the solitaires): the base's
-// reward and restart (no revive), then data["score"] and data["highscore"], the best as it
-// stood before this game, both as whole numbers (records may read back as reals).
+// An end panel of games that end on a score and keep a best: the base's reward and restart,
+// then data["score"] and data["highscore"], the best as it stood before this game, both as
+// whole numbers (records may read back as reals). Games that can go on lay out the revive,
+// which the base then offers once per game.
 #include <string>
 
 #include "client/components/end_game_overlay.h"
@@ -11,7 +12,10 @@ namespace app {
 
 class ScoreEndGameOverlay : public EndGameOverlay {
  public:
-  explicit ScoreEndGameOverlay(std::string name = "ScoreEndGameOverlay");
+  enum class Revive { kNone, kOncePerGame };
+
+  explicit ScoreEndGameOverlay(std::string name = "ScoreEndGameOverlay",
+                               Revive revive = Revive::kNone);
 
   engine::Label* _score_label = nullptr;
   engine::Label* _highscore_label = nullptr;

@@ -70,7 +70,7 @@ void CardFace::clear_layers() {
   _layers.clear();
   _layers_key = 0;
   _picture = nullptr;
-  _picture_pixels = _last_pixels = {};
+  _picture_pixels = _last_pixels = _frame_pixels = {};
   queue_redraw();
 }
 
@@ -80,7 +80,7 @@ void CardFace::add_layer(Ref<engine::Texture> texture, Color tint, std::string p
   _layers_key = hash_mix_color(_layers_key, tint);
   _layers.push_back({std::move(texture), tint, std::move(path)});
   _picture = nullptr;
-  _picture_pixels = _last_pixels = {};
+  _picture_pixels = _last_pixels = _frame_pixels = {};
   queue_redraw();
 }
 
@@ -94,6 +94,11 @@ void CardFace::_draw(engine::Canvas& canvas) {
   const Vector2 size = get_size();
   canvas.draw_style_box(*_body, Rect2(Vector2(), size));
   if (_layers.empty()) return;
+  if (canvas.is_measuring()) {
+    // Where it lands is asked: no picture is chosen (the choice counts the frames drawn).
+    canvas.draw_rect(Rect2(Vector2(), size), engine::colors::kWhite);
+    return;
+  }
   if (!engine::is_draw_cache_enabled()) {
     _draw_layers(canvas);
     return;
@@ -112,6 +117,11 @@ void CardFace::_draw(engine::Canvas& canvas) {
     _draw_layers(canvas);
     return;
   }
+  if (const uint64_t frame = get_tree() ? get_tree()->get_frame() : 0; frame != _pixels_frame) {
+    _last_pixels = _frame_pixels;
+    _pixels_frame = frame;
+  }
+  _frame_pixels = pixels;
   if (pixels != _picture_pixels) {
     const uint64_t key = hash_mix(hash_mix(_layers_key, uint64_t(pixels.x)), uint64_t(pixels.y));
     Ref<engine::Texture> found = face_pictures().find(key);
@@ -127,7 +137,6 @@ void CardFace::_draw(engine::Canvas& canvas) {
       _picture_pixels = pixels;
     }
   }
-  _last_pixels = pixels;
   if (!_picture) {
     _draw_layers(canvas);
     return;

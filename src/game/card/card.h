@@ -60,7 +60,10 @@ class CardFace : public engine::BaseButton {
   uint64_t _layers_key = 0;
   engine::Ref<engine::Texture> _picture;
   engine::Vector2i _picture_pixels;
-  engine::Vector2i _last_pixels;
+  // The size in pixels at the last frame it was drawn before this one, and at this one (a
+  // frame may draw an item in more than one area of the screen).
+  engine::Vector2i _last_pixels, _frame_pixels;
+  uint64_t _pixels_frame = 0;
   bool _redraw_pending = false;
 };
 

@@ -1,5 +1,7 @@
 #include "game/card/solitaire_board.h"
 
+#include <algorithm>
+
 #include "engine/core/scene_tree.h"
 #include "engine/util/easing.h"
 
@@ -28,6 +30,57 @@ SolitaireBoard::~SolitaireBoard() {
 void SolitaireBoard::set_score(int64_t score) {
   _score = score;
   score_updated.emit(score);
+}
+
+void SolitaireBoard::tap(Card* card, CardHolder* from) {
+  if (is_locked()) return;
+  if (CardHolder* to = get_best_move(card, from))
+    _move_run(from->get_draggable_cards(card), from, to);
+}
+
+CardHolder* SolitaireBoard::get_best_move(Card* card, CardHolder* from) const {
+  if (!card || !from) return nullptr;
+  const std::vector<Card*> run = from->get_draggable_cards(card);
+  if (run.empty()) return nullptr;
+  const solitaire::Move m = _best_move(ids_of(run), from);
+  return m ? holder_of(m.kind, m.index) : nullptr;
+}
+
+CardHolder* SolitaireBoard::holder_of(solitaire::TargetKind kind, int index) const {
+  auto at = [index](const auto& holders) -> CardHolder* {
+    return index >= 0 && size_t(index) < holders.size() ? holders[size_t(index)] : nullptr;
+  };
+  switch (kind) {
+    case solitaire::TargetKind::COLUMN:
+      return at(decks);
+    case solitaire::TargetKind::FOUNDATION:
+      return at(foundations);
+    case solitaire::TargetKind::CELL:
+      return at(cells);
+    case solitaire::TargetKind::NONE:
+      break;
+  }
+  return nullptr;
+}
+
+void SolitaireBoard::_end_with(solitaire::State state) {
+  switch (state) {
+    case solitaire::State::WON:
+      completed.emit(get_score());
+      break;
+    case solitaire::State::LOST:
+      lost.emit(get_score());
+      break;
+    case solitaire::State::GOES_ON:
+      break;
+  }
+}
+
+bool SolitaireBoard::covers_face_down(const CardHolder* from, const Card* card) {
+  if (!from) return false;
+  const std::vector<Card*> all = from->get_cards();
+  const auto at = std::find(all.begin(), all.end(), card);
+  return at != all.begin() && at != all.end() && !(*(at - 1))->is_face_up;
 }
 
 std::vector<Card*> SolitaireBoard::get_lifted_cards(Card* card, CardHolder* from) const {

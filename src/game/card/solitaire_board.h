@@ -1,7 +1,8 @@
 #pragma once
 // Base of the three solitaire boards: the board score with `score_updated`, the end signals, the
 // move history for undo, the animation lock, the columns, foundations and cells the dragger
-// measures, the undo slide and the hint mark. Each game deals, checks and records its own moves.
+// measures, the undo slide, the hint mark and the tap (the run goes where the game's rules
+// propose). Each game deals, checks and records its own moves.
 //
 // Board sequences (deals, automatic moves, undos, completed runs) are the board's own coroutines
 // and tweens: end_sequences() (a new deal, a load, a restart) ends them all, so a sequence of one
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/signal.h"
@@ -17,6 +19,7 @@
 #include "engine/util/tween.h"
 #include "game/card/card_holder.h"
 #include "game/card/solitaire_deck.h"
+#include "game/card/solitaire_rules.h"
 #include "game/mode.h"
 
 namespace app {
@@ -84,8 +87,15 @@ class SolitaireBoard : public engine::Control {
   virtual std::vector<Card*> get_lifted_cards(Card* card, CardHolder* from) const;
   // A drop of the run on `to` (null: no target): the game makes the move when it is legal.
   virtual void drop(const std::vector<Card*>& cards, CardHolder* from, CardHolder* to) {}
-  // A tap: the game's best move for the card, when there is one.
-  virtual void tap(Card* card, CardHolder* from) {}
+  // A tap while no sequence runs: the run the card lifts goes to get_best_move's holder, when
+  // there is one.
+  virtual void tap(Card* card, CardHolder* from);
+  // The holder the game's rules send the run a tap on `card` in `from` lifts to (null for none).
+  CardHolder* get_best_move(Card* card, CardHolder* from) const;
+  // The column, foundation or cell of that index (null for NONE or out of range).
+  CardHolder* holder_of(solitaire::TargetKind kind, int index) const;
+  // Whether the card under `card` in `from` lies face down, so moving the run uncovers it.
+  static bool covers_face_down(const CardHolder* from, const Card* card);
   bool is_locked() const { return _lock > 0; }
   // Runs the game's end test now (tests).
   void check_state_now() { _run_end_test(); }
@@ -128,6 +138,15 @@ class SolitaireBoard : public engine::Control {
   void _queue_end_test();
   // The game's end test: sends `completed` or `lost` when the game is over.
   virtual void _end_test() {}
+  // Sends `completed` for a won table and `lost` for a lost one, with the score.
+  void _end_with(solitaire::State state);
+  // The rules' best move for a run (bottom first) lifted from `from`; none by default.
+  virtual solitaire::Move _best_move(std::span<const card::CardId> run,
+                                     const CardHolder* from) const {
+    return {};
+  }
+  // Moves `cards` from `from` to `to` (a tap's or a legal drop's) and records it.
+  virtual void _move_run(const std::vector<Card*>& cards, CardHolder* from, CardHolder* to) {}
   // Klondike's and FreeCell's 52 cards, spades, hearts, clubs, diamonds from the ace, made into
   // `holder`: large faces, named like the preview's cards (SPADES_QUEEN), black suits in the
   // palette's third colour and red ones in its first.

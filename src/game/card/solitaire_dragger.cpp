@@ -133,16 +133,7 @@ CardHolder* SolitaireDragger::find_target(const std::vector<Card*>& run,
       _best(board->foundations, board->pile_separation_x, face, source);
   const solitaire::Pick cell = _best(board->cells, board->cell_separation_x, face, source);
   const auto target = solitaire::choose_target(column, foundation, cell);
-  if (!target) return nullptr;
-  switch (target->kind) {
-    case solitaire::TargetKind::COLUMN:
-      return decks[size_t(target->index)];
-    case solitaire::TargetKind::FOUNDATION:
-      return board->foundations[size_t(target->index)];
-    case solitaire::TargetKind::CELL:
-      return board->cells[size_t(target->index)];
-  }
-  return nullptr;
+  return target ? board->holder_of(target->kind, target->index) : nullptr;
 }
 
 }  // namespace app

@@ -1,7 +1,8 @@
 #pragma once
 // The rules the three solitaires share, without nodes: the final score's time bonus, the coin
-// reward, when a record is raised, the time text, which cards of a column are enabled, and the
-// choice of a drop target by overlap.
+// reward, when a record is raised, the time text, which cards of a column are enabled, the
+// choice of a drop target by overlap, the move a game's rules propose for a tapped run, and the
+// state of a table.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -58,11 +59,22 @@ struct Pick {
 Pick pick(const Pick& left, const Pick& right);
 // Kinds of drop targets in order of precedence: a later kind wins only with a strictly larger
 // area.
-enum class TargetKind { COLUMN, FOUNDATION, CELL };
+enum class TargetKind { NONE, COLUMN, FOUNDATION, CELL };
 struct Target {
   TargetKind kind = TargetKind::COLUMN;
   int index = -1;
 };
 std::optional<Target> choose_target(const Pick& column, const Pick& foundation, const Pick& cell);
+
+// A move the rules propose for a run: its target and its weight (the higher the better).
+struct Move {
+  TargetKind kind = TargetKind::NONE;
+  int index = -1;
+  int score = 0;
+  explicit operator bool() const { return kind != TargetKind::NONE; }
+};
+
+// A table goes on, is won, or is lost (no move is left).
+enum class State { GOES_ON, WON, LOST };
 
 }  // namespace app::solitaire

@@ -200,35 +200,16 @@ CardHolder* FCSBoard::_holder_of(const Source& source) const {
   return nullptr;
 }
 
-CardHolder* FCSBoard::get_best_move(Card* card, CardHolder* from) const {
-  if (!card || !from) return nullptr;
+solitaire::Move FCSBoard::_best_move(std::span<const card::CardId> run,
+                                     const CardHolder* from) const {
   const Source source = _source_of(from);
-  if (!source) return nullptr;
-  const std::vector<Card*> run = from->get_draggable_cards(card);
-  if (run.empty()) return nullptr;
-  const freecell::Move m = freecell::best_move(table(), ids_of(run), source);
-  switch (m.kind) {
-    case freecell::TargetKind::COLUMN:
-      return deck(m.index);
-    case freecell::TargetKind::PILE:
-      return pile(m.index);
-    case freecell::TargetKind::CELL:
-      return cell(m.index);
-    case freecell::TargetKind::NONE:
-      break;
-  }
-  return nullptr;
-}
-
-void FCSBoard::tap(Card* card, CardHolder* from) {
-  if (is_locked()) return;
-  if (CardHolder* to = get_best_move(card, from)) _move(from->get_draggable_cards(card), from, to);
+  return source ? freecell::best_move(table(), run, source) : solitaire::Move{};
 }
 
 void FCSBoard::drop(const std::vector<Card*>& cards, CardHolder* from, CardHolder* to) {
   if (is_locked() || !to || to == from || cards.empty()) return;
   if (to->can_accept_cards(cards)) {
-    _move(cards, from, to);
+    _move_run(cards, from, to);
     return;
   }
   const auto* column = dynamic_cast<const FCSDeck*>(to);
@@ -244,7 +225,7 @@ void FCSBoard::drop(const std::vector<Card*>& cards, CardHolder* from, CardHolde
   }
 }
 
-void FCSBoard::_move(const std::vector<Card*>& cards, CardHolder* from, CardHolder* to) {
+void FCSBoard::_move_run(const std::vector<Card*>& cards, CardHolder* from, CardHolder* to) {
   if (cards.empty()) return;
   auto move = std::make_unique<SolitaireDragMove>();
   move->cards = cards;
@@ -295,16 +276,7 @@ engine::Task<> FCSBoard::_auto_moves_async() {
 }
 
 void FCSBoard::_end_test() {
-  switch (freecell::check_state(table())) {
-    case freecell::State::WON:
-      completed.emit(get_score());
-      break;
-    case freecell::State::LOST:
-      lost.emit(get_score());
-      break;
-    case freecell::State::GOES_ON:
-      break;
-  }
+  _end_with(freecell::check_state(table()));
 }
 
 void FCSBoard::undo() {

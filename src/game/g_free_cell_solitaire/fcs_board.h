@@ -47,7 +47,6 @@ class FCSBoard : public SolitaireBoard {
   void undo() override;
   void show_hint() override;
   void drop(const std::vector<Card*>& cards, CardHolder* from, CardHolder* to) override;
-  void tap(Card* card, CardHolder* from) override;
 
   // The table as the rules see it.
   freecell::Table table() const;
@@ -55,15 +54,16 @@ class FCSBoard : public SolitaireBoard {
   int empty_cell_count() const;
   // Whether the column takes the run, counted with the run still in its source.
   bool column_accepts(const FCSDeck* column, const std::vector<Card*>& cards) const;
-  // The move a tap on this card makes (its target, null for none).
-  CardHolder* get_best_move(Card* card, CardHolder* from) const;
 
  private:
   void _make_cards();
   void _take_all();
   freecell::Source _source_of(const CardHolder* holder) const;
   CardHolder* _holder_of(const freecell::Source& source) const;
-  void _move(const std::vector<Card*>& cards, CardHolder* from, CardHolder* to);
+  // A run from a column or a cell.
+  solitaire::Move _best_move(std::span<const card::CardId> run,
+                             const CardHolder* from) const override;
+  void _move_run(const std::vector<Card*>& cards, CardHolder* from, CardHolder* to) override;
   // Records a move: one point, then the automatic moves (unless locked), then the end test.
   engine::Task<> _record_async(std::unique_ptr<SolitaireMove> move);
   engine::Task<> _auto_moves_async();

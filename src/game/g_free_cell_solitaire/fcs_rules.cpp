@@ -159,7 +159,7 @@ Move best_move(const Table& t, std::span<const CardId> run, Source from) {
   const bool single = run.size() == 1;
   const bool from_column = from.kind == Source::Kind::COLUMN;
   if (single && from_column && pile_accepts(t, run[0]))
-    return {TargetKind::PILE, int(run[0].suit) - 1, PILE_WEIGHT};
+    return {TargetKind::FOUNDATION, int(run[0].suit) - 1, PILE_WEIGHT};
   if (single && !from_column) {
     for (int c = 0; c < DECK_COUNT; ++c)
       if (column_accepts(t, c, run)) return {TargetKind::COLUMN, c, CELL_TO_COLUMN_WEIGHT};

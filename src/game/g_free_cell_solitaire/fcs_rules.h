@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/card/card_value.h"
+#include "game/card/solitaire_rules.h"
 
 namespace app::freecell {
 
@@ -80,16 +81,12 @@ struct Source {
 };
 Source find_auto_move(const Table& t);
 
-enum class State { GOES_ON, WON, LOST };
+using solitaire::State;
 State check_state(const Table& t);
 
-enum class TargetKind { NONE, COLUMN, PILE, CELL };
-struct Move {
-  TargetKind kind = TargetKind::NONE;
-  int index = -1;
-  int score = 0;
-  explicit operator bool() const { return kind != TargetKind::NONE; }
-};
+// A column, a foundation (pile) or a cell.
+using solitaire::Move;
+using solitaire::TargetKind;
 // The tap's move for a run (bottom first) from `from`.
 Move best_move(const Table& t, std::span<const CardId> run, Source from);
 

@@ -172,50 +172,31 @@ klondike::Table KSBoard::table() const {
   return t;
 }
 
-CardHolder* KSBoard::get_best_move(Card* card, CardHolder* from) const {
-  if (!card || !from) return nullptr;
-  const std::vector<Card*> run = from->get_draggable_cards(card);
-  if (run.empty()) return nullptr;
+solitaire::Move KSBoard::_best_move(std::span<const card::CardId> run,
+                                    const CardHolder* from) const {
   int column = -1;
   for (int i = 0; i < DECK_COUNT; ++i)
     if (deck(i) == from) column = i;
-  if (column < 0 && from != _stock->waste()) return nullptr;
-  const klondike::Move m = klondike::best_move(table(), ids_of(run), column);
-  switch (m.kind) {
-    case klondike::TargetKind::COLUMN:
-      return deck(m.index);
-    case klondike::TargetKind::FOUNDATION:
-      return pile(m.index);
-    case klondike::TargetKind::NONE:
-      break;
-  }
-  return nullptr;
-}
-
-void KSBoard::tap(Card* card, CardHolder* from) {
-  if (CardHolder* to = get_best_move(card, from)) _move(from->get_draggable_cards(card), from, to);
+  if (column < 0 && from != _stock->waste()) return {};
+  return klondike::best_move(table(), run, column);
 }
 
 void KSBoard::drop(const std::vector<Card*>& cards, CardHolder* from, CardHolder* to) {
   if (!to || to == from || cards.empty()) return;
   if (to->can_accept_cards(cards)) {
-    _move(cards, from, to);
+    _move_run(cards, from, to);
   } else if (dynamic_cast<KSDeck*>(to) && to->is_empty()) {
     toast("空列只能接受 K");
   }
 }
 
-void KSBoard::_move(const std::vector<Card*>& cards, CardHolder* from, CardHolder* to) {
+void KSBoard::_move_run(const std::vector<Card*>& cards, CardHolder* from, CardHolder* to) {
   if (cards.empty()) return;
   auto move = std::make_unique<SolitaireDragMove>();
   move->cards = cards;
   move->from = from;
   move->to = to;
-  if (dynamic_cast<KSDeck*>(from)) {
-    const std::vector<Card*> all = from->get_cards();
-    const auto at = std::find(all.begin(), all.end(), cards.front());
-    move->from_flipped = at != all.begin() && at != all.end() && !(*(at - 1))->is_face_up;
-  }
+  if (dynamic_cast<KSDeck*>(from)) move->from_flipped = covers_face_down(from, cards.front());
   if (!to->accept_cards(cards)) return;
   if (SfxManager* sfx = SfxManager::instance()) sfx->play(SfxLibrary::CARD);
   _record_async(std::move(move)).detach();
@@ -235,16 +216,7 @@ engine::Task<> KSBoard::_record_async(std::unique_ptr<SolitaireMove> move) {
 }
 
 void KSBoard::_end_test() {
-  switch (klondike::check_state(table())) {
-    case klondike::State::WON:
-      completed.emit(get_score());
-      break;
-    case klondike::State::LOST:
-      lost.emit(get_score());
-      break;
-    case klondike::State::GOES_ON:
-      break;
-  }
+  _end_with(klondike::check_state(table()));
 }
 
 void KSBoard::draw() {

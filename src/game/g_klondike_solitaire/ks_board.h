@@ -51,14 +51,11 @@ class KSBoard : public SolitaireBoard {
   void undo() override;
   void show_hint() override;
   void drop(const std::vector<Card*>& cards, CardHolder* from, CardHolder* to) override;
-  void tap(Card* card, CardHolder* from) override;
 
   // The stock's press: a draw, or the waste turned over.
   void draw();
   // The table as the rules see it.
   klondike::Table table() const;
-  // The move a tap on this card makes (its target, null for none).
-  CardHolder* get_best_move(Card* card, CardHolder* from) const;
 
   engine::Signal<> undone;
 
@@ -67,7 +64,10 @@ class KSBoard : public SolitaireBoard {
   void _take_all();
   // Records a move: one point, face-down column tops turned up, a check at the end of the frame.
   engine::Task<> _record_async(std::unique_ptr<SolitaireMove> move);
-  void _move(const std::vector<Card*>& cards, CardHolder* from, CardHolder* to);
+  // A run from a column or the waste.
+  solitaire::Move _best_move(std::span<const card::CardId> run,
+                             const CardHolder* from) const override;
+  void _move_run(const std::vector<Card*>& cards, CardHolder* from, CardHolder* to) override;
   engine::Task<> _draw_async();
   engine::Task<> _undo_async(std::unique_ptr<SolitaireMove> move);
   engine::Task<> _wait_async(double seconds);

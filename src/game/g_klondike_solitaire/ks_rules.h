@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/card/card_value.h"
+#include "game/card/solitaire_rules.h"
 
 namespace app::klondike {
 
@@ -68,13 +69,9 @@ struct Table {
 };
 bool foundation_accepts(const Table& t, const card::CardId& c);
 
-enum class TargetKind { NONE, COLUMN, FOUNDATION };
-struct Move {
-  TargetKind kind = TargetKind::NONE;
-  int index = -1;
-  int score = 0;
-  explicit operator bool() const { return kind != TargetKind::NONE; }
-};
+// A column or a foundation.
+using solitaire::Move;
+using solitaire::TargetKind;
 // The best target for a run (bottom first) taken from column `from` (-1: the waste): a single card
 // goes to its foundation when it fits; else the column whose run length plus its own enabled-run
 // length is highest, the first on a tie.
@@ -89,7 +86,7 @@ struct Hint {
 // The best column move; else the waste top when a column takes it; else a draw.
 Hint find_hint(const Table& t);
 
-enum class State { GOES_ON, WON, LOST };
+using solitaire::State;
 State check_state(const Table& t);
 
 }  // namespace app::klondike

@@ -36,6 +36,7 @@ class LiquidStream : public engine::Node2D, public PaletteReceiver {
   engine::Vector2 point_at(float t) const;
 
   void _draw(engine::Canvas& canvas) override;
+  bool draws_at_transform() const override { return false; }
 
  private:
   engine::Color _color = engine::Color::from_rgba8(0xe6, 0x67, 0xa3);

@@ -181,10 +181,7 @@ void SSBoard::drop(const std::vector<Card*>& cards, CardHolder* from, CardHolder
   const int f = _column_of(from), t = _column_of(to);
   if (is_locked() || f < 0 || t < 0 || f == t || cards.empty()) return;
   if (!deck(t)->can_accept_cards(cards)) return;
-  const std::vector<Card*> all = deck(f)->get_cards();
-  const auto at = std::find(all.begin(), all.end(), cards.front());
-  const bool flipped = at != all.begin() && at != all.end() && !(*(at - 1))->is_face_up;
-  _move(cards, deck(f), deck(t), flipped);
+  _move(cards, deck(f), deck(t), covers_face_down(deck(f), cards.front()));
 }
 
 void SSBoard::_move(const std::vector<Card*>& cards, SSDeck* from, SSDeck* to, bool from_flipped) {

@@ -2,10 +2,7 @@
 
 #include "engine/core/log.h"
 #include "global/gui/loading_overlay.h"
-#include "global/services/ribbon/ribbon_manager.h"
 #include "global/services/save_game_manager.h"
-#include "global/services/sfx/sfx_manager.h"
-#include "global/services/vibration/vibration_manager.h"
 
 namespace app {
 
@@ -15,6 +12,7 @@ using engine::Task;
 
 GSudoku::GSudoku() {
   set_name("GSudoku");
+  difficulty = Difficulty::MODERATE;
 }
 
 GSudoku::~GSudoku() {
@@ -37,24 +35,15 @@ void GSudoku::_ready() {
     });
 }
 
-void GSudoku::set_best(double best) {
-  _best = best;
-  best_updated.emit(best);
-}
-
 int GSudoku::removals_for(const Ref<Difficulty>& difficulty) const {
   if (difficulty == Difficulty::EASY) return easy_removals;
   if (difficulty == Difficulty::HARD) return hard_removals;
   return moderate_removals;
 }
 
-Dictionary GSudoku::_get_default_record() {
-  return best_time::default_record();
-}
-
 Dictionary GSudoku::_get_reward(const Dictionary&) {
-  if (_difficulty == Difficulty::EASY) return Dictionary{{"coin", 10}, {"tcg", 1}};
-  if (_difficulty == Difficulty::HARD) return Dictionary{{"coin", 60}, {"tcg", 3}};
+  if (difficulty == Difficulty::EASY) return Dictionary{{"coin", 10}, {"tcg", 1}};
+  if (difficulty == Difficulty::HARD) return Dictionary{{"coin", 60}, {"tcg", 3}};
   return Dictionary{{"coin", 30}, {"tcg", 2}};
 }
 
@@ -80,7 +69,7 @@ void GSudoku::hint() {
 
 void GSudoku::_on_solved() {
   if (state() != State::STARTED) return;
-  stop_async(Dictionary{{"time", time}, {"best", _best}}).detach();
+  stop_async(Dictionary{{"time", time}, {"best", get_best()}}).detach();
 }
 
 // --- clock and saves -----------------------------------------------------------------------------
@@ -103,7 +92,7 @@ void GSudoku::_save_snapshot() {
   SaveGameManager* m = SaveGameManager::instance();
   SudokuBoard* b = board.get();
   if (state() != State::STARTED || !m || !game_info || !b) return;
-  m->save(*game_info, _serializer, engine::Variant(b->create_snapshot(_difficulty, time)));
+  m->save(*game_info, _serializer, engine::Variant(b->create_snapshot(difficulty, time)));
 }
 
 Ref<SudokuSnapshot> GSudoku::load_snapshot() {
@@ -123,21 +112,21 @@ Task<> GSudoku::_do_start_async(Dictionary data) {
   set_process(false);
   _save_pending = false;
   SudokuBoard* b = board.get();
+  // Sudoku has no challenge: always the normal mode, moderate unless the data names another.
   if (Ref<SudokuSnapshot> snapshot = data.get("snapshot").as_object<SudokuSnapshot>()) {
+    _begin(
+        Dictionary{{"difficulty", engine::Variant(Difficulty::from_value(snapshot->difficulty))}});
     time = snapshot->time;
-    _difficulty = Difficulty::from_value(snapshot->difficulty);
     if (b) b->load(*snapshot);
   } else {
-    time = 0;
     Ref<Difficulty> d = data.get("difficulty").as_object<Difficulty>();
-    _difficulty = d ? d : Difficulty::MODERATE;
+    _begin(Dictionary{{"difficulty", engine::Variant(d ? d : Difficulty::MODERATE)}});
     LoadingOverlay* loading = LoadingOverlay::instance();
     if (loading) loading->show();
-    if (b) co_await b->reset_async(removals_for(_difficulty));
+    if (b) co_await b->reset_async(removals_for(difficulty));
     _save_pending = true;
     if (loading) loading->hide();
   }
-  set_best(best_time::of(record, _difficulty));
   _since_save = 0;
   set_process(true);
 }
@@ -146,14 +135,8 @@ Task<> GSudoku::_do_stop_async(Dictionary) {
   set_process(false);
   _save_pending = false;
   delete_saved_game();
-  if (SfxManager* sfx = SfxManager::instance()) sfx->play("won");
-  if (VibrationManager* v = VibrationManager::instance()) v->vibrate(VibrationStrength::MEDIUM);
-  if (RibbonManager* r = RibbonManager::instance()) r->emit_center();
-  if (time < _best) {
-    record[_difficulty->name] = time;
-    _save_record();
-    set_best(time);
-  }
+  // It stops only when solved.
+  _finish(true);
   co_return;
 }
 

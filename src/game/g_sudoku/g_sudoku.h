@@ -1,28 +1,22 @@
 #pragma once
-// One game of Sudoku on its board: the clock, the best time per difficulty, the reward, the
-// automatic save, a start that generates a new puzzle (under the loading cover) or restores the
-// saved one, the stop on solving and the restart. A game ends only when it is solved: there is
-// no revive. Edits are passed to the board and saved at once; a hint reaches the file with the
-// next edit or automatic save.
+// One game of Sudoku on its board: the timed frame's clock and best time per difficulty (normal
+// mode only), the reward, the automatic save, a start that generates a new puzzle (under the
+// loading cover) or restores the saved one, the stop on solving and the restart. A game ends only
+// when it is solved: there is no revive. Edits are passed to the board and saved at once; a hint
+// reaches the file with the next edit or automatic save.
 #include "engine/core/object.h"
 #include "engine/core/signal.h"
 #include "engine/ui/base_button.h"
-#include "game/best_time.h"
 #include "game/g_sudoku/sudoku_board.h"
 #include "game/g_sudoku/sudoku_serializer.h"
 #include "game/g_sudoku/sudoku_snapshot.h"
-#include "game/game.h"
 #include "game/mode.h"
+#include "game/timed_game.h"
 
 namespace app {
 
-class GSudoku : public Game {
+class GSudoku : public TimedGame {
  public:
-  // The stored best that means "no best yet".
-  static constexpr double NO_BEST = best_time::NONE;
-  static bool is_no_best(double best) { return best_time::is_none(best); }
-  // mm:ss.sss, or "-" for no best.
-
   GSudoku();
   ~GSudoku() override;
 
@@ -37,14 +31,9 @@ class GSudoku : public Game {
   // Clears the board's selection; Sudoku keeps no history of moves.
   engine::Weak<engine::BaseButton> _undo_button;
 
-  double time = 0;
-  double get_best() const { return _best; }
-  void set_best(double best);
-  const engine::Ref<Difficulty>& get_difficulty() const { return _difficulty; }
   int removals_for(const engine::Ref<Difficulty>& difficulty) const;
 
   engine::Signal<double> load_progressed;
-  engine::Signal<double> best_updated;
 
   // Edits, each followed by a save.
   void set_value(int value);
@@ -61,7 +50,6 @@ class GSudoku : public Game {
   void _process(double delta) override;
 
  protected:
-  engine::Dictionary _get_default_record() override;
   engine::Dictionary _get_reward(const engine::Dictionary& data) override;
   engine::Task<> _do_start_async(engine::Dictionary data) override;
   engine::Task<> _do_stop_async(engine::Dictionary data) override;
@@ -72,8 +60,6 @@ class GSudoku : public Game {
   void _save_snapshot();
   void _on_solved();
 
-  engine::Ref<Difficulty> _difficulty = Difficulty::MODERATE;
-  double _best = NO_BEST;
   double _since_save = 0;
   // A new game saves at the end of the frame it started in.
   bool _save_pending = false;

@@ -71,6 +71,11 @@ bool BlurMaterial::draw_rect(engine::Canvas& canvas, const Rect2& rect, Color mo
   const float veil = veil_for_lod(lod);
   if (veil <= 0) return true;  // no blur: nothing shows
   const engine::Transform2D& screen = canvas.get_screen_transform();
+  if (canvas.is_measuring()) {
+    // Only where it draws is asked: what lies under it is not read.
+    canvas.draw_rect(rect, modulate);
+    return true;
+  }
   if (!_blurred || lod != _blurred_lod || screen != _blurred_screen || rect != _blurred_rect ||
       !engine::is_draw_cache_enabled()) {
     _blurred = engine::Texture::create(blur(canvas.read_pixels(rect, &_blurred_pixels), lod));
@@ -104,6 +109,7 @@ BlurRect::BlurRect(std::string name)
   // Shown again, it blurs what lies under it then.
   visibility_changed.connect(this, [this] {
     if (auto* m = dynamic_cast<BlurMaterial*>(get_material().get())) m->invalidate();
+    queue_redraw();
   });
 }
 

@@ -26,6 +26,7 @@ class BlurMaterial : public engine::Material {
 
   bool draw_rect(engine::Canvas& canvas, const engine::Rect2& rect,
                  engine::Color modulate) override;
+  bool reads_screen() const override { return true; }
   // The next draw reads what lies under it again.
   void invalidate() { _blurred = nullptr; }
   // The blurred picture last drawn (null before the first draw with a strength).

@@ -155,7 +155,7 @@ TEST(FreeCellBestMove, TapsAndHints) {
   ace.columns[1].push_back(id(Suit::HEARTS, 1));
   const CardId h1 = id(Suit::HEARTS, 1);
   const Move up = best_move(ace, {&h1, 1}, {Source::Kind::COLUMN, 1});
-  EXPECT_EQ(up.kind, TargetKind::PILE);
+  EXPECT_EQ(up.kind, TargetKind::FOUNDATION);
   EXPECT_EQ(up.index, 1);
   EXPECT_EQ(find_auto_move(ace).index, 1);
 }

@@ -94,6 +94,17 @@ class GamePage : public Page {
   virtual engine::Task<> _on_restarting(engine::Dictionary data);
   virtual void _on_game_state_changed(Game::State from, Game::State to);
 
+  // The page's game node, made first among its children (drawn and processed before the page's
+  // controls), set as `game` with the page's `game_info`.
+  template <typename G>
+  G* _add_game() {
+    G* g = add_new_child<G>();
+    g->game_info = game_info;
+    game = g;
+    move_child(g, 0);
+    return g;
+  }
+
   // A row of the game's counters across the page below the top bar (named "InfoBar"); it and
   // what _add_info_label and _add_info_spacer put in it take no taps.
   engine::HBoxContainer* _add_info_bar(float top, float height, float side);

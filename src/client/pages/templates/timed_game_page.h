@@ -1,7 +1,7 @@
 #pragma once
 // The page of a game with a normal mode timed upward against a best time and a challenge mode
-// timed downward against a limit (Minesweeper, Quick 100): the clock, the best time (normal
-// mode) and a time bar (challenge mode) in the info bar.
+// timed downward against a limit (Minesweeper, Quick 100; Sudoku only the normal mode): the
+// clock, the best time (normal mode) and a time bar (challenge mode) in the info bar.
 #include <string>
 
 #include "client/components/time_bar.h"

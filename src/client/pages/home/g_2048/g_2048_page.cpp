@@ -37,10 +37,7 @@ constexpr float kUndoHeight = 96;
 G2048Page::G2048Page() : GamePage("G2048Page", PATH) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<G2048>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<G2048>();
 
   // Behind everything else, so the top bar and the undo button take their own taps.
   _swipe_controller = SwipeController::add_to_page(this, 1);
@@ -101,7 +98,7 @@ G2048Page::G2048Page() : GamePage("G2048Page", PATH) {
   _undo_button->add_theme_font_size_override("font_size", gui_style::TITLE_FONT_SIZE);
   _undo_button->set_disabled(true);
 
-  _endgame_overlay = add_new_child<G2048EndGameOverlay>();
+  _endgame_overlay = add_new_child<ScoreEndGameOverlay>("G2048EndGameOverlay");
 }
 
 G2048Page::~G2048Page() {

@@ -8,7 +8,7 @@
 // swipe area did not, so one press is one move.
 #include <cstdint>
 
-#include "client/pages/home/g_2048/g_2048_end_game_overlay.h"
+#include "client/components/score_end_game_overlay.h"
 #include "client/pages/templates/game_page.h"
 #include "engine/core/task.h"
 #include "engine/render/style_box.h"

@@ -58,10 +58,7 @@ const bool kPieceRectRegistered = [] {
 GArrowPage::GArrowPage() : GamePage("GArrowPage", PATH) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GArrow>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GArrow>();
 
   // The board is the game's content: pausable like the game; pieces leaving the grid are cut.
   // It comes before the information bar, so the clock, which changes every frame, is drawn

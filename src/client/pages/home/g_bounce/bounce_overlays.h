@@ -1,10 +1,8 @@
 #pragma once
-// The Bounce panels: the configuration picks one of three difficulties (moderate first), and
-// the end panel shows the score and the best as it stood before this game, with one revive.
+// The Bounce configuration panel: one of three difficulties (moderate first).
 #include <string>
 
 #include "client/components/difficulty_slider.h"
-#include "client/components/score_end_game_overlay.h"
 #include "client/components/solo_config_overlay.h"
 
 namespace app {
@@ -17,14 +15,6 @@ class BounceConfigOverlay : public SoloConfigOverlay {
 
  protected:
   engine::Dictionary _build_start_data() override;
-};
-
-class BounceEndGameOverlay : public ScoreEndGameOverlay {
- public:
-  explicit BounceEndGameOverlay(std::string name = "BounceEndGameOverlay")
-      : ScoreEndGameOverlay(std::move(name)) {
-    _revive_button->set_visible(true);
-  }
 };
 
 }  // namespace app

@@ -51,10 +51,7 @@ void BounceTouchArea::_gui_input(engine::InputEvent& event) {
 GBouncePage::GBouncePage() : ScoreGamePage("GBouncePage", PATH, kInfoTop) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GBounce>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GBounce>();
 
   // The world is the game's content: pausable like the game.
   _world = add_new_child<engine::Node2D>("World");
@@ -108,7 +105,8 @@ GBouncePage::GBouncePage() : ScoreGamePage("GBouncePage", PATH, kInfoTop) {
 
   _bounce_config_overlay = add_new_child<BounceConfigOverlay>();
   _config_overlay = _bounce_config_overlay;
-  _bounce_endgame_overlay = add_new_child<BounceEndGameOverlay>();
+  _bounce_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "BounceEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _bounce_endgame_overlay;
 }
 

@@ -6,6 +6,7 @@
 // allow. The desktop mouse arrives as touch 0, so touches are all the area handles.
 #include <cstdint>
 
+#include "client/components/score_end_game_overlay.h"
 #include "client/pages/home/g_bounce/bounce_overlays.h"
 #include "client/pages/templates/score_game_page.h"
 #include "engine/render/style_box.h"
@@ -49,7 +50,7 @@ class GBouncePage : public ScoreGamePage {
   engine::ProgressBar* _charge_bar = nullptr;
   BounceTouchArea* _touch_area = nullptr;
   BounceConfigOverlay* _bounce_config_overlay = nullptr;
-  BounceEndGameOverlay* _bounce_endgame_overlay = nullptr;
+  ScoreEndGameOverlay* _bounce_endgame_overlay = nullptr;
 
   void _ready() override;
   void apply_palette(const engine::Ref<Palette>& palette) override;

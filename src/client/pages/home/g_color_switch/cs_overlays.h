@@ -1,9 +1,7 @@
 #pragma once
-// The Color Switch panels: the configuration's endless switch, and the end panel with the
-// score, the best as it stood before this game, and one revive.
+// The Color Switch configuration panel: the endless switch.
 #include <string>
 
-#include "client/components/score_end_game_overlay.h"
 #include "client/components/solo_config_overlay.h"
 #include "global/gui/toggle.h"
 
@@ -18,14 +16,6 @@ class CsConfigOverlay : public SoloConfigOverlay {
  protected:
   // {"mode": ENDLESS while the switch is on, else NORMAL}.
   engine::Dictionary _build_start_data() override;
-};
-
-class CsEndGameOverlay : public ScoreEndGameOverlay {
- public:
-  explicit CsEndGameOverlay(std::string name = "CsEndGameOverlay")
-      : ScoreEndGameOverlay(std::move(name)) {
-    _revive_button->set_visible(true);
-  }
 };
 
 }  // namespace app

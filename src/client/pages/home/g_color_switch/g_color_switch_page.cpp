@@ -24,10 +24,7 @@ constexpr float kBallBelowCentre = 0.2f;
 GColorSwitchPage::GColorSwitchPage() : ScoreGamePage("GColorSwitchPage", PATH, kInfoTop) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GColorSwitch>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GColorSwitch>();
 
   _world = add_new_child<engine::Node2D>("World");
   _world->set_process_mode(engine::ProcessMode::kPausable);
@@ -58,7 +55,8 @@ GColorSwitchPage::GColorSwitchPage() : ScoreGamePage("GColorSwitchPage", PATH, k
 
   _cs_config_overlay = add_new_child<CsConfigOverlay>();
   _config_overlay = _cs_config_overlay;
-  _cs_endgame_overlay = add_new_child<CsEndGameOverlay>();
+  _cs_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "CsEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _cs_endgame_overlay;
 }
 

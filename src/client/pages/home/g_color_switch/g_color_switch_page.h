@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/components/score_end_game_overlay.h"
 #include "client/pages/home/g_color_switch/cs_overlays.h"
 #include "client/pages/templates/score_game_page.h"
 #include "engine/scene2d/camera_2d.h"
@@ -32,7 +33,7 @@ class GColorSwitchPage : public ScoreGamePage {
   engine::CanvasLayer* _hud = nullptr;
   engine::Button* _jump_button = nullptr;
   CsConfigOverlay* _cs_config_overlay = nullptr;
-  CsEndGameOverlay* _cs_endgame_overlay = nullptr;
+  ScoreEndGameOverlay* _cs_endgame_overlay = nullptr;
 
   void _ready() override;
   // Before the controls, so a focused button never takes the Space meant for the ball.

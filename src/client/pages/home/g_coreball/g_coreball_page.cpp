@@ -22,10 +22,7 @@ constexpr float kFireTop = 80;
 GCoreballPage::GCoreballPage() : GamePage("GCoreballPage", PATH) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GCoreball>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GCoreball>();
 
   // Behind the top bar and the overlays, so those take their own taps.
   _fire_button = add_new_child<engine::Button>("FireButton");

@@ -15,17 +15,15 @@ using State = Game::State;
 GDinoPage::GDinoPage() : ScoreGamePage("GDinoPage", PATH) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GDino>();
-  _game->game_info = game_info;
+  _game = _add_game<GDino>();
   _game->set_process_mode(engine::ProcessMode::kPausable);
-  game = _game;
-  move_child(_game, 0);
   if (RandomManager* random = RandomManager::instance())
     _game->set_random(&random->stream(GAME_NAME));
 
   _input_controller = add_new_child<DinoInputController>();
 
-  _dino_endgame_overlay = add_new_child<DinoEndGameOverlay>();
+  _dino_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "DinoEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _dino_endgame_overlay;
 }
 

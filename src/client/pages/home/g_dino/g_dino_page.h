@@ -2,7 +2,7 @@
 // The Dino page: the score and the best above the run, the duck and jump buttons below it and
 // no start panel: the first press of either button starts the game. Up jumps, Down ducks while
 // held; a landing while duck is held goes straight into a duck.
-#include "client/pages/home/g_dino/dino_end_game_overlay.h"
+#include "client/components/score_end_game_overlay.h"
 #include "client/pages/home/g_dino/dino_input_controller.h"
 #include "client/pages/templates/score_game_page.h"
 #include "game/g_dino/g_dino.h"
@@ -20,7 +20,7 @@ class GDinoPage : public ScoreGamePage {
   // --- components ---
   GDino* _game = nullptr;
   DinoInputController* _input_controller = nullptr;
-  DinoEndGameOverlay* _dino_endgame_overlay = nullptr;
+  ScoreEndGameOverlay* _dino_endgame_overlay = nullptr;
 
   void _ready() override;
   void _unhandled_input(engine::InputEvent& event) override;

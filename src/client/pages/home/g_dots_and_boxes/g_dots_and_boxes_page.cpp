@@ -12,10 +12,7 @@ GDotsAndBoxesPage::GDotsAndBoxesPage()
     : DuoGamePage("GDotsAndBoxesPage", PATH, DnbBoard::size_for(7).y) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GDotsAndBoxes>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GDotsAndBoxes>();
 
   _board = _board_anchor->add_new_child<DnbBoard>();
   const engine::Vector2 size = DnbBoard::size_for(GDotsAndBoxes::DEFAULT_ROWS);

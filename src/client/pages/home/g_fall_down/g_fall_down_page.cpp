@@ -12,11 +12,8 @@ namespace app {
 GFallDownPage::GFallDownPage() : ScoreGamePage("GFallDownPage", PATH) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GFallDown>();
-  _game->game_info = game_info;
+  _game = _add_game<GFallDown>();
   _game->set_process_mode(engine::ProcessMode::kPausable);
-  game = _game;
-  move_child(_game, 0);
   if (RandomManager* random = RandomManager::instance())
     _game->set_random(&random->stream(GAME_NAME));
 
@@ -28,7 +25,8 @@ GFallDownPage::GFallDownPage() : ScoreGamePage("GFallDownPage", PATH) {
 
   _fd_config_overlay = add_new_child<FdConfigOverlay>();
   _config_overlay = _fd_config_overlay;
-  _fd_endgame_overlay = add_new_child<FdEndGameOverlay>();
+  _fd_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "FdEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _fd_endgame_overlay;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The Fall Down page: the score and the best of the mode above the bricks, the left and right
 // buttons below them (each held steers; both held cancel out), and the arrow keys.
+#include "client/components/score_end_game_overlay.h"
 #include "client/pages/home/g_fall_down/fd_config_overlay.h"
-#include "client/pages/home/g_fall_down/fd_end_game_overlay.h"
 #include "client/pages/templates/score_game_page.h"
 #include "engine/ui/button.h"
 #include "game/g_fall_down/g_fall_down.h"
@@ -20,7 +20,7 @@ class GFallDownPage : public ScoreGamePage {
   // --- components ---
   GFallDown* _game = nullptr;
   FdConfigOverlay* _fd_config_overlay = nullptr;
-  FdEndGameOverlay* _fd_endgame_overlay = nullptr;
+  ScoreEndGameOverlay* _fd_endgame_overlay = nullptr;
   engine::Control* _controls = nullptr;
   engine::Button* _left_button = nullptr;
   engine::Button* _right_button = nullptr;

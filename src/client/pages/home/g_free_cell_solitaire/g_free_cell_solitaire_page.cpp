@@ -1,7 +1,6 @@
 #include "client/pages/home/g_free_cell_solitaire/g_free_cell_solitaire_page.h"
 
 #include "client/pages/home/g_free_cell_solitaire/fcs_config_overlay.h"
-#include "client/pages/home/g_free_cell_solitaire/fcs_end_game_overlay.h"
 #include "client/pages/home/g_free_cell_solitaire/fcs_serializer.h"
 #include "game/g_free_cell_solitaire/g_free_cell_solitaire.h"
 
@@ -11,7 +10,7 @@ GFreeCellSolitairePage::GFreeCellSolitairePage() : SolitairePage("GFreeCellSolit
   game_info = find_game_info(GAME_NAME);
   _build_frame(std::make_unique<GFreeCellSolitaire>(), std::make_unique<FCSBoard>(),
                std::make_unique<FCSSerializer>(), std::make_unique<FCSConfigOverlay>(),
-               std::make_unique<FCSEndGameOverlay>());
+               std::make_unique<SolitaireEndGameOverlay>("FCSEndGameOverlay"));
 }
 
 }  // namespace app

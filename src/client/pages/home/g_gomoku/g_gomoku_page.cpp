@@ -23,10 +23,7 @@ constexpr const char* kSpinnerSvg =
 GGomokuPage::GGomokuPage() : DuoGamePage("GGomokuPage", PATH, GomokuBoard::HEIGHT) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GGomoku>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GGomoku>();
 
   _board = _board_anchor->add_new_child<GomokuBoard>();
   _board->set_position({-GomokuBoard::WIDTH / 2, -GomokuBoard::HEIGHT / 2});

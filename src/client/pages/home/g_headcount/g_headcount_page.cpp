@@ -21,10 +21,7 @@ constexpr float kKeyHeight = 62;
 GHeadcountPage::GHeadcountPage() : ScoreGamePage("GHeadcountPage", PATH) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GHeadcount>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GHeadcount>();
   if (RandomManager* random = RandomManager::instance())
     _game->set_random(&random->stream(GAME_NAME));
 
@@ -76,7 +73,8 @@ GHeadcountPage::GHeadcountPage() : ScoreGamePage("GHeadcountPage", PATH) {
 
   _headcount_config_overlay = add_new_child<HeadcountConfigOverlay>();
   _config_overlay = _headcount_config_overlay;
-  _headcount_endgame_overlay = add_new_child<HeadcountEndGameOverlay>();
+  _headcount_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "HeadcountEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _headcount_endgame_overlay;
 }
 

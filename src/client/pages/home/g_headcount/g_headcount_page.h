@@ -1,8 +1,8 @@
 #pragma once
 // The Headcount page: the score and the best above the street, and the answer panel (the entry
 // and a keypad of ten digits, backspace and confirm) shown when a wave has stopped moving.
+#include "client/components/score_end_game_overlay.h"
 #include "client/pages/home/g_headcount/headcount_config_overlay.h"
-#include "client/pages/home/g_headcount/headcount_end_game_overlay.h"
 #include "client/pages/templates/score_game_page.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
@@ -27,7 +27,7 @@ class GHeadcountPage : public ScoreGamePage {
   GHeadcount* _game = nullptr;
   HeadcountStage* _stage = nullptr;
   HeadcountConfigOverlay* _headcount_config_overlay = nullptr;
-  HeadcountEndGameOverlay* _headcount_endgame_overlay = nullptr;
+  ScoreEndGameOverlay* _headcount_endgame_overlay = nullptr;
   engine::PanelContainer* _answer_panel = nullptr;
   engine::Label* _entry_label = nullptr;
   engine::Button* _digit_buttons[10] = {};

@@ -23,7 +23,8 @@ GHorsePage::GHorsePage() : ReflexGamePage("GHorsePage", PATH, GAME_NAME, false) 
       if (auto sound = sfx->get_sfx(note)) _game->_audio_sequence.push_back(sound);
   _horse_config_overlay = add_new_child<HorseConfigOverlay>();
   _config_overlay = _horse_config_overlay;
-  _horse_endgame_overlay = add_new_child<HorseEndGameOverlay>();
+  _horse_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "HorseEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _horse_endgame_overlay;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The Horse page: the reflex frame's score and best, the game with its own time bar, and the
 // keys Z, X, N and M for the four buttons.
+#include "client/components/score_end_game_overlay.h"
 #include "client/pages/home/reflex/reflex_game_page.h"
 #include "client/pages/home/reflex/reflex_overlays.h"
 #include "game/g_horse/g_horse.h"
@@ -11,12 +12,6 @@ class HorseConfigOverlay : public ReflexConfigOverlay {
  public:
   explicit HorseConfigOverlay(std::string name = "HorseConfigOverlay")
       : ReflexConfigOverlay(std::move(name), ":G_HORSE_TITLE") {}
-};
-
-class HorseEndGameOverlay : public ReflexEndGameOverlay {
- public:
-  explicit HorseEndGameOverlay(std::string name = "HorseEndGameOverlay")
-      : ReflexEndGameOverlay(std::move(name)) {}
 };
 
 class GHorsePage : public ReflexGamePage {
@@ -31,7 +26,7 @@ class GHorsePage : public ReflexGamePage {
 
   GHorse* _game = nullptr;
   HorseConfigOverlay* _horse_config_overlay = nullptr;
-  HorseEndGameOverlay* _horse_endgame_overlay = nullptr;
+  ScoreEndGameOverlay* _horse_endgame_overlay = nullptr;
 
   void _input(engine::InputEvent& event) override;
 };

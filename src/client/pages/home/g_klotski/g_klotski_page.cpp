@@ -26,10 +26,7 @@ constexpr float kBoardDrop = 90;
 
 GKlotskiPage::GKlotskiPage() : GamePage("GKlotskiPage", PATH) {
   game_info = find_game_info(GAME_NAME);
-  _game = add_new_child<GKlotski>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GKlotski>();
 
   _info_bar = _add_info_bar(kInfoTop, kInfoHeight, kSide);
   // The clock changes every frame: drawn after the board, the board's resting tiles are kept.

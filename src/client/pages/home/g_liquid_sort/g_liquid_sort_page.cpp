@@ -32,10 +32,7 @@ std::string GLiquidSortPage::best_text(int64_t best) {
 GLiquidSortPage::GLiquidSortPage() : GamePage("GLiquidSortPage", PATH) {
   game_info = GamePage::find_game_info(GAME_NAME);
 
-  _game = add_new_child<GLiquidSort>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GLiquidSort>();
 
   _info_bar = _add_info_bar(kInfoTop, kInfoHeight, kSide);
   _moves_caption =

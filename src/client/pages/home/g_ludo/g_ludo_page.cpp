@@ -18,11 +18,8 @@ constexpr float kFinishWidth = 300;
 GLudoPage::GLudoPage() : GamePage("GLudoPage", PATH) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GLudo>();
-  _game->game_info = game_info;
+  _game = _add_game<GLudo>();
   _game->_serializer = std::make_unique<LudoSerializer>();
-  game = _game;
-  move_child(_game, 0);
 
   // The board and the dice are the game's content: pausable like the game.
   _board = add_new_child<LudoBoard>();

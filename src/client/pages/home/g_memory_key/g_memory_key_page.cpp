@@ -20,10 +20,7 @@ constexpr float kMarksGap = 48;
 GMemoryKeyPage::GMemoryKeyPage() : ScoreGamePage("GMemoryKeyPage", PATH) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GMemoryKey>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GMemoryKey>();
   if (RandomManager* random = RandomManager::instance())
     _game->set_random(&random->stream(GAME_NAME));
 
@@ -48,7 +45,8 @@ GMemoryKeyPage::GMemoryKeyPage() : ScoreGamePage("GMemoryKeyPage", PATH) {
 
   _mk_config_overlay = add_new_child<MKConfigOverlay>();
   _config_overlay = _mk_config_overlay;
-  _mk_endgame_overlay = add_new_child<MKEndGameOverlay>();
+  _mk_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "MKEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _mk_endgame_overlay;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The Memory Key page: the score and the best above the keys, laid out in rows for the
 // difficulty and centred, with the row of the sequence's marks below them.
+#include "client/components/score_end_game_overlay.h"
 #include "client/pages/home/g_memory_key/mk_config_overlay.h"
-#include "client/pages/home/g_memory_key/mk_end_game_overlay.h"
 #include "client/pages/templates/score_game_page.h"
 #include "engine/ui/flow_container.h"
 #include "engine/ui/grid_container.h"
@@ -27,7 +27,7 @@ class GMemoryKeyPage : public ScoreGamePage {
   engine::GridContainer* _keys = nullptr;
   engine::HFlowContainer* _indicators = nullptr;
   MKConfigOverlay* _mk_config_overlay = nullptr;
-  MKEndGameOverlay* _mk_endgame_overlay = nullptr;
+  ScoreEndGameOverlay* _mk_endgame_overlay = nullptr;
 
   void _ready() override;
   void apply_palette(const engine::Ref<Palette>& palette) override;

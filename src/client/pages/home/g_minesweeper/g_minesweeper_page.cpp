@@ -29,10 +29,7 @@ constexpr float kSide = 24;
 GMinesweeperPage::GMinesweeperPage() : TimedGamePage("GMinesweeperPage", PATH) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GMinesweeper>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GMinesweeper>();
 
   _info_bar = _add_info_bar(kInfoTop, kInfoHeight, kSide);
   _flag_icon = _info_bar->add_new_child<engine::TextureRect>("FlagIcon");

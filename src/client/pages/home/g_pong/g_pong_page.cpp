@@ -10,10 +10,7 @@ using engine::LayoutPreset;
 GPongPage::GPongPage() : GamePage("GPongPage", PATH) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GPong>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GPong>();
   if (RandomManager* random = RandomManager::instance())
     _game->set_random(&random->stream(GAME_NAME));
 

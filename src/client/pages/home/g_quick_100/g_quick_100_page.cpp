@@ -22,10 +22,7 @@ constexpr float kBottom = 32;
 GQuick100Page::GQuick100Page() : TimedGamePage("GQuick100Page", PATH) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GQuick100>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GQuick100>();
 
   _info_bar = _add_info_bar(kInfoTop, kInfoHeight, kSide);
   _add_info_spacer(_info_bar);

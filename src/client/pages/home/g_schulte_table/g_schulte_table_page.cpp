@@ -28,10 +28,7 @@ constexpr float kBottom = 48;
 GSchulteTablePage::GSchulteTablePage() : GamePage("GSchulteTablePage", PATH) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GSchulteTable>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GSchulteTable>();
 
   _info_bar = _add_info_bar(kInfoTop, kInfoHeight, kSide);
   _score_caption =
@@ -53,7 +50,7 @@ GSchulteTablePage::GSchulteTablePage() : GamePage("GSchulteTablePage", PATH) {
 
   _schulte_config_overlay = add_new_child<SchulteTableConfigOverlay>();
   _config_overlay = _schulte_config_overlay;
-  _schulte_endgame_overlay = add_new_child<SchulteTableEndGameOverlay>();
+  _schulte_endgame_overlay = add_new_child<ScoreEndGameOverlay>("SchulteTableEndGameOverlay");
   _endgame_overlay = _schulte_endgame_overlay;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The Schulte Table page: the points, the clock and the best of the size above the grid, which
 // is sized to the screen for the size chosen and centred below the counters.
+#include "client/components/score_end_game_overlay.h"
 #include "client/pages/home/g_schulte_table/schulte_table_config_overlay.h"
-#include "client/pages/home/g_schulte_table/schulte_table_end_game_overlay.h"
 #include "client/pages/templates/game_page.h"
 #include "engine/core/task.h"
 #include "engine/ui/box_container.h"
@@ -24,7 +24,7 @@ class GSchulteTablePage : public GamePage {
   GSchulteTable* _game = nullptr;
   SchulteBoard* _board = nullptr;
   SchulteTableConfigOverlay* _schulte_config_overlay = nullptr;
-  SchulteTableEndGameOverlay* _schulte_endgame_overlay = nullptr;
+  ScoreEndGameOverlay* _schulte_endgame_overlay = nullptr;
   engine::HBoxContainer* _info_bar = nullptr;
   engine::Label* _score_caption = nullptr;
   engine::Label* _score_label = nullptr;

@@ -46,10 +46,7 @@ const char* const kPictures[SpRules::ELEMENT_COUNT] = {
 GSlidingPuzzlePage::GSlidingPuzzlePage() : GamePage("GSlidingPuzzlePage", PATH) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GSlidingPuzzle>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GSlidingPuzzle>();
   for (int e = 0; e < SpRules::ELEMENT_COUNT; ++e)
     _game->pictures[size_t(e)] =
         engine::Texture::load_svg(engine::globalize_path(kPictures[e]), 128, 128);
@@ -127,7 +124,8 @@ GSlidingPuzzlePage::GSlidingPuzzlePage() : GamePage("GSlidingPuzzlePage", PATH) 
 
   _sp_config_overlay = add_new_child<SpConfigOverlay>();
   _config_overlay = _sp_config_overlay;
-  _sp_endgame_overlay = add_new_child<SpEndGameOverlay>();
+  _sp_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "SpEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _sp_endgame_overlay;
 }
 

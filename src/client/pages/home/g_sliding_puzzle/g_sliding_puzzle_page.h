@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
+#include "client/components/score_end_game_overlay.h"
 #include "client/components/time_bar.h"
 #include "client/pages/home/g_sliding_puzzle/sp_config_overlay.h"
-#include "client/pages/home/g_sliding_puzzle/sp_end_game_overlay.h"
 #include "client/pages/templates/game_page.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/label.h"
@@ -30,7 +30,7 @@ class GSlidingPuzzlePage : public GamePage {
   GSlidingPuzzle* _game = nullptr;
   SpBoard* _board = nullptr;
   SpConfigOverlay* _sp_config_overlay = nullptr;
-  SpEndGameOverlay* _sp_endgame_overlay = nullptr;
+  ScoreEndGameOverlay* _sp_endgame_overlay = nullptr;
   engine::Label* _score_label = nullptr;
   engine::Label* _best_label = nullptr;
   engine::Control* _enemy_container = nullptr;

@@ -39,10 +39,7 @@ constexpr int kButtonOrder[4] = {0, 2, 3, 1};
 GSnakePage::GSnakePage() : GamePage("GSnakePage", PATH) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GSnake>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GSnake>();
 
   // Behind everything else, so the top bar and the buttons take their own taps.
   _swipe_controller = SwipeController::add_to_page(this, 1);
@@ -90,7 +87,8 @@ GSnakePage::GSnakePage() : GamePage("GSnakePage", PATH) {
 
   _snake_config_overlay = add_new_child<GSnakeConfigOverlay>();
   _config_overlay = _snake_config_overlay;
-  _snake_endgame_overlay = add_new_child<GSnakeEndGameOverlay>();
+  _snake_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "GSnakeEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _snake_endgame_overlay;
 }
 

@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "client/components/score_end_game_overlay.h"
 #include "client/pages/home/g_snake/g_snake_config_overlay.h"
-#include "client/pages/home/g_snake/g_snake_end_game_overlay.h"
 #include "client/pages/templates/game_page.h"
 #include "engine/io/settings_manager.h"
 #include "engine/ui/box_container.h"
@@ -42,7 +42,7 @@ class GSnakePage : public GamePage {
   // Left, right, up, down.
   std::array<engine::Button*, 4> _buttons{};
   GSnakeConfigOverlay* _snake_config_overlay = nullptr;
-  GSnakeEndGameOverlay* _snake_endgame_overlay = nullptr;
+  ScoreEndGameOverlay* _snake_endgame_overlay = nullptr;
 
   bool is_button_mode() const { return _button_mode; }
 

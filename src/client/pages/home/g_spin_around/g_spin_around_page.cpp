@@ -28,7 +28,8 @@ GSpinAroundPage::GSpinAroundPage() : ReflexGamePage("GSpinAroundPage", PATH, GAM
                               INFO_HEIGHT);
   _sa_config_overlay = add_new_child<SaConfigOverlay>();
   _config_overlay = _sa_config_overlay;
-  _sa_endgame_overlay = add_new_child<SaEndGameOverlay>();
+  _sa_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "SaEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _sa_endgame_overlay;
 }
 

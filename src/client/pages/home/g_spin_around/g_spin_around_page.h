@@ -2,6 +2,7 @@
 // The Spin Around page: the reflex frame with its score and best on the ring's hub (drawn in the
 // palette's background colour), the time bar, a tap area over the play field and the Space key,
 // each calling the game's hit.
+#include "client/components/score_end_game_overlay.h"
 #include "client/pages/home/reflex/reflex_game_page.h"
 #include "client/pages/home/reflex/reflex_overlays.h"
 #include "engine/ui/button.h"
@@ -15,12 +16,6 @@ class SaConfigOverlay : public ReflexConfigOverlay {
       : ReflexConfigOverlay(std::move(name), ":G_SPIN_AROUND_TITLE") {}
 };
 
-class SaEndGameOverlay : public ReflexEndGameOverlay {
- public:
-  explicit SaEndGameOverlay(std::string name = "SaEndGameOverlay")
-      : ReflexEndGameOverlay(std::move(name)) {}
-};
-
 class GSpinAroundPage : public ReflexGamePage {
  public:
   static constexpr const char* PATH = "client/pages/home/g_spin_around/g_spin_around_page";
@@ -32,7 +27,7 @@ class GSpinAroundPage : public ReflexGamePage {
   GSpinAround* _game = nullptr;
   engine::Button* _tap_button = nullptr;
   SaConfigOverlay* _sa_config_overlay = nullptr;
-  SaEndGameOverlay* _sa_endgame_overlay = nullptr;
+  ScoreEndGameOverlay* _sa_endgame_overlay = nullptr;
 
   void _ready() override;
   void _input(engine::InputEvent& event) override;

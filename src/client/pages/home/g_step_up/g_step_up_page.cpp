@@ -51,7 +51,8 @@ GStepUpPage::GStepUpPage() : ReflexGamePage("GStepUpPage", PATH, GAME_NAME) {
   _right_button = step_button(_game, "RightButton", false);
   _su_config_overlay = add_new_child<SuConfigOverlay>();
   _config_overlay = _su_config_overlay;
-  _su_endgame_overlay = add_new_child<SuEndGameOverlay>();
+  _su_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "SuEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _su_endgame_overlay;
 }
 

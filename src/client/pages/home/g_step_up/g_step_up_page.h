@@ -1,6 +1,7 @@
 #pragma once
 // The Step Up page: the reflex frame's score, best and time bar, a left and a right button along
 // the bottom, and the Left and Right arrow keys, each asking the game for a step.
+#include "client/components/score_end_game_overlay.h"
 #include "client/pages/home/reflex/reflex_game_page.h"
 #include "client/pages/home/reflex/reflex_overlays.h"
 #include "engine/ui/button.h"
@@ -12,12 +13,6 @@ class SuConfigOverlay : public ReflexConfigOverlay {
  public:
   explicit SuConfigOverlay(std::string name = "SuConfigOverlay")
       : ReflexConfigOverlay(std::move(name), ":G_STEP_UP_TITLE") {}
-};
-
-class SuEndGameOverlay : public ReflexEndGameOverlay {
- public:
-  explicit SuEndGameOverlay(std::string name = "SuEndGameOverlay")
-      : ReflexEndGameOverlay(std::move(name)) {}
 };
 
 class GStepUpPage : public ReflexGamePage {
@@ -32,7 +27,7 @@ class GStepUpPage : public ReflexGamePage {
   engine::Button* _left_button = nullptr;
   engine::Button* _right_button = nullptr;
   SuConfigOverlay* _su_config_overlay = nullptr;
-  SuEndGameOverlay* _su_endgame_overlay = nullptr;
+  ScoreEndGameOverlay* _su_endgame_overlay = nullptr;
 
   void _ready() override;
   void _input(engine::InputEvent& event) override;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/util/time_text.h"
 #include "game/game_values.h"
 #include "global/gui/gui_style.h"
 #include "global/gui/loading_overlay.h"
@@ -31,14 +30,6 @@ constexpr float kBarHeight = 24;
 // Below the cover's turning icon, which sits at the screen's centre.
 constexpr float kBarDrop = 110;
 
-engine::Label* label(engine::Node* parent, const char* name, const char* text, int size) {
-  auto* l = parent->add_new_child<engine::Label>(name, text);
-  l->add_theme_font_size_override("font_size", size);
-  l->set_vertical_alignment(engine::VerticalAlignment::kCenter);
-  l->set_mouse_filter(engine::Control::kMouseFilterIgnore);
-  return l;
-}
-
 // A row across the page at `top`, pausable like the game it drives.
 engine::HBoxContainer* row(engine::Node* parent, const char* name, float top, float height) {
   auto* r = parent->add_new_child<engine::HBoxContainer>(name);
@@ -61,26 +52,20 @@ engine::Button* tool(engine::Node* parent, const char* name, const char* text) {
 
 }  // namespace
 
-GSudokuPage::GSudokuPage() : GamePage("GSudokuPage", PATH) {
+GSudokuPage::GSudokuPage() : TimedGamePage("GSudokuPage", PATH) {
   game_info = find_game_info(GAME_NAME);
   const Palette defaults;
   _button_normal = gui_style::rounded(defaults.color_3, 16, 6);
   _button_pressed = gui_style::rounded(Palette::modulate_against(defaults.color_3), 16, 6);
   _button_on = gui_style::rounded(defaults.color_2, 16, 6);
 
-  _game = add_new_child<GSudoku>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GSudoku>();
 
-  _info_bar = row(this, "InfoBar", kInfoTop, kInfoHeight);
-  _info_bar->set_separation(12);
-  _time_label = label(_info_bar, "TimeLabel", "00:00.000", gui_style::TITLE_FONT_SIZE);
-  auto* spacer = _info_bar->add_new_child<engine::Control>("Spacer");
-  spacer->set_h_size_flags(engine::kSizeExpandFill);
-  spacer->set_mouse_filter(engine::Control::kMouseFilterIgnore);
-  _best_caption = label(_info_bar, "BestCaption", ":SUDOKU_BEST", gui_style::CAPTION_FONT_SIZE);
-  _best_label = label(_info_bar, "BestLabel", "-", gui_style::TEXT_FONT_SIZE);
+  // The clock at the left, the best at the right; Sudoku has no challenge, so no time bar.
+  _info_bar = _add_info_bar(kInfoTop, kInfoHeight, kSide);
+  _add_clock(_info_bar, ":SUDOKU_BEST");
+  _add_info_spacer(_info_bar);
+  _info_bar->move_child(_best_container, -1);
 
   // The board is the game's content: pausable like the game.
   _board = add_new_child<SudokuBoard>();
@@ -158,11 +143,10 @@ GSudokuPage::~GSudokuPage() {
 }
 
 void GSudokuPage::_ready() {
-  GamePage::_ready();
+  TimedGamePage::_ready();
   set_process(false);
   if (!is_set_up()) return;
-  _game->best_updated.connect(
-      this, [this](double best) { _best_label->set_text(best_time::text(best)); });
+  _game->best_updated.connect(this, [this](double best) { _show_best(best); });
   _game->load_progressed.connect(this, [this](double p) { _progress_bar->set_value(p); });
   for (int d = 1; d <= 9; ++d)
     _digit_buttons[size_t(d - 1)]->pressed.connect(this, [this, d] { press_digit(d); });
@@ -175,7 +159,7 @@ void GSudokuPage::_exit_tree() {
   // Left while a puzzle is generated: the cover the start put up goes with the page.
   if (_game && _game->state() == State::STARTING)
     if (LoadingOverlay* loading = LoadingOverlay::instance()) loading->hide();
-  GamePage::_exit_tree();
+  TimedGamePage::_exit_tree();
 }
 
 void GSudokuPage::press_digit(int digit) {
@@ -199,41 +183,33 @@ void GSudokuPage::_style(engine::Button* button) {
   button->add_theme_stylebox_override("disabled", _button_pressed);
 }
 
-void GSudokuPage::_show_clock() {
-  _time_label->set_text(engine::format_time_mm_ss_sss(_game->time));
-}
-
 void GSudokuPage::_process(double) {
-  if (_game && _game->state() == State::STARTED) _show_clock();
+  if (_game && _game->state() == State::STARTED) _show_clock(false, _game->time, 0);
 }
 
 engine::Task<> GSudokuPage::_on_stopping(Dictionary data) {
   // Solved: the saved game is gone.
   _sudoku_config_overlay->set_snapshot(nullptr);
-  co_await GamePage::_on_stopping(std::move(data));
+  co_await TimedGamePage::_on_stopping(std::move(data));
 }
 
 engine::Task<> GSudokuPage::_on_restarting(Dictionary data) {
   _sudoku_config_overlay->set_snapshot(nullptr);
-  co_await GamePage::_on_restarting(std::move(data));
+  co_await TimedGamePage::_on_restarting(std::move(data));
 }
 
 void GSudokuPage::_on_game_state_changed(State from, State to) {
-  GamePage::_on_game_state_changed(from, to);
+  TimedGamePage::_on_game_state_changed(from, to);
   const bool starting = to == State::STARTING;
   if (starting && !_progress_bar->is_visible()) _progress_bar->set_value(0);
   _progress_bar->set_visible(starting);
-  if (to == State::STARTED) _show_clock();
+  if (to == State::STARTED) _show_clock(false, _game->time, 0);
   set_process(to == State::STARTED);
 }
 
 void GSudokuPage::apply_palette(const engine::Ref<Palette>& palette) {
-  GamePage::apply_palette(palette);
+  TimedGamePage::apply_palette(palette);
   if (!palette) return;
-  for (engine::Label* l : {_time_label, _best_label})
-    l->add_theme_color_override("font_color", palette->text_color);
-  _best_caption->add_theme_color_override("font_color",
-                                          Palette::modulate_against(palette->text_color, 0.35f));
   _button_normal->set_bg_color(palette->color_3);
   _button_pressed->set_bg_color(Palette::modulate_against(palette->color_3));
   _button_on->set_bg_color(palette->color_2);

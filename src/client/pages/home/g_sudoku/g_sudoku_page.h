@@ -8,7 +8,7 @@
 #include "client/pages/home/g_sudoku/sudoku_config_overlay.h"
 #include "client/pages/home/g_sudoku/sudoku_end_game_overlay.h"
 #include "client/pages/home/g_sudoku/sudoku_settings.h"
-#include "client/pages/templates/game_page.h"
+#include "client/pages/templates/timed_game_page.h"
 #include "engine/scene2d/canvas_layer.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
@@ -19,7 +19,7 @@
 
 namespace app {
 
-class GSudokuPage : public GamePage {
+class GSudokuPage : public TimedGamePage {
  public:
   static constexpr const char* PATH = "client/pages/home/g_sudoku/g_sudoku_page";
   static constexpr const char* GAME_NAME = "g_sudoku";
@@ -33,9 +33,6 @@ class GSudokuPage : public GamePage {
   SudokuConfigOverlay* _sudoku_config_overlay = nullptr;
   SudokuEndGameOverlay* _sudoku_endgame_overlay = nullptr;
   engine::HBoxContainer* _info_bar = nullptr;
-  engine::Label* _time_label = nullptr;
-  engine::Label* _best_caption = nullptr;
-  engine::Label* _best_label = nullptr;
   engine::HBoxContainer* _digit_pad = nullptr;
   // Digit d at index d - 1, named "Digit<d>".
   std::array<engine::Button*, 9> _digit_buttons{};
@@ -67,7 +64,6 @@ class GSudokuPage : public GamePage {
   void _on_game_state_changed(Game::State from, Game::State to) override;
 
  private:
-  void _show_clock();
   // The pad's own flat styles (the theme's margins are too wide for nine buttons in a row).
   void _style(engine::Button* button);
 

@@ -28,10 +28,7 @@ GSwitchPage::GSwitchPage() : GamePage("GSwitchPage", PATH) {
   // The toy never pauses, so the banner stays while it is open.
   allow_in_game_banner_ad = true;
 
-  _game = add_new_child<GSwitch>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GSwitch>();
 
   auto* bar = _add_info_bar(120, 110, 24);
   auto* column = bar->add_new_child<engine::VBoxContainer>("Column");

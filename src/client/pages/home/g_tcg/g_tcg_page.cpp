@@ -47,10 +47,7 @@ engine::Button* make_button(engine::Node* parent, const char* name, const char* 
 
 GTcgPage::GTcgPage() : GamePage("GTcgPage", PATH) {
   game_info = tcg_game_info();
-  _game = add_new_child<GTcg>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GTcg>();
 
   const Palette defaults;
   _panel_style = gui_style::rounded(defaults.color_4);

@@ -65,10 +65,7 @@ engine::Button* control_button(engine::Node* parent, const char* name, const cha
 GTetrisPage::GTetrisPage() : GamePage("GTetrisPage", PATH) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GTetris>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GTetris>();
 
   // Behind everything else, so the top bar, the undo button and the panels take their taps.
   _swipe_controller = add_new_child<TetrisController>("SwipeController");
@@ -149,7 +146,8 @@ GTetrisPage::GTetrisPage() : GamePage("GTetrisPage", PATH) {
 
   _tetris_config_overlay = add_new_child<TetrisConfigOverlay>();
   _config_overlay = _tetris_config_overlay;
-  _tetris_endgame_overlay = add_new_child<TetrisEndGameOverlay>();
+  _tetris_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "TetrisEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _tetris_endgame_overlay;
 }
 

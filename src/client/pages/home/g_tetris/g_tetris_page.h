@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "client/components/score_end_game_overlay.h"
 #include "client/pages/home/g_tetris/tetris_config_overlay.h"
 #include "client/pages/home/g_tetris/tetris_controller.h"
 #include "client/pages/home/g_tetris/tetris_settings.h"
@@ -39,7 +40,7 @@ class GTetrisPage : public GamePage {
   engine::Node2D* _world = nullptr;
   engine::Timer* _fall_timer = nullptr;
   TetrisConfigOverlay* _tetris_config_overlay = nullptr;
-  TetrisEndGameOverlay* _tetris_endgame_overlay = nullptr;
+  ScoreEndGameOverlay* _tetris_endgame_overlay = nullptr;
   engine::Label* _score_label = nullptr;
   engine::Label* _highscore_label = nullptr;
   engine::Button* _undo_button = nullptr;

@@ -83,10 +83,4 @@ void TetrisConfigOverlay::apply_palette(const engine::Ref<Palette>& palette) {
   _endless_toggle->add_theme_color_override("font_color", palette->icon_color);
 }
 
-TetrisEndGameOverlay::TetrisEndGameOverlay(std::string name)
-    : ScoreEndGameOverlay(std::move(name)) {
-  // Tetris lays out the revive: one per game, by the base's rule.
-  _revive_button->set_visible(true);
-}
-
 }  // namespace app

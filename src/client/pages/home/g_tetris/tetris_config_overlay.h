@@ -2,7 +2,6 @@
 // The Tetris configuration panel: normal or endless (with the endless speed, 1 to 10 rows per
 // second), Load for the saved game, and the two settings switches below the choices. Start sends
 // {"mode", "speed"}; Load sends {"snapshot"} and keeps it (the page clears it on restart).
-#include "client/components/score_end_game_overlay.h"
 #include "client/components/solo_config_overlay.h"
 #include "client/pages/home/g_tetris/tetris_settings.h"
 #include "engine/ui/box_container.h"
@@ -43,12 +42,6 @@ class TetrisConfigOverlay : public SoloConfigOverlay {
   void _show_speed(double speed);
 
   engine::Ref<TetrisSnapshot> _snapshot;
-};
-
-// The end panel: the score and the record as it stood when the game began, and one revive.
-class TetrisEndGameOverlay : public ScoreEndGameOverlay {
- public:
-  explicit TetrisEndGameOverlay(std::string name = "TetrisEndGameOverlay");
 };
 
 }  // namespace app

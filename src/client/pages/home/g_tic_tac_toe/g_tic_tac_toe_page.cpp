@@ -8,10 +8,7 @@ namespace app {
 GTicTacToePage::GTicTacToePage() : DuoGamePage("GTicTacToePage", PATH, T3Board::SIDE) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GTicTacToe>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GTicTacToe>();
 
   _board = _board_anchor->add_new_child<T3Board>();
   _board->set_position({-T3Board::SIDE / 2, -T3Board::SIDE / 2});

@@ -27,10 +27,7 @@ constexpr double kZoomOut = 0.25;
 GZumaPage::GZumaPage() : ScoreGamePage("GZumaPage", PATH, kInfoTop) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GZuma>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GZuma>();
 
   // The world is the game's content: pausable like the game, its origin the screen's centre.
   _world = add_new_child<engine::Node2D>("World");
@@ -77,7 +74,8 @@ GZumaPage::GZumaPage() : ScoreGamePage("GZumaPage", PATH, kInfoTop) {
   _zuma_config_overlay = add_new_child<ZumaConfigOverlay>();
   _zuma_config_overlay->game_info = game_info;
   _config_overlay = _zuma_config_overlay;
-  _zuma_endgame_overlay = add_new_child<ZumaEndGameOverlay>();
+  _zuma_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "ZumaEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _zuma_endgame_overlay;
 }
 

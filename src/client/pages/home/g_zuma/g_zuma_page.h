@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/components/score_end_game_overlay.h"
 #include "client/pages/home/g_zuma/zuma_config_overlay.h"
 #include "client/pages/home/g_zuma/zuma_input_controller.h"
 #include "client/pages/templates/score_game_page.h"
@@ -44,7 +45,7 @@ class GZumaPage : public ScoreGamePage {
   engine::Timer* _timer = nullptr;
   ZumaInputController* _input_controller = nullptr;
   ZumaConfigOverlay* _zuma_config_overlay = nullptr;
-  ZumaEndGameOverlay* _zuma_endgame_overlay = nullptr;
+  ScoreEndGameOverlay* _zuma_endgame_overlay = nullptr;
 
   // The badge's sequences: "RESET" (at rest, shown), "zoom_in" (a scale pop), "zoom_out"
   // (shrinks away); anything else is ignored.

@@ -148,9 +148,4 @@ void ZumaConfigOverlay::apply_palette(const engine::Ref<Palette>& palette) {
     t->add_theme_color_override("font_color", palette->icon_color);
 }
 
-ZumaEndGameOverlay::ZumaEndGameOverlay(std::string name) : ScoreEndGameOverlay(std::move(name)) {
-  // One revive per game, by the base's rule.
-  _revive_button->set_visible(true);
-}
-
 }  // namespace app

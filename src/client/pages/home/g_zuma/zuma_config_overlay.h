@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "client/components/score_end_game_overlay.h"
 #include "client/components/skin_picker.h"
 #include "client/components/solo_config_overlay.h"
 #include "engine/ui/box_container.h"
@@ -62,12 +61,6 @@ class ZumaConfigOverlay : public SoloConfigOverlay {
 
   engine::Ref<ZumaSnapshot> _snapshot;
   std::vector<std::pair<std::string, SkinSection*>> _sections;
-};
-
-// The end panel: the score and the record as it stood when the game began, and one revive.
-class ZumaEndGameOverlay : public ScoreEndGameOverlay {
- public:
-  explicit ZumaEndGameOverlay(std::string name = "ZumaEndGameOverlay");
 };
 
 }  // namespace app

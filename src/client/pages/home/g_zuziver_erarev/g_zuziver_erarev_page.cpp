@@ -34,10 +34,7 @@ constexpr float kBoardTop = kIdleTop + kBarHeight + 32;
 GStorageFrenzyPage::GStorageFrenzyPage() : GamePage("GStorageFrenzyPage", PATH) {
   game_info = find_game_info(GAME_NAME);
 
-  _game = add_new_child<GStorageFrenzy>();
-  _game->game_info = game_info;
-  game = _game;
-  move_child(_game, 0);
+  _game = _add_game<GStorageFrenzy>();
 
   auto* info = _add_info_bar(kInfoTop, kInfoHeight, kSide);
   _captions.push_back(
@@ -72,7 +69,8 @@ GStorageFrenzyPage::GStorageFrenzyPage() : GamePage("GStorageFrenzyPage", PATH) 
 
   _sf_config_overlay = add_new_child<SfConfigOverlay>();
   _config_overlay = _sf_config_overlay;
-  _sf_endgame_overlay = add_new_child<SfEndGameOverlay>();
+  _sf_endgame_overlay = add_new_child<ScoreEndGameOverlay>(
+      "SfEndGameOverlay", ScoreEndGameOverlay::Revive::kOncePerGame);
   _endgame_overlay = _sf_endgame_overlay;
 }
 

@@ -15,15 +15,6 @@
 
 namespace app {
 
-// The end panel: score and best as it stood when the game started, with one revive.
-class SfEndGameOverlay : public ScoreEndGameOverlay {
- public:
-  explicit SfEndGameOverlay(std::string name = "SfEndGameOverlay")
-      : ScoreEndGameOverlay(std::move(name)) {
-    _revive_button->set_visible(true);
-  }
-};
-
 class GStorageFrenzyPage : public GamePage {
  public:
   static constexpr const char* PATH = "client/pages/home/g_zuziver_erarev/g_zuziver_erarev_page";
@@ -36,7 +27,7 @@ class GStorageFrenzyPage : public GamePage {
   GStorageFrenzy* _game = nullptr;
   SfBoard* _board = nullptr;
   SfConfigOverlay* _sf_config_overlay = nullptr;
-  SfEndGameOverlay* _sf_endgame_overlay = nullptr;
+  ScoreEndGameOverlay* _sf_endgame_overlay = nullptr;
   engine::Label* _score_label = nullptr;
   engine::Label* _best_label = nullptr;
   engine::Label* _combo_label = nullptr;

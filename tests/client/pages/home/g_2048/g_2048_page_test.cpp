@@ -9,7 +9,7 @@
 #include <string>
 
 #include "client/components/out_of_ticket_overlay.h"
-#include "client/pages/home/g_2048/g_2048_end_game_overlay.h"
+#include "client/components/score_end_game_overlay.h"
 #include "client/pages/templates/page.h"
 #include "engine/i18n/translation_server.h"
 #include "engine/input/input_injector.h"
@@ -247,7 +247,7 @@ TEST_F(G2048PageTest, TheLastMoveEndsTheGameAndARestartShowsTheNewBest) {
   ASSERT_EQ(page->_game->state(), State::STOPPED);
   engine::flush_file_writes();
   EXPECT_FALSE(std::filesystem::exists(dir.file("saves/g_2048.sav")));
-  auto* end = dynamic_cast<G2048EndGameOverlay*>(page->_endgame_overlay);
+  auto* end = dynamic_cast<ScoreEndGameOverlay*>(page->_endgame_overlay);
   ASSERT_NE(end, nullptr);
   EXPECT_TRUE(end->is_visible());
   EXPECT_FALSE(end->_revive_button->is_visible());

@@ -120,7 +120,7 @@ TEST_F(GDinoPageTest, ASpikeShowsTheEndPanelWithRevive) {
   for (int i = 0; i < 1200 && game()->state() != State::STOPPED; ++i) frames(1);
   ASSERT_EQ(game()->state(), State::STOPPED);
   seconds(1);
-  DinoEndGameOverlay* end = page()->_dino_endgame_overlay;
+  ScoreEndGameOverlay* end = page()->_dino_endgame_overlay;
   ASSERT_TRUE(end->is_visible());
   EXPECT_TRUE(end->_revive_button->is_visible());
   EXPECT_EQ(end->_highscore_label->get_text(), "Best: 0");

@@ -94,7 +94,7 @@ TEST_F(GFallDownPageTest, WholePointsOnTheLabelsAndTheEndPanelAndTheirCoins) {
   for (int i = 0; i < 60 && game()->state() != State::STOPPED; ++i) frames(1);
   ASSERT_EQ(game()->state(), State::STOPPED);
   seconds(1.5);
-  FdEndGameOverlay* end = page()->_fd_endgame_overlay;
+  ScoreEndGameOverlay* end = page()->_fd_endgame_overlay;
   ASSERT_TRUE(end->is_visible());
   EXPECT_EQ(end->_score_label->get_text(), "Score: 149");
   EXPECT_EQ(end->_highscore_label->get_text(), "Best: 0");

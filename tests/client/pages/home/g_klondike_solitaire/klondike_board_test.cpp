@@ -225,6 +225,26 @@ TEST_F(KlondikeTest, TapsPreferTheFoundationThenTheLongestRun) {
   EXPECT_EQ(board()->card_of(C(6))->get_parent(), board()->deck(5));
 }
 
+TEST_F(KlondikeTest, ATapWaitsUntilADrawHasLanded) {
+  ASSERT_TRUE(open());
+  start();
+  set_up({{{H(2)}, {C(3)}, {}, {}, {}, {}, {}}}, {}, {-S(5)});
+  board()->draw();
+  ASSERT_TRUE(board()->is_locked());
+  board()->tap(board()->card_of(H(2)), board()->deck(0));
+  EXPECT_EQ(board()->get_best_move(board()->card_of(H(2)), board()->deck(0)), board()->deck(1));
+  seconds(0.6);
+  EXPECT_EQ(board()->card_of(H(2))->get_parent(), board()->deck(0));
+  board()->tap(board()->card_of(H(2)), board()->deck(0));
+  seconds(0.6);
+  EXPECT_EQ(board()->card_of(H(2))->get_parent(), board()->deck(1));
+  // Neither a card of another holder nor a holder out of range is a move.
+  EXPECT_EQ(board()->get_best_move(board()->card_of(H(2)), board()->deck(0)), nullptr);
+  EXPECT_EQ(board()->holder_of(solitaire::TargetKind::COLUMN, 7), nullptr);
+  EXPECT_EQ(board()->holder_of(solitaire::TargetKind::NONE, 0), nullptr);
+  EXPECT_EQ(board()->holder_of(solitaire::TargetKind::FOUNDATION, 3), board()->pile(3));
+}
+
 // The board restores each fixture so that its own snapshot names every card where the file did.
 TEST_F(KlondikeTest, LoadAndSnapshotKeepEveryCard) {
   ASSERT_TRUE(open());

@@ -136,7 +136,7 @@ TEST_F(GSnakePageTest, TheEndPanelShowsTheEarlierBestWhileThePageShowsTheNew) {
   }
   ASSERT_EQ(game()->state(), State::STOPPED);
   seconds(1.0);
-  GSnakeEndGameOverlay* end = page->_snake_endgame_overlay;
+  ScoreEndGameOverlay* end = page->_snake_endgame_overlay;
   EXPECT_EQ(end->_score_label->get_text(), "Score: 1");
   EXPECT_EQ(end->_highscore_label->get_text(), "Best: 0");
   EXPECT_EQ(page->_best_label->get_text(), "1");

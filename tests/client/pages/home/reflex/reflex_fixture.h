@@ -32,7 +32,7 @@ class ReflexPageFixture : public testsupport::AppTest {
     ASSERT_NE(page, nullptr);
     game = dynamic_cast<ReflexGame*>(page->game);
     config = dynamic_cast<ReflexConfigOverlay*>(page->_config_overlay);
-    end = dynamic_cast<ReflexEndGameOverlay*>(page->_endgame_overlay);
+    end = dynamic_cast<ScoreEndGameOverlay*>(page->_endgame_overlay);
     ASSERT_TRUE(game && config && end);
     frames(3);
     page->_info_overlay->hide();
@@ -74,7 +74,7 @@ class ReflexPageFixture : public testsupport::AppTest {
   P* page = nullptr;
   ReflexGame* game = nullptr;
   ReflexConfigOverlay* config = nullptr;
-  ReflexEndGameOverlay* end = nullptr;
+  ScoreEndGameOverlay* end = nullptr;
 };
 
 }  // namespace app

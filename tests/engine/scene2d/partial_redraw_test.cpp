@@ -1,0 +1,214 @@
+// When only some items change, the drawer redraws only the screen areas they covered and
+// cover: every such frame must be, to the bit, the frame drawn whole.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "engine/render/draw_cache.h"
+#include "scene_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+const Color kRed(0.9f, 0.1f, 0.1f), kBlue(0.1f, 0.2f, 0.9f), kGreen(0.1f, 0.8f, 0.2f);
+
+// A disc and a frame around it: outlines, anti-aliased edges and alpha.
+class Ring : public Node2D {
+ public:
+  using Node2D::Node2D;
+  Color color = kGreen;
+  void _draw(Canvas& canvas) override {
+    canvas.draw_circle({0, 0}, 60, color.with_alpha(0.7f), true, -1, true);
+    canvas.draw_rect({{-70, -70}, {140, 140}}, colors::kWhite, false, 6, true);
+  }
+};
+
+class PartialRedrawTest : public SceneFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam()) {
+      gl = RenderDevice::create_offscreen(kWidth, kHeight);
+      if (!gl) GTEST_SKIP() << "no accelerated renderer";
+      drawer.set_device(gl.get());
+    }
+    viewport.set_clear_color(Color(0.2f, 0.2f, 0.25f));
+    back = box(root(), "back", {0, 0, 720, 1280}, Color(0.3f, 0.3f, 0.35f));
+    for (int i = 0; i < 6; ++i)
+      tiles[i] =
+          box(root(), "tile", {40.f + 110 * float(i % 3), 200.f + 150 * float(i / 3), 100, 120},
+              Color(0.2f + 0.1f * float(i), 0.5f, 0.8f - 0.1f * float(i), 0.85f));
+    panel = box(root(), "panel", {60, 600, 600, 300}, Color(0.9f, 0.9f, 0.8f));
+    panel->set_clip_children(true);
+    panel->set_clip_rect({{0, 0}, {600, 300}});
+    inner = box(panel, "inner", {-40, 40, 200, 100}, kRed);
+    ring = add<Ring>(root(), "ring");
+    ring->set_position({360, 1050});
+    frame();
+  }
+  RenderDevice* dev() { return gl ? gl.get() : device.get(); }
+  // Draws the change; the frame must equal a whole redraw. Returns the frame's stats.
+  CanvasDrawer::Stats check(const char* what) {
+    frame();
+    const CanvasDrawer::Stats stats = drawer.get_stats();
+    const Image partial = dev()->screenshot();
+    drawer.invalidate_all();
+    const Image whole = drawer.capture();
+    EXPECT_TRUE(partial.data() == whole.data()) << what;
+    frame();  // nothing changed: nothing is drawn, and the next frame may be partial again
+    return stats;
+  }
+
+  std::unique_ptr<RenderDevice> gl;
+  Box* back = nullptr;
+  Box* tiles[6] = {};
+  Box* panel = nullptr;
+  Box* inner = nullptr;
+  Ring* ring = nullptr;
+};
+
+TEST_P(PartialRedrawTest, ChangedAreasAloneAreRedrawnAndTheFrameIsTheWholeFrame) {
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool small;  // redrawn in areas (else the whole screen)
+  };
+  const Change changes[] = {
+      {"move",
+       [&] {
+         tiles[0]->set_position({70, 230});
+       },
+       true},
+      {"new colour",
+       [&] {
+         tiles[1]->color = kRed;
+         tiles[1]->queue_redraw();
+       },
+       true},
+      {"translucent over others",
+       [&] {
+         tiles[2]->set_position({100, 260});
+       },
+       true},
+      {"hidden", [&] { tiles[3]->hide(); }, true},
+      {"shown", [&] { tiles[3]->show(); }, true},
+      {"removed", [&] { tiles[4]->queue_free(); }, true},
+      {"added",
+       [&] {
+         box(root(), "new", {500, 100, 80, 80}, kBlue);
+       },
+       true},
+      {"drawn above another (z)", [&] { tiles[0]->set_z_index(2); }, true},
+      {"clipped child moved",
+       [&] {
+         inner->set_position({450, 200});
+       },
+       true},
+      {"clip moved",
+       [&] {
+         panel->set_clip_rect({{100, 0}, {300, 300}});
+       },
+       true},
+      {"scaled from almost nothing",
+       [&] {
+         ring->set_scale({0.05f, 0.05f});
+       },
+       true},
+      {"scaled back",
+       [&] {
+         ring->set_scale({1, 1});
+       },
+       true},
+      {"turned", [&] { ring->set_rotation(0.6f); }, true},
+      {"modulated", [&] { ring->set_modulate(Color(1, 1, 1, 0.4f)); }, true},
+      {"off screen",
+       [&] {
+         tiles[5]->set_position({900, 300});
+       },
+       true},
+      {"back on screen",
+       [&] {
+         tiles[5]->set_position({400, 300});
+       },
+       true},
+      {"content and place at once",
+       [&] {
+         ring->color = kBlue;
+         ring->queue_redraw();
+         ring->set_position({200, 1000});
+       },
+       true},
+      {"most of the screen",
+       [&] {
+         back->set_position({0, 10});
+       },
+       false},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    const CanvasDrawer::Stats st = check(c.what);
+    if (c.small) {
+      EXPECT_GT(st.areas, 0) << c.what;
+      EXPECT_LT(st.share, 0.5f) << c.what;
+    } else {
+      EXPECT_EQ(st.areas, 0) << c.what;
+    }
+  }
+}
+
+TEST_P(PartialRedrawTest, AFrameDrawnBySomeoneElseOrACacheSwitchRedrawsAll) {
+  tiles[0]->set_position({50, 210});
+  EXPECT_GT(check("warm").areas, 0);
+  // Another frame on the device (a test's own drawing) leaves the kept frame unknown.
+  dev()->begin_frame(kRed);
+  dev()->end_frame();
+  tiles[0]->set_position({60, 220});
+  const int areas = check("after a foreign frame").areas;
+  // The software frame is drawn on in place; an accelerated one is copied from a picture.
+  if (!gl) {
+    EXPECT_EQ(areas, 0);
+  }
+  set_draw_cache_enabled(false);
+  tiles[0]->set_position({70, 230});
+  EXPECT_EQ(check("caches off").areas, 0);
+  set_draw_cache_enabled(true);
+  tiles[0]->set_position({80, 240});
+  EXPECT_EQ(check("caches on again").areas, 0);
+  tiles[0]->set_position({90, 250});
+  EXPECT_GT(check("partial again").areas, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, PartialRedrawTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "OffscreenGl" : "Software"; });
+
+// Measuring learns where drawing lands, clipped by the clips set inside it, and draws nothing.
+TEST(CanvasBoundsTest, MeasuringFindsWhereDrawingLandsWithoutDrawing) {
+  auto device = RenderDevice::create_software(100, 100);
+  ASSERT_NE(device, nullptr);
+  device->begin_frame(colors::kBlack);
+  Canvas& c = device->canvas();
+  c.clip_rect({{0, 0}, {50, 100}});  // set before: not the drawing's own clip
+  c.set_measuring(true);
+  c.begin_bounds();
+  c.set_transform(Transform2D::make({10, 20}, 0, {2, 2}));
+  c.draw_rect({{0, 0}, {10, 5}}, kRed);
+  Rect2 b = c.end_bounds();
+  EXPECT_EQ(b, Rect2(10, 20, 20, 10));
+  c.begin_bounds();
+  c.push();
+  c.clip_rect({{0, 0}, {4, 4}});
+  c.draw_rect({{-5, -5}, {30, 30}}, kRed);
+  c.pop();
+  b = c.end_bounds();
+  EXPECT_EQ(b, Rect2(10, 20, 8, 8));
+  c.begin_bounds();
+  EXPECT_EQ(c.end_bounds(), Rect2()) << "nothing drawn";
+  c.set_measuring(false);
+  device->end_frame();
+  const Image shot = device->screenshot();
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) ASSERT_EQ(shot.get_pixel(x, y), colors::kBlack) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace engine::testing
