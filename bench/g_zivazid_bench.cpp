@@ -2,9 +2,10 @@
 // as the chart editor does on every save and open. Target: under 5 ms each.
 // The cube's frame while the densest shipped chart plays, every note hit as it comes due: the
 // window scan over the whole chart, the cells' fades and the bursts; on a bare tree (0), drawn
-// by the whole app with the software renderer (1) and with the offscreen GL one (2, whose wall
-// time waits on the GL driver; CPU time is the frame's own). The song starts over when it ends.
-// Target: under 0.5 ms a frame.
+// by the whole app with the software renderer (1) and with the offscreen GL one (2). Each drawn
+// frame waits until the renderer has finished it, so the wall time holds the GL driver's work
+// (on llvmpipe, threads of its own that the CPU time leaves out); "batches" counts the draw calls
+// a frame sends. The song starts over when it ends. Target: under 0.5 ms a frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include "engine/audio/audio_effect_spectrum_analyzer.h"
 #include "engine/audio/audio_stream_player.h"
 #include "engine/render/material.h"
+#include "engine/render/render_device.h"
+#include "engine/scene2d/canvas_drawer.h"
 #include "engine/testing/headless_tree.h"
 #include "engine/ui/progress_bar.h"
 #include "game/g_zivazid/zivazid_cube.h"
@@ -140,7 +143,10 @@ void BM_ZivazidCubeFrame(benchmark::State& state) {
     bench::use_fresh_user_dir("zelq-bench-zivazid");
     app = std::make_unique<bench::BenchApp>(true, mode == 2);
     if (!app->app.ok()) return state.SkipWithError("no renderer");
-    play = std::make_unique<CubePlay>(app->app.root(), [&] { app->app.frames(1); });
+    play = std::make_unique<CubePlay>(app->app.root(), [&] {
+      app->app.frames(1);
+      if (engine::RenderDevice* d = app->driver->device()) d->finish();
+    });
   } else {
     audio = std::make_unique<engine::AudioServer>();
     ht = std::make_unique<engine::testing::HeadlessTree>();
@@ -149,8 +155,16 @@ void BM_ZivazidCubeFrame(benchmark::State& state) {
   if (!play->ok()) return state.SkipWithError("the shipped chart or note skin did not load");
   // Into the song, past the first countdown.
   for (int i = 0; i < 600; ++i) play->frame();
-  for (auto _ : state) play->frame();
+  int64_t batches = 0;
+  engine::CanvasDrawer* drawer = drawn ? engine::CanvasDrawer::of(&app->app.tree()) : nullptr;
+  for (auto _ : state) {
+    const uint64_t frames = drawer ? drawer->get_frames_drawn() : 0;
+    play->frame();
+    if (drawer && drawer->get_frames_drawn() != frames && app->driver->device())
+      batches += app->driver->device()->stats().batches;
+  }
   state.counters["hits"] = double(play->hits);
+  if (drawn) state.counters["batches"] = double(batches) / double(state.iterations());
   state.SetLabel(mode == 0 ? "not drawn" : mode == 1 ? "software" : "opengl");
   play.reset();
 }

@@ -1,11 +1,15 @@
 #include "game/g_zivazid/zivazid_cell.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 #include "engine/render/canvas.h"
+#include "engine/render/draw_cache.h"
 #include "engine/render/texture.h"
 #include "engine/util/tween.h"
+#include "global/gui/layer_composite.h"
 #include "global/gui/texture_group.h"
 #include "global/services/palettes/palette.h"
 #include "global/services/palettes/palette_manager.h"
@@ -32,24 +36,73 @@ constexpr CellKey kCells[ZivazidCell::kCount + 1] = {
 // The drawn part of a cell sits a little inside its outline, so neighbours stay apart.
 constexpr float kInset = 0.86f;
 
-// One texture layer of a cell: the 240 × 240 square of the layer mapped onto the cell's face
-// (origin + x·u + y·v for x, y in 0..1). The lit part is the ring from the rim inward to "sweep"
-// of the way to the centre, drawn at "alpha" × "modulate".
-class CellLayer : public engine::Node2D {
+// One texture layer of a note skin and its own copy of the cell's material.
+struct NoteLayer {
+  engine::Ref<engine::Texture> texture;
+  engine::Ref<engine::Material> material;
+};
+
+}  // namespace
+
+// A cell's note: every texture layer of the skin, the 240 × 240 square of the layer mapped onto
+// the cell's face (origin + x·u + y·v for x, y in 0..1), each through its own material. The lit
+// part is the ring from the rim inward to "sweep" of the way to the centre, drawn at "alpha" ×
+// "modulate". Fully lit, the layers drawn one over another give the same pixels as their stack
+// drawn once, so the stack (made once per skin and tints) is drawn instead: one textured ring
+// instead of one per layer, and one batch for every lit cell. A fading note draws its layers one by
+// one, since a faded stack is not the stack of the faded layers.
+class ZivazidCell::Note : public engine::Node2D {
  public:
-  CellLayer(engine::Ref<engine::Texture> texture, Vector2 origin, Vector2 u, Vector2 v)
-      : Node2D("Layer"), _texture(std::move(texture)), _origin(origin), _u(u), _v(v) {}
+  Note(Vector2 origin, Vector2 u, Vector2 v) : Node2D("Note"), _origin(origin), _u(u), _v(v) {}
+
+  std::vector<NoteLayer> layers;
+  // The layers stacked, with the tints they were stacked with (null: none kept).
+  engine::Ref<engine::Texture> stack;
+  std::vector<Color> stack_tints;
 
   void _draw(engine::Canvas& canvas) override {
-    const auto& m = get_material();
-    if (!m || !_texture) return;
-    const double sweep = m->get_float("sweep");
-    const double alpha = m->get_float("alpha");
+    if (layers.empty() || !layers[0].material) return;
+    const engine::Material& first = *layers[0].material;
+    const double sweep = first.get_float("sweep");
+    const double alpha = std::min(first.get_float("alpha"), 1.0);
     if (alpha <= 0 || sweep <= 0) return;
-    Color c = m->get_color("modulate");
-    c.a *= float(alpha > 1 ? 1 : alpha);
     const float w = float(sweep >= 1 ? 0.5 : sweep * 0.5);
-    // Four strips: top, bottom, left, right (the whole square once w reaches the centre).
+    if (_stack_draws(canvas, alpha)) {
+      _ring(canvas, stack.get(), engine::colors::kWhite, w);
+      return;
+    }
+    for (const NoteLayer& layer : layers) {
+      if (!layer.material || !layer.texture) continue;
+      const engine::Material& m = *layer.material;
+      const double a = std::min(m.get_float("alpha"), 1.0), s = m.get_float("sweep");
+      if (a <= 0 || s <= 0) continue;
+      Color c = m.get_color("modulate");
+      c.a *= float(a);
+      _ring(canvas, layer.texture.get(), c, float(s >= 1 ? 0.5 : s * 0.5));
+    }
+  }
+
+ private:
+  // Whether the stack gives this frame's pixels: kept pictures allowed, full light (the cell's
+  // and the inherited one), and every layer as it was stacked.
+  bool _stack_draws(const engine::Canvas& canvas, double alpha) const {
+    if (!stack || !engine::is_draw_cache_enabled() || alpha < 1 || canvas.get_modulate().a < 1)
+      return false;
+    if (stack_tints.size() != layers.size()) return false;
+    const engine::Material& first = *layers[0].material;
+    for (size_t i = 0; i < layers.size(); ++i) {
+      const engine::Material* m = layers[i].material.get();
+      if (!m || m->get_color("modulate") != stack_tints[i] ||
+          m->get_float("alpha") != first.get_float("alpha") ||
+          m->get_float("sweep") != first.get_float("sweep"))
+        return false;
+    }
+    return true;
+  }
+
+  // The ring from the rim inward to `w` as four strips: top, bottom, left, right (the whole
+  // square once w reaches the centre).
+  void _ring(engine::Canvas& canvas, engine::Texture* texture, Color c, float w) const {
     const std::array<std::array<float, 4>, 4> strips{{
         {0, 0, 1, w},
         {0, 1 - w, 1, 1},
@@ -71,16 +124,46 @@ class CellLayer : public engine::Node2D {
       for (int i : {0, 1, 2, 0, 2, 3}) indices[size_t(k++)] = n + i;
       n += 4;
     }
+    if (k == 0) return;
     const Color colors[1] = {c};
     canvas.draw_triangles(std::span(points.data(), size_t(n)), colors,
                           std::span(uvs.data(), size_t(n)), std::span(indices.data(), size_t(k)),
-                          _texture.get());
+                          texture);
   }
 
- private:
-  engine::Ref<engine::Texture> _texture;
   Vector2 _origin, _u, _v;
 };
+
+namespace {
+
+// Stacks of the skins in use, shared by the twelve cells; a few unused ones are kept.
+CompositeCache& stacks() {
+  static CompositeCache cache(4);
+  return cache;
+}
+
+// The layers, tinted, stacked into one picture of their size; null when they differ in size.
+engine::Ref<engine::Texture> stack_of(const std::vector<NoteLayer>& layers,
+                                      const std::vector<Color>& tints) {
+  if (layers.empty() || !layers[0].texture) return nullptr;
+  const int w = layers[0].texture->get_width(), h = layers[0].texture->get_height();
+  uint64_t key = hash_mix(uint64_t(w), uint64_t(h));
+  for (size_t i = 0; i < layers.size(); ++i) {
+    const engine::Texture* t = layers[i].texture.get();
+    if (!t || t->get_width() != w || t->get_height() != h) return nullptr;
+    key = hash_mix_color(hash_mix(key, uint64_t(reinterpret_cast<uintptr_t>(t))), tints[i]);
+  }
+  if (auto kept = stacks().find(key)) return kept;
+  LayerComposite composite({w, h});
+  std::vector<engine::Ref<engine::Texture>> sources;
+  for (size_t i = 0; i < layers.size(); ++i) {
+    composite.add(layers[i].texture->get_image(), {0, 0}, tints[i]);
+    sources.push_back(layers[i].texture);
+  }
+  engine::Ref<engine::Texture> picture = composite.to_texture();
+  stacks().put(key, picture, std::move(sources));
+  return picture;
+}
 
 }  // namespace
 
@@ -131,10 +214,31 @@ void ZivazidCell::_ready() {
 }
 
 void ZivazidCell::set_texture(const engine::Ref<TextureGroup>& texture) {
-  if (texture == _texture) return;
+  const PaletteManager* palettes = PaletteManager::instance();
+  const Palette* palette = palettes ? palettes->get_palette_in_force().get() : nullptr;
+  if (texture == _texture) {
+    // The same skin: only the tints follow a palette changed since.
+    if (!_note) return;
+    std::vector<Color> tints;
+    size_t i = 0;
+    bool same = true;
+    for (const auto& layer : texture->layers) {
+      if (!layer) continue;
+      tints.push_back(layer->get_tint(palette));
+      same = same && i < _materials.size() && _materials[i]->get_color("modulate") == tints.back();
+      ++i;
+    }
+    if (same) return;
+    for (size_t j = 0; j < _materials.size() && j < tints.size(); ++j)
+      _materials[j]->set_shader_parameter("modulate", engine::ShaderParam(tints[j]));
+    _note->stack = stack_of(_note->layers, tints);
+    _note->stack_tints = std::move(tints);
+    _note->queue_redraw();
+    return;
+  }
   _texture = texture;
-  for (int i = get_child_count(); i-- > 0;)
-    if (auto* layer = dynamic_cast<CellLayer*>(get_child(i))) remove_child(layer);
+  if (_note) remove_child(_note);
+  _note = nullptr;
   _materials.clear();
   if (!texture) return;
   // The face: a four-corner outline maps the layer's corners in order (top-left, top-right,
@@ -158,24 +262,27 @@ void ZivazidCell::set_texture(const engine::Ref<TextureGroup>& texture) {
     u = {kLayerSize, 0};
     v = {0, kLayerSize};
   }
-  const PaletteManager* palettes = PaletteManager::instance();
-  const Palette* palette = palettes ? palettes->get_palette_in_force().get() : nullptr;
+  auto* note = add_new_child<Note>(origin, u, v);
+  // Above every outline: the static outlines then form the unchanged first part of the frame,
+  // which the drawer keeps as one picture.
+  note->set_z_index(1);
+  std::vector<Color> tints;
   for (const auto& layer : texture->layers) {
     if (!layer) continue;
     auto copy = engine::make_ref<engine::Material>();
     if (material)
       for (const auto& [name, value] : material->get_parameters())
         copy->set_shader_parameter(name, value);
+    tints.push_back(layer->get_tint(palette));
     copy->set_shader_parameter("sweep", _sweep);
     copy->set_shader_parameter("alpha", _alpha);
-    copy->set_shader_parameter("modulate", engine::ShaderParam(layer->get_tint(palette)));
-    auto* node = add_new_child<CellLayer>(layer->get_texture(), origin, u, v);
-    node->set_material(copy);
-    // Above every outline: the static outlines then form the unchanged first part of the frame,
-    // which the drawer keeps as one picture.
-    node->set_z_index(1);
+    copy->set_shader_parameter("modulate", engine::ShaderParam(tints.back()));
+    note->layers.push_back({layer->get_texture(), copy});
     _materials.push_back(std::move(copy));
   }
+  note->stack = stack_of(note->layers, tints);
+  note->stack_tints = std::move(tints);
+  _note = note;
 }
 
 bool ZivazidCell::is_animating() const {
@@ -207,13 +314,18 @@ void ZivazidCell::_expire() {
 }
 
 void ZivazidCell::_set_sweep(double sweep) {
+  if (sweep == _sweep) return;
   _sweep = sweep;
   for (const auto& m : _materials) m->set_shader_parameter("sweep", sweep);
+  // A material's change asks for no frame by itself.
+  if (_note) _note->queue_redraw();
 }
 
 void ZivazidCell::_set_alpha(double alpha) {
+  if (alpha == _alpha) return;
   _alpha = alpha;
   for (const auto& m : _materials) m->set_shader_parameter("alpha", alpha);
+  if (_note) _note->queue_redraw();
 }
 
 void ZivazidCell::_fade_out() {

@@ -10,7 +10,8 @@
 // the centre ("sweep" 0 to 1, complete at the note's time), then the whole note fades out
 // ("alpha" 1 to 0) and, unpressed, is reported MISSED. A newer note on the cell replaces a
 // pending one without any report. Each texture layer of the note skin is drawn with its own copy
-// of `material`, whose "sweep", "alpha" and "modulate" say what it shows.
+// of `material`, whose "sweep", "alpha" and "modulate" say what it shows; fully lit, the layers
+// are drawn as their stack, composed once per skin and tints.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -84,7 +85,7 @@ class ZivazidCell : public engine::Node2D {
   void set_vertices(std::vector<engine::Vector2> vertices);
 
   // Draws the cell with this note skin, one layer per texture layer tinted by the palette in
-  // force now; nothing when it is the skin already drawn.
+  // force now; the skin already drawn keeps its layers and only takes the palette's tints.
   void set_texture(const engine::Ref<TextureGroup>& texture);
   const engine::Ref<TextureGroup>& get_texture() const { return _texture; }
   // Cuts a running fade (reporting the pending note MISSED) and darkens the cell.
@@ -114,6 +115,8 @@ class ZivazidCell : public engine::Node2D {
   void _draw(engine::Canvas& canvas) override;
 
  private:
+  class Note;
+
   void _cut();
   void _clear();
   void _expire();
@@ -127,6 +130,7 @@ class ZivazidCell : public engine::Node2D {
   engine::Ref<engine::Tween> _tween;
   engine::Ref<TextureGroup> _texture;
   std::vector<engine::Ref<engine::Material>> _materials;
+  Note* _note = nullptr;  // draws the skin's layers
   double _sweep = 0;
   double _alpha = 0;
   int64_t _shown = 0;

@@ -6,9 +6,14 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_server.h"
 #include "engine/input/input_event.h"
+#include "engine/scene2d/canvas_drawer.h"
 #include "engine/ui/control.h"
+#include "global/services/skins/skin_loader.h"
+#include "support/app_test.h"
 #include "support/counted_allocations.h"
+#include "tests/game/g_zivazid/cube_scene.h"
 #include "tests/game/g_zivazid/cube_world.h"
 
 namespace app::testing {
@@ -239,6 +244,44 @@ TEST_F(ZivazidCubeTest, FramesThatOnlyFadeAndScanAllocateNothing) {
   EXPECT_EQ(testsupport::count_allocations(false), 0);
   EXPECT_EQ(w.scene->lit.size(), 12u);
   EXPECT_TRUE(w.scene->reports.empty());
+}
+
+// The cube drawn by the whole app.
+class ZivazidCubeDrawnTest : public testsupport::AppTest {
+ protected:
+  bool draw_frames() const override { return true; }
+};
+
+TEST_F(ZivazidCubeDrawnTest, ALitNoteRedrawsEveryFrameWithoutAllocatingAndAnIdleCubeNone) {
+  engine::AudioServer audio;
+  auto* stage = root()->add_new_child<engine::Node2D>("Stage");
+  stage->set_position({360, 640});
+  CubeScene scene(audio, stage, [this] { frames(1); });
+  auto skin = SkinLoader::load("res://resources/skins/g_zivazid/4_note_light_blue.json");
+  ASSERT_TRUE(skin);
+  scene.cube->reset(nullptr, std::dynamic_pointer_cast<TextureGroup>(skin->resource));
+  engine::CanvasDrawer* drawer = engine::CanvasDrawer::of(&tree());
+  scene.frames(3);
+  const uint64_t idle = drawer->get_frames_drawn();
+  scene.frames(10);
+  EXPECT_EQ(drawer->get_frames_drawn(), idle);
+  // The sweep and the fade change only the layers' materials; each such frame is drawn, the
+  // sweeping note as its stack and the fading flash layer by layer, allocating nothing.
+  scene.cube->get_cell(ZivazidCell::M_B)->play(0.5);
+  scene.cube->get_cell(ZivazidCell::L_TL)->trigger();
+  scene.frames(2);
+  const uint64_t lit = drawer->get_frames_drawn();
+  testsupport::count_allocations(true);
+  scene.frames(20);
+  EXPECT_EQ(testsupport::count_allocations(false), 0);
+  EXPECT_EQ(drawer->get_frames_drawn(), lit + 20);
+  // Once the press's burst is over, nothing is drawn again.
+  scene.cube->get_cell(ZivazidCell::M_B)->handle_press(0.5);
+  scene.frames(90);
+  const uint64_t done = drawer->get_frames_drawn();
+  scene.frames(10);
+  EXPECT_EQ(drawer->get_frames_drawn(), done);
+  root()->remove_child(stage);
 }
 
 }  // namespace
