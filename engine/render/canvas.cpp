@@ -1,6 +1,7 @@
 #include "engine/render/canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -48,6 +49,19 @@ uint8_t to8(float v) {
 
 bool same_rect(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// The bounding box of points (Vector2 or SDL_FPoint), grown by `grow` on each side.
+template <typename P>
+std::array<float, 4> box_of(const std::vector<P>& pts, float grow) {
+  float x0 = pts[0].x, y0 = pts[0].y, x1 = x0, y1 = y0;
+  for (const P& q : pts) {
+    x0 = std::min(x0, q.x);
+    y0 = std::min(y0, q.y);
+    x1 = std::max(x1, q.x);
+    y1 = std::max(y1, q.y);
+  }
+  return {x0 - grow, y0 - grow, x1 + grow, y1 + grow};
 }
 
 Rect2 normalized(const Rect2& r) {
@@ -207,26 +221,21 @@ void Canvas::clip_rect(const Rect2& rect) {
     y1 = std::max(y1, p.y);
   }
   // A pixel belongs to the clip when its centre does.
-  int ix0 = int(std::lround(x0)), iy0 = int(std::lround(y0));
-  int ix1 = int(std::lround(x1)), iy1 = int(std::lround(y1));
-  if (s.clipped) {
-    ix0 = std::max(ix0, s.clip.x);
-    iy0 = std::max(iy0, s.clip.y);
-    ix1 = std::min(ix1, s.clip.x + s.clip.w);
-    iy1 = std::min(iy1, s.clip.y + s.clip.h);
-  }
-  s.clip = SDL_Rect{ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+  const auto narrowed = [&](const SDL_Rect& within, bool bounded) {
+    int ix0 = int(std::lround(x0)), iy0 = int(std::lround(y0));
+    int ix1 = int(std::lround(x1)), iy1 = int(std::lround(y1));
+    if (bounded) {
+      ix0 = std::max(ix0, within.x);
+      iy0 = std::max(iy0, within.y);
+      ix1 = std::min(ix1, within.x + within.w);
+      iy1 = std::min(iy1, within.y + within.h);
+    }
+    return SDL_Rect{ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+  };
+  s.clip = narrowed(s.clip, s.clipped);
   s.clipped = true;
   if (_tracking) {
-    int bx0 = int(std::lround(x0)), by0 = int(std::lround(y0));
-    int bx1 = int(std::lround(x1)), by1 = int(std::lround(y1));
-    if (s.bounds_clipped) {
-      bx0 = std::max(bx0, s.bounds_clip.x);
-      by0 = std::max(by0, s.bounds_clip.y);
-      bx1 = std::min(bx1, s.bounds_clip.x + s.bounds_clip.w);
-      by1 = std::min(by1, s.bounds_clip.y + s.bounds_clip.h);
-    }
-    s.bounds_clip = SDL_Rect{bx0, by0, std::max(0, bx1 - bx0), std::max(0, by1 - by0)};
+    s.bounds_clip = narrowed(s.bounds_clip, s.bounds_clipped);
     s.bounds_clipped = true;
   }
 }
@@ -494,14 +503,9 @@ bool Canvas::_software_fill_convex(std::span<const Vector2> points, SDL_Color c)
   }
   const State& s = _cur();
   if (_tracking && !screen.empty()) {
-    float x0 = screen[0].x, y0 = screen[0].y, x1 = x0, y1 = y0;
-    for (const Vector2& v : screen) {
-      x0 = std::min(x0, v.x);
-      y0 = std::min(y0, v.y);
-      x1 = std::max(x1, v.x);
-      y1 = std::max(y1, v.y);
-    }
-    _fold_box(x0, y0, x1 + 1, y1 + 1, s.bounds_clipped ? &s.bounds_clip : nullptr);
+    // Truncated to whole pixels: the pixel at the far end counts too.
+    const auto b = box_of(screen, 1);
+    _fold_box(b[0], b[1], b[2], b[3], s.bounds_clipped ? &s.bounds_clip : nullptr);
   }
   if (_measuring) return true;
   SDL_Rect view{0, 0, 0, 0};
@@ -682,15 +686,9 @@ void Canvas::_thin_lines(std::span<const Vector2> points, Color color, bool clos
   }
   if (closed) pts.push_back(pts.front());
   if (_tracking && !pts.empty()) {
-    float x0 = pts[0].x, y0 = pts[0].y, x1 = x0, y1 = y0;
-    for (const SDL_FPoint& q : pts) {
-      x0 = std::min(x0, q.x);
-      y0 = std::min(y0, q.y);
-      x1 = std::max(x1, q.x);
-      y1 = std::max(y1, q.y);
-    }
+    const auto b = box_of(pts, 1);
     const State& s = _cur();
-    _fold_box(x0 - 1, y0 - 1, x1 + 1, y1 + 1, s.bounds_clipped ? &s.bounds_clip : nullptr);
+    _fold_box(b[0], b[1], b[2], b[3], s.bounds_clipped ? &s.bounds_clip : nullptr);
   }
   if (_measuring) return;
   SDL_Renderer* r = _device.sdl_renderer();

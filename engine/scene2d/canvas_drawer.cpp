@@ -47,6 +47,21 @@ uint64_t mix_color(uint64_t h, const Color& c) {
   return h;
 }
 
+// The bounding box, under `t`, of the rectangle (x0, y0)-(x1, y1).
+template <typename B>
+B box_under(const Transform2D& t, float x0, float y0, float x1, float y1) {
+  const Vector2 corners[4] = {t.xform({x0, y0}), t.xform({x1, y0}), t.xform({x1, y1}),
+                              t.xform({x0, y1})};
+  B b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const Vector2& v : corners) {
+    b.x0 = std::min(b.x0, v.x);
+    b.y0 = std::min(b.y0, v.y);
+    b.x1 = std::max(b.x1, v.x);
+    b.y1 = std::max(b.y1, v.y);
+  }
+  return b;
+}
+
 void mark_if_drawn(Node* n) {
   if (dynamic_cast<CanvasItem*>(n) || dynamic_cast<CanvasLayer*>(n)) mark_canvas_dirty();
 }
@@ -243,20 +258,8 @@ void CanvasDrawer::_render() {
     for (size_t c = 0; c < _clips.size(); ++c) {
       const Clip& clip = _clips[c];
       const Transform2D t = canvas_xform * _layers[size_t(clip.layer)].xform * clip.xform;
-      Rect2 rect = clip.rect;
-      if (rect.size.x < 0)
-        rect = Rect2(rect.position.x + rect.size.x, rect.position.y, -rect.size.x, rect.size.y);
-      if (rect.size.y < 0)
-        rect = Rect2(rect.position.x, rect.position.y + rect.size.y, rect.size.x, -rect.size.y);
-      const Vector2 corners[4] = {t.xform(rect.position), t.xform({rect.end().x, rect.position.y}),
-                                  t.xform(rect.end()), t.xform({rect.position.x, rect.end().y})};
-      Box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-      for (const Vector2& v : corners) {
-        b.x0 = std::min(b.x0, v.x);
-        b.y0 = std::min(b.y0, v.y);
-        b.x1 = std::max(b.x1, v.x);
-        b.y1 = std::max(b.y1, v.y);
-      }
+      const Rect2& rect = clip.rect;
+      Box b = box_under<Box>(t, rect.position.x, rect.position.y, rect.end().x, rect.end().y);
       // As the canvas rounds it: a pixel belongs to the clip when its centre does.
       b = {std::round(b.x0), std::round(b.y0), std::round(b.x1), std::round(b.y1)};
       if (clip.parent >= 0) {
@@ -463,16 +466,7 @@ void CanvasDrawer::_match(size_t begin, Vector2i out) {
 CanvasDrawer::Box CanvasDrawer::_clipped(const Box& raw, size_t i, Vector2i out) const {
   if (raw.empty()) return {};
   // The raw box under the item's transform now.
-  const Transform2D m = _screens[i] * _bases[i].affine_inverse();
-  const Vector2 corners[4] = {m.xform({raw.x0, raw.y0}), m.xform({raw.x1, raw.y0}),
-                              m.xform({raw.x1, raw.y1}), m.xform({raw.x0, raw.y1})};
-  Box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-  for (const Vector2& v : corners) {
-    b.x0 = std::min(b.x0, v.x);
-    b.y0 = std::min(b.y0, v.y);
-    b.x1 = std::max(b.x1, v.x);
-    b.y1 = std::max(b.y1, v.y);
-  }
+  Box b = box_under<Box>(_screens[i] * _bases[i].affine_inverse(), raw.x0, raw.y0, raw.x1, raw.y1);
   // Anti-aliased edges, glyphs put on whole pixels, rounding of the clip.
   constexpr float kPad = 2;
   b = {std::floor(b.x0) - kPad, std::floor(b.y0) - kPad, std::ceil(b.x1) + kPad,
