@@ -260,6 +260,7 @@ void Canvas::begin_bounds() {
   _bounds_from = _verts.size();
   _cur().bounds_clipped = false;
   _pending_clipped = false;
+  _clip_sensitive = false;
 }
 
 Rect2 Canvas::end_bounds() {
@@ -968,6 +969,9 @@ bool Canvas::_software_copy(Texture* texture, Vector2 s0, Vector2 s1, Vector2 uv
     const State& s = _cur();
     _fold_box(float(x0), float(y0), float(x1), float(y1),
               s.bounds_clipped ? &s.bounds_clip : nullptr);
+    if (texture &&
+        (transposed ? src.w != dst.h || src.h != dst.w : src.w != dst.w || src.h != dst.h))
+      _clip_sensitive = true;
   }
   if (_measuring) return true;
   SDL_BlendMode bm = sdl_blend(_cur().blend);

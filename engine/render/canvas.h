@@ -163,6 +163,9 @@ class Canvas {
   void begin_bounds();
   // The box since begin_bounds, in output pixels (empty when nothing was drawn); ends tracking.
   Rect2 end_bounds();
+  // Whether what was tracked would come out otherwise if clipped: a scaled copy on the software
+  // renderer samples from where its clipped part starts.
+  bool bounds_clip_sensitive() const { return _clip_sensitive; }
   void set_measuring(bool on);
   bool is_measuring() const { return _measuring; }
   // A clip that begin() keeps and clear_clip() returns to (the area a partial frame redraws);
@@ -269,6 +272,7 @@ class Canvas {
   // Bounds tracking: the box so far, and where the vertices not yet added to it start.
   bool _tracking = false;
   bool _measuring = false;
+  bool _clip_sensitive = false;
   float _bx0 = 0, _by0 = 0, _bx1 = 0, _by1 = 0;
   size_t _bounds_from = 0;
   SDL_Rect _pending_clip{0, 0, 0, 0};

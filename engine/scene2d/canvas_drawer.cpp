@@ -246,6 +246,7 @@ void CanvasDrawer::_render() {
     _raws.resize(n);
     _boxes.resize(n);
     _known.resize(n);
+    _sensitive.resize(n);
     _prev.resize(n);
     if (_prefix_sigs.capacity() < n) _prefix_sigs.reserve(n);
     for (size_t i = 0; i < n; ++i) {
@@ -418,6 +419,7 @@ void CanvasDrawer::_match(size_t begin, Vector2i out) {
   for (size_t i = 0; i < n; ++i) {
     _prev[i] = -1;
     _known[i] = 0;
+    _sensitive[i] = 0;
     _boxes[i] = whole;  // what is not known may lie anywhere
     _raws[i] = {};
     _bases[i] = _screens[i];
@@ -445,6 +447,7 @@ void CanvasDrawer::_match(size_t begin, Vector2i out) {
       _raws[i] = s.raw;
       _boxes[i] = s.box;
       _known[i] = 1;
+      _sensitive[i] = s.sensitive;
       continue;
     }
     if (s.content != _contents[i] || s.raw.empty() ||
@@ -460,6 +463,7 @@ void CanvasDrawer::_match(size_t begin, Vector2i out) {
     _raws[i] = s.raw;
     _boxes[i] = _clipped(s.raw, i, out);
     _known[i] = 1;
+    _sensitive[i] = s.sensitive;
   }
 }
 
@@ -564,7 +568,9 @@ bool CanvasDrawer::_find_dirty(size_t begin, Vector2i out) {
     canvas.set_measuring(true);
     for (size_t i : _to_measure) {
       Box raw;
-      _draw_item(_items[_order[i].second], &raw, false);
+      bool sensitive = false;
+      _draw_item(_items[_order[i].second], &raw, false, &sensitive);
+      _sensitive[i] = sensitive;
       _bases[i] = _screens[i];
       _raws[i] = raw;
       _boxes[i] = _clipped(raw, i, out);
@@ -642,7 +648,29 @@ void CanvasDrawer::_redraw_areas(SDL_Texture* target, const Picture* under, size
   canvas.flush();
   if (target != _target) SDL_SetRenderTarget(r, target);
   const Color clear = _viewport.get_clear_color();
-  for (const SDL_Rect& area : areas) {
+  // An area takes in the whole of each item that would come out otherwise if cut by it.
+  const Vector2i out = _device->get_output_size();
+  _grown.assign(areas.begin(), areas.end());
+  for (SDL_Rect& area : _grown)
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (size_t i = first; i < end; ++i) {
+        const Box& b = _boxes[i];
+        if (!_sensitive[i] || b.empty() || b.x1 <= float(area.x) || b.y1 <= float(area.y) ||
+            b.x0 >= float(area.x + area.w) || b.y0 >= float(area.y + area.h))
+          continue;
+        const int x0 = std::max(0, int(std::floor(b.x0))), y0 = std::max(0, int(std::floor(b.y0)));
+        const int x1 = std::min(out.x, int(std::ceil(b.x1)));
+        const int y1 = std::min(out.y, int(std::ceil(b.y1)));
+        const int ax1 = std::max(area.x + area.w, x1), ay1 = std::max(area.y + area.h, y1);
+        const int ax0 = std::min(area.x, x0), ay0 = std::min(area.y, y0);
+        if (ax0 == area.x && ay0 == area.y && ax1 == area.x + area.w && ay1 == area.y + area.h)
+          continue;
+        area = SDL_Rect{ax0, ay0, ax1 - ax0, ay1 - ay0};
+        grew = true;
+      }
+    }
+  for (const SDL_Rect& area : _grown) {
     canvas.flush();
     SDL_RenderSetClipRect(r, &area);
     if (under) {
@@ -681,7 +709,7 @@ void CanvasDrawer::_render_partial(size_t begin) {
   }
   _redraw_areas(_target, under, first, n, _dirty);
   double share = 0;
-  for (const SDL_Rect& a : _dirty) share += double(a.w) * a.h;
+  for (const SDL_Rect& a : _grown) share += double(a.w) * a.h;
   _stats.areas = int(_dirty.size());
   _stats.share = float(share / std::max(1.0, double(out.x) * double(out.y)));
 }
@@ -691,7 +719,7 @@ void CanvasDrawer::_remember(size_t layer_end) {
   _seen_next.clear();
   for (size_t i = 0; i < n; ++i)
     _seen_next.push_back({_items[_order[i].second].item, _sigs[i], _contents[i], _bases[i],
-                          _raws[i], _boxes[i], _known[i] != 0, i < layer_end});
+                          _raws[i], _boxes[i], _known[i] != 0, i < layer_end, _sensitive[i] != 0});
   _seen.swap(_seen_next);
   size_t slots = 64;
   while (slots < 2 * _seen.size()) slots *= 2;
@@ -708,7 +736,7 @@ void CanvasDrawer::_remember(size_t layer_end) {
   }
 }
 
-void CanvasDrawer::_draw_item(const Item& it, Box* raw, bool clips) {
+void CanvasDrawer::_draw_item(const Item& it, Box* raw, bool clips, bool* sensitive) {
   Canvas& canvas = _device->canvas();
   const Transform2D& layer_xform = _layers[size_t(it.layer)].xform;
   canvas.push();
@@ -726,6 +754,7 @@ void CanvasDrawer::_draw_item(const Item& it, Box* raw, bool clips) {
   if (raw) {
     const Rect2 b = canvas.end_bounds();
     *raw = Box{b.position.x, b.position.y, b.end().x, b.end().y};
+    if (sensitive) *sensitive = canvas.bounds_clip_sensitive();
   }
   canvas.pop();
   if (!canvas.is_measuring()) ++_stats.items_drawn;
@@ -733,7 +762,9 @@ void CanvasDrawer::_draw_item(const Item& it, Box* raw, bool clips) {
 
 void CanvasDrawer::_draw_tracked(size_t i) {
   Box raw;
-  _draw_item(_items[_order[i].second], &raw, true);
+  bool sensitive = false;
+  _draw_item(_items[_order[i].second], &raw, true, &sensitive);
+  _sensitive[i] = sensitive;
   _bases[i] = _screens[i];
   _raws[i] = raw;
   _boxes[i] = _clipped(raw, i, _device->get_output_size());

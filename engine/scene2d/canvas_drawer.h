@@ -135,7 +135,8 @@ class CanvasDrawer : public Object {
     Box raw;           // where its drawing lands before its parents' clips
     Box box;           // and after them
     bool known;
-    bool in_layer;  // drawn into the static layer's picture
+    bool in_layer;   // drawn into the static layer's picture
+    bool sensitive;  // comes out otherwise when clipped (Canvas::bounds_clip_sensitive)
   };
 
   void _collect();
@@ -156,7 +157,7 @@ class CanvasDrawer : public Object {
                      const std::vector<SDL_Rect>& areas);
   void _remember(size_t layer_end);
   // Draws an item; with `raw`, learns where its drawing lands (before its parents' clips).
-  void _draw_item(const Item& it, Box* raw = nullptr, bool clips = true);
+  void _draw_item(const Item& it, Box* raw = nullptr, bool clips = true, bool* sensitive = nullptr);
   void _draw_tracked(size_t i);
   Box _clipped(const Box& raw, size_t i, Vector2i out) const;
   // What an item's drawing depends on, as far as the drawer sees it.
@@ -215,7 +216,8 @@ class CanvasDrawer : public Object {
   // Where each item's area was last measured: its raw box is in pixels under this transform.
   std::vector<Transform2D> _bases;
   std::vector<Box> _raws, _boxes;
-  std::vector<uint8_t> _known;
+  std::vector<uint8_t> _known, _sensitive;
+  std::vector<SDL_Rect> _grown;
   std::vector<int> _prev;
   std::vector<Box> _clip_boxes;  // per clip, in pixels
   // The last frame's items in drawing order, with an open-addressed index by item.

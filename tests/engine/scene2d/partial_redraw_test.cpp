@@ -29,6 +29,10 @@ class PartialRedrawTest : public SceneFixture, public ::testing::WithParamInterf
  protected:
   void SetUp() override {
     if (GetParam()) {
+#if defined(__SANITIZE_ADDRESS__)
+      // The software GL driver keeps allocations to the end, which the leak check reports.
+      GTEST_SKIP() << "no accelerated renderer under the address sanitizer";
+#endif
       gl = RenderDevice::create_offscreen(kWidth, kHeight);
       if (!gl) GTEST_SKIP() << "no accelerated renderer";
       drawer.set_device(gl.get());
