@@ -4,6 +4,14 @@
 
 namespace engine {
 
+namespace {
+uint64_t g_change_generation = 0;
+}  // namespace
+
+uint64_t Material::get_change_generation() {
+  return g_change_generation;
+}
+
 const ShaderParam* Material::_find(const std::string& name) const {
   for (const auto& [k, v] : _params)
     if (k == name) return &v;
@@ -21,6 +29,7 @@ void Material::set_shader_parameter(const std::string& name, ShaderParam value) 
   }
   if (!found) _params.emplace_back(name, std::move(value));
   ++_version;
+  ++g_change_generation;
   _parameter_changed(name);
 }
 

@@ -43,6 +43,9 @@ class Material : public RefCounted {
   const std::vector<std::pair<std::string, ShaderParam>>& get_parameters() const { return _params; }
   // Grows on every change, so drawers can cache what they built from the parameters.
   uint64_t get_version() const { return _version; }
+  // Grows on a change of any material: the drawing pass draws a frame when it moved, so an effect
+  // animated through its parameters alone still shows.
+  static uint64_t get_change_generation();
 
   // Draws the effect over `rect` (local coordinates of the item). Returns false when this
   // material adds nothing of its own, so the item draws itself as usual.

@@ -95,7 +95,8 @@ CanvasDrawer* CanvasDrawer::of(const SceneTree* tree) {
 }
 
 bool CanvasDrawer::is_dirty() const {
-  return _drawn_generation != get_canvas_generation();
+  return _drawn_generation != get_canvas_generation() ||
+         _drawn_materials != Material::get_change_generation();
 }
 
 void CanvasDrawer::invalidate_all() {
@@ -120,6 +121,7 @@ void CanvasDrawer::draw() {
   if (!_device) return;
   // Changes made while drawing (an item's _draw asking for another frame) count for the next.
   _drawn_generation = get_canvas_generation();
+  _drawn_materials = Material::get_change_generation();
   const auto start = std::chrono::steady_clock::now();
   _collect();
   _render();

@@ -180,6 +180,7 @@ class CanvasDrawer : public Object {
   bool _enabled = true;
   bool _present = true;
   uint64_t _drawn_generation = 0;
+  uint64_t _drawn_materials = 0;
   uint64_t _frames_drawn = 0;
   uint32_t _seq = 0;
   Stats _stats;

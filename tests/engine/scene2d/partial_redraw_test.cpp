@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/render/draw_cache.h"
+#include "engine/render/material.h"
 #include "scene_fixture.h"
 
 namespace engine::testing {
@@ -52,7 +53,9 @@ class PartialRedrawTest : public SceneFixture, public ::testing::WithParamInterf
     frame();
     drawer.draw();  // see check()
   }
-  RenderDevice* dev() { return gl ? gl.get() : device.get(); }
+  RenderDevice* dev() {
+    return gl ? gl.get() : device.get();
+  }
   // Draws the change; the frame must equal a whole redraw. Returns the frame's stats.
   CanvasDrawer::Stats check(const char* what) {
     frame();
@@ -185,6 +188,28 @@ TEST_P(PartialRedrawTest, AFrameDrawnBySomeoneElseOrACacheSwitchRedrawsAll) {
   EXPECT_EQ(check("caches on again").areas, 0);
   tiles[0]->set_position({92, 252});
   EXPECT_GT(check("partial again").areas, 0);
+}
+
+// An effect animated through its material's parameters alone still gets its frames.
+class Tinted : public Node2D {
+ public:
+  using Node2D::Node2D;
+  void _draw(Canvas& canvas) override {
+    canvas.draw_rect({{0, 0}, {200, 200}}, get_material()->get_color("tint", kRed));
+  }
+};
+
+TEST_P(PartialRedrawTest, AMaterialChangeAloneIsDrawn) {
+  auto* t = add<Tinted>(root(), "tinted");
+  t->set_material(make_ref<Material>());
+  t->set_position({400, 40});
+  check("shown");
+  const uint64_t drawn = drawer.get_frames_drawn();
+  t->get_material()->set_shader_parameter("tint", kBlue);
+  const CanvasDrawer::Stats st = check("new tint");
+  EXPECT_EQ(drawer.get_frames_drawn(), drawn + 3) << "the change, the whole check and the next";
+  EXPECT_GT(st.areas, 0);
+  EXPECT_TRUE(near_color(dev()->screenshot().get_pixel(125, 35), kBlue));
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, PartialRedrawTest, ::testing::Values(false, true),
