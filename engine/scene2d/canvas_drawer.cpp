@@ -569,14 +569,7 @@ bool CanvasDrawer::_find_dirty(size_t begin, Vector2i out) {
     Canvas& canvas = _device->canvas();
     canvas.set_measuring(true);
     for (size_t i : _to_measure) {
-      Box raw;
-      bool sensitive = false;
-      _draw_item(_items[_order[i].second], &raw, false, &sensitive);
-      _sensitive[i] = sensitive;
-      _bases[i] = _screens[i];
-      _raws[i] = raw;
-      _boxes[i] = _clipped(raw, i, out);
-      _known[i] = 1;
+      _draw_tracked(i, false);
       _add_area(_dirty, _boxes[i], out);
       ++_stats.items_measured;
     }
@@ -762,10 +755,10 @@ void CanvasDrawer::_draw_item(const Item& it, Box* raw, bool clips, bool* sensit
   if (!canvas.is_measuring()) ++_stats.items_drawn;
 }
 
-void CanvasDrawer::_draw_tracked(size_t i) {
+void CanvasDrawer::_draw_tracked(size_t i, bool clips) {
   Box raw;
   bool sensitive = false;
-  _draw_item(_items[_order[i].second], &raw, true, &sensitive);
+  _draw_item(_items[_order[i].second], &raw, clips, &sensitive);
   _sensitive[i] = sensitive;
   _bases[i] = _screens[i];
   _raws[i] = raw;

@@ -158,7 +158,8 @@ class CanvasDrawer : public Object {
   void _remember(size_t layer_end);
   // Draws an item; with `raw`, learns where its drawing lands (before its parents' clips).
   void _draw_item(const Item& it, Box* raw = nullptr, bool clips = true, bool* sensitive = nullptr);
-  void _draw_tracked(size_t i);
+  // Draws (or measures) the item _order[i] and keeps where it landed.
+  void _draw_tracked(size_t i, bool clips = true);
   Box _clipped(const Box& raw, size_t i, Vector2i out) const;
   // What an item's drawing depends on, as far as the drawer sees it.
   // Without `identity`, only where and how it is drawn (for layers that name their content).
