@@ -55,20 +55,21 @@ TEST_P(PartialRedrawPagesTest, FramesRedrawnInAreasAreTheWholeFrames) {
   std::printf("%s: %d frames redrawn in areas\n", GetParam(), partial);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, PartialRedrawPagesTest,
-    ::testing::Values("/home", "/home/g_2048", "/home/g_tetris", "/home/g_zuma",
-                      "/home/g_klondike_solitaire", "/home/g_spider_solitaire",
-                      "/home/g_memory_card", "/home/g_liquid_sort", "/home/g_bounce",
-                      "/home/g_dino", "/home/g_pong", "/home/g_ludo", "/home/g_zivazid",
-                      "/home/g_tcg", "/home/g_sudoku", "/home/g_gomoku", "/home/g_snake",
-                      "/home/g_color_switch", "/home/g_minesweeper", "/home/g_klotski"),
-    [](const auto& info) {
-      std::string name = info.param + 1;
-      for (char& c : name)
-        if (c == '/') c = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Pages, PartialRedrawPagesTest,
+                         ::testing::Values("/home", "/home/g_2048", "/home/g_tetris",
+                                           "/home/g_zuma", "/home/g_klondike_solitaire",
+                                           "/home/g_spider_solitaire", "/home/g_memory_card",
+                                           "/home/g_liquid_sort", "/home/g_bounce", "/home/g_dino",
+                                           "/home/g_pong", "/home/g_ludo", "/home/g_zivazid",
+                                           "/home/g_tcg", "/home/g_sudoku", "/home/g_gomoku",
+                                           "/home/g_snake", "/home/g_color_switch",
+                                           "/home/g_minesweeper", "/home/g_klotski"),
+                         [](const auto& info) {
+                           std::string name = info.param + 1;
+                           for (char& c : name)
+                             if (c == '/') c = '_';
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace app::home_test
