@@ -62,6 +62,11 @@ B box_under(const Transform2D& t, float x0, float y0, float x1, float y1) {
   return b;
 }
 
+// Where an item's search in the last frame's index starts.
+size_t slot_of(const CanvasItem* item) {
+  return (reinterpret_cast<uintptr_t>(item) >> 4) * 0x9e3779b97f4a7c15ull >> 32;
+}
+
 void mark_if_drawn(Node* n) {
   if (dynamic_cast<CanvasItem*>(n) || dynamic_cast<CanvasLayer*>(n)) mark_canvas_dirty();
 }
@@ -369,17 +374,14 @@ void CanvasDrawer::_render() {
       SDL_SetRenderDrawColor(r, clear.r8(), clear.g8(), clear.b8(), clear.a8());
       SDL_RenderClear(r);
     }
-    const Box screen{0, 0, float(out.x), float(out.y)};
+    const SDL_Rect screen{0, 0, out.x, out.y};
     for (size_t i = first; i < n; ++i) {
       if (!caching) {
         _draw_item(_items[_order[i].second]);
         continue;
       }
       // What is known to lie off screen is not drawn.
-      const Box& b = _boxes[i];
-      if (_known[i] && (b.empty() || b.x1 <= screen.x0 || b.y1 <= screen.y0 || b.x0 >= screen.x1 ||
-                        b.y0 >= screen.y1))
-        continue;
+      if (_known[i] && !_boxes[i].meets(screen)) continue;
       _draw_tracked(i);
     }
   }
@@ -404,10 +406,6 @@ void CanvasDrawer::_render() {
   }
   _stats.layers = int(_layers.size());
   _stats.items = int(_items.size());
-  if (!partial) {
-    _stats.areas = 0;
-    _stats.share = 1;
-  }
   if (_present)
     _device->end_frame();
   else
@@ -431,7 +429,7 @@ void CanvasDrawer::_match(size_t begin, Vector2i out) {
   for (size_t i = begin; i < n; ++i) {
     CanvasItem* item = _items[_order[i].second].item;
     int p = -1;
-    for (size_t h = (reinterpret_cast<uintptr_t>(item) >> 4) * 0x9e3779b97f4a7c15ull >> 32;; ++h) {
+    for (size_t h = slot_of(item);; ++h) {
       const int32_t slot = _seen_slots[h & mask];
       if (slot < 0) break;
       if (_seen[size_t(slot)].item == item) {
@@ -487,6 +485,14 @@ CanvasDrawer::Box CanvasDrawer::_clipped(const Box& raw, size_t i, Vector2i out)
   return b.empty() ? Box{} : b;
 }
 
+SDL_Rect CanvasDrawer::Box::pixels(Vector2i out) const {
+  const int px0 = std::clamp(int(std::floor(x0)), 0, out.x);
+  const int py0 = std::clamp(int(std::floor(y0)), 0, out.y);
+  const int px1 = std::clamp(int(std::ceil(x1)), px0, out.x);
+  const int py1 = std::clamp(int(std::ceil(y1)), py0, out.y);
+  return SDL_Rect{px0, py0, px1 - px0, py1 - py0};
+}
+
 void CanvasDrawer::_add_area(std::vector<SDL_Rect>& list, const Box& box, Vector2i out) {
   if (box.empty()) return;
   const auto area = [](const SDL_Rect& a) { return int64_t(a.w) * a.h; };
@@ -495,12 +501,8 @@ void CanvasDrawer::_add_area(std::vector<SDL_Rect>& list, const Box& box, Vector
     const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
   };
-  const int x0 = std::clamp(int(std::floor(box.x0)), 0, out.x);
-  const int y0 = std::clamp(int(std::floor(box.y0)), 0, out.y);
-  const int x1 = std::clamp(int(std::ceil(box.x1)), 0, out.x);
-  const int y1 = std::clamp(int(std::ceil(box.y1)), 0, out.y);
-  if (x1 <= x0 || y1 <= y0) return;
-  SDL_Rect add{x0, y0, x1 - x0, y1 - y0};
+  SDL_Rect add = box.pixels(out);
+  if (add.w <= 0 || add.h <= 0) return;
   // An area joins another when the two together waste little; each join may allow another.
   constexpr int64_t kWaste = 64 * 64;
   for (bool joined = true; joined;) {
@@ -650,15 +652,11 @@ void CanvasDrawer::_redraw_areas(SDL_Texture* target, const Picture* under, size
     for (bool grew = true; grew;) {
       grew = false;
       for (size_t i = first; i < end; ++i) {
-        const Box& b = _boxes[i];
-        if (!_sensitive[i] || b.empty() || b.x1 <= float(area.x) || b.y1 <= float(area.y) ||
-            b.x0 >= float(area.x + area.w) || b.y0 >= float(area.y + area.h))
-          continue;
-        const int x0 = std::max(0, int(std::floor(b.x0))), y0 = std::max(0, int(std::floor(b.y0)));
-        const int x1 = std::min(out.x, int(std::ceil(b.x1)));
-        const int y1 = std::min(out.y, int(std::ceil(b.y1)));
-        const int ax1 = std::max(area.x + area.w, x1), ay1 = std::max(area.y + area.h, y1);
-        const int ax0 = std::min(area.x, x0), ay0 = std::min(area.y, y0);
+        if (!_sensitive[i] || !_boxes[i].meets(area)) continue;
+        const SDL_Rect b = _boxes[i].pixels(out);
+        const int ax1 = std::max(area.x + area.w, b.x + b.w),
+                  ay1 = std::max(area.y + area.h, b.y + b.h);
+        const int ax0 = std::min(area.x, b.x), ay0 = std::min(area.y, b.y);
         if (ax0 == area.x && ay0 == area.y && ax1 == area.x + area.w && ay1 == area.y + area.h)
           continue;
         area = SDL_Rect{ax0, ay0, ax1 - ax0, ay1 - ay0};
@@ -677,13 +675,8 @@ void CanvasDrawer::_redraw_areas(SDL_Texture* target, const Picture* under, size
     }
     canvas.set_root_clip(&area);
     canvas.begin(_viewport.get_canvas_transform());
-    const float ax0 = float(area.x), ay0 = float(area.y);
-    const float ax1 = float(area.x + area.w), ay1 = float(area.y + area.h);
-    for (size_t i = first; i < end; ++i) {
-      const Box& b = _boxes[i];
-      if (b.empty() || b.x1 <= ax0 || b.y1 <= ay0 || b.x0 >= ax1 || b.y0 >= ay1) continue;
-      _draw_item(_items[_order[i].second]);
-    }
+    for (size_t i = first; i < end; ++i)
+      if (_boxes[i].meets(area)) _draw_item(_items[_order[i].second]);
     canvas.flush();
   }
   canvas.set_root_clip(nullptr);
@@ -721,8 +714,7 @@ void CanvasDrawer::_remember(size_t layer_end) {
   _seen_slots.assign(slots, -1);
   const size_t mask = slots - 1;
   for (size_t k = 0; k < _seen.size(); ++k) {
-    for (size_t h = (reinterpret_cast<uintptr_t>(_seen[k].item) >> 4) * 0x9e3779b97f4a7c15ull >> 32;
-         ; ++h) {
+    for (size_t h = slot_of(_seen[k].item);; ++h) {
       if (_seen_slots[h & mask] < 0) {
         _seen_slots[h & mask] = int32_t(k);
         break;

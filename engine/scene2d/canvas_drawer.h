@@ -125,6 +125,12 @@ class CanvasDrawer : public Object {
   struct Box {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool empty() const { return !(x1 > x0) || !(y1 > y0); }
+    bool meets(const SDL_Rect& r) const {
+      return !empty() && x1 > float(r.x) && y1 > float(r.y) && x0 < float(r.x + r.w) &&
+             y0 < float(r.y + r.h);
+    }
+    // The whole pixels it touches, within an output of `out`.
+    SDL_Rect pixels(Vector2i out) const;
   };
   // What the last frame drew of an item.
   struct Seen {
