@@ -111,9 +111,13 @@ Folder folder() {
 bool check_rule(const std::string& file, std::string_view text, const engine::LogCapture& log,
                 Folder after, Folder ref) {
   const std::string bad = file + ".bad";
+  const std::string tail = "; moved to user://" + bad;
+  // The line that tells of the move ends so; another may quote the file, which can hold the words.
   std::vector<std::string> moved;
   for (const std::string& line : log.errors())
-    if (line.find("; moved to ") != std::string::npos) moved.push_back(line);
+    if (line.size() > tail.size() &&
+        line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+      moved.push_back(line);
   check(after[kOther] == kOtherText);
   auto kept = after.find(bad);
   if (kept == after.end()) {
@@ -123,10 +127,7 @@ bool check_rule(const std::string& file, std::string_view text, const engine::Lo
   }
   check(kept->second == text);
   check(moved.size() == 1);
-  const std::string tail = "; moved to user://" + bad;
   const std::string& line = moved[0];
-  check(line.size() > tail.size() &&
-        line.compare(line.size() - tail.size(), tail.size(), tail) == 0);
   check(line.substr(0, line.size() - tail.size()).find("user://" + file) != std::string::npos);
   // Apart from the kept bytes, the folder is what a start from defaults leaves.
   after.erase(bad);
