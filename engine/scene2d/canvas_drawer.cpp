@@ -592,10 +592,24 @@ void CanvasDrawer::_fit_prefix(const Picture* under, size_t base, size_t keep, b
     // The same items, some of them changed: in a partial frame the picture is mended where
     // they were and are, as the frame is; else it is drawn again.
     bool mend = partial;
-    for (size_t i = 0; mend && i < kept; ++i)
+    for (size_t i = 0; mend && i < base; ++i)
       mend = _prefix_items[i] == _items[_order[i].second].item;
+    // Another item in a place of the picture (one freed, one brought to the front): the
+    // picture keeps the items before the first that differs and the rest are wiped off where
+    // they were, which costs their areas rather than a screen.
+    size_t cut = base;
+    while (cut < kept && _prefix_items[cut] == _items[_order[cut].second].item) ++cut;
+    if (cut < kept) {
+      cut = base;
+      while (cut < kept && _sigs[cut] == _prefix_sigs[cut]) ++cut;
+    }
     _mend.clear();
-    for (size_t i = base; mend && i < kept; ++i) {
+    for (size_t i = cut; mend && i < kept; ++i) {
+      mend = i < _seen.size() && _seen[i].item == _prefix_items[i] && _seen[i].known;
+      if (mend) _add_area(_mend, _seen[i].box, out);
+    }
+    if (cut == base) mend = false;
+    for (size_t i = base; mend && i < cut; ++i) {
       if (_sigs[i] == _prefix_sigs[i]) continue;
       const int p = _prev[i];
       const auto& material = _items[_order[i].second].item->get_material();
@@ -607,8 +621,10 @@ void CanvasDrawer::_fit_prefix(const Picture* under, size_t base, size_t keep, b
     double area = 0;
     for (const SDL_Rect& a : _mend) area += double(a.w) * a.h;
     if (mend && area <= 0.5 * double(out.x) * double(out.y)) {
-      _redraw_areas(_prefix.texture, under, base, kept, _mend);
-      std::copy(_sigs.begin(), _sigs.begin() + std::ptrdiff_t(kept), _prefix_sigs.begin());
+      _redraw_areas(_prefix.texture, under, base, cut, _mend);
+      _prefix_sigs.resize(cut);
+      _prefix_items.resize(cut);
+      std::copy(_sigs.begin(), _sigs.begin() + std::ptrdiff_t(cut), _prefix_sigs.begin());
       ++_stats.prefix_redraws;
     } else {
       _prefix.valid = false;
@@ -616,8 +632,9 @@ void CanvasDrawer::_fit_prefix(const Picture* under, size_t base, size_t keep, b
   }
   if (_prefix.valid) {
     // Items that have lately stood still after it join it, drawn over it.
-    if (keep > kept && keep < n && _draw_picture(_prefix, &_prefix, kept, keep, true)) {
-      for (size_t i = kept; i < keep; ++i) {
+    const size_t held = _prefix_sigs.size();
+    if (keep > held && keep < n && _draw_picture(_prefix, &_prefix, held, keep, true)) {
+      for (size_t i = held; i < keep; ++i) {
         _prefix_sigs.push_back(_sigs[i]);
         _prefix_items.push_back(_items[_order[i].second].item);
       }
