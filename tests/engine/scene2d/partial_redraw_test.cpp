@@ -213,8 +213,9 @@ TEST_P(PartialRedrawTest, AMaterialChangeAloneIsDrawn) {
 }
 
 // Items that stood still are kept as one picture under those that move. When others take their
-// places in the drawing order (one freed, hidden, brought to the front) while something keeps
-// moving, every frame is still the frame drawn whole, by a second drawer that keeps nothing.
+// places in the drawing order (one freed, hidden, brought to the front) or start moving while
+// something else keeps moving, every frame is still the frame drawn whole, by a second drawer
+// that keeps nothing.
 TEST_P(PartialRedrawTest, StillItemsLeavingTheirPlacesKeepEveryFrameWhole) {
   auto whole_device = GetParam() ? RenderDevice::create_offscreen(kWidth, kHeight)
                                  : RenderDevice::create_software(kWidth, kHeight);
@@ -223,10 +224,12 @@ TEST_P(PartialRedrawTest, StillItemsLeavingTheirPlacesKeepEveryFrameWhole) {
   whole.set_enabled(false);
   float x = 360;
   int mended = 0;
-  auto frames_while_ring_moves = [&](const char* what, int n) {
+  auto frames_while_ring_moves = [&](const char* what, int n,
+                                     const std::function<void(int)>& also = nullptr) {
     for (int f = 0; f < n; ++f) {
       x += 4;
       ring->set_position({x, 1052});
+      if (also) also(f);
       frame();
       const CanvasDrawer::Stats st = drawer.get_stats();
       if (st.areas > 0 && st.prefix_redraws > 0) ++mended;
@@ -257,6 +260,13 @@ TEST_P(PartialRedrawTest, StillItemsLeavingTheirPlacesKeepEveryFrameWhole) {
     c.apply();
     frames_while_ring_moves(c.what, 6);
   }
+  // A still item that starts moving on leaves the picture, with those drawn after it.
+  frames_while_ring_moves("moving on", 6, [&](int f) {
+    tiles[1]->set_position({152.f + 8 * float(f), 200});
+  });
+  frames_while_ring_moves("still again", 6);
+  panel->set_position({60, 608});
+  frames_while_ring_moves("large item moved", 2);
   EXPECT_GT(mended, 0) << "the picture of the still items was never mended";
 }
 
