@@ -207,7 +207,7 @@ class CanvasDrawer : public Object {
   Picture _prefix;
   std::vector<uint64_t> _prefix_sigs;
   std::vector<CanvasItem*> _prefix_items;
-  std::vector<SDL_Rect> _mend;
+  std::vector<SDL_Rect> _mend, _cut;
   size_t _recent_same = SIZE_MAX;
   // The runs of the last frames drawn (a ring), and how many frames since they were reset.
   std::array<size_t, 4> _recent_runs{};

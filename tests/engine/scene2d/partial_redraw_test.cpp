@@ -212,6 +212,64 @@ TEST_P(PartialRedrawTest, AMaterialChangeAloneIsDrawn) {
   EXPECT_TRUE(near_color(dev()->screenshot().get_pixel(125, 35), kBlue));
 }
 
+// Items that stood still are kept as one picture under those that move. When others take their
+// places in the drawing order (one freed, hidden, brought to the front) or start moving while
+// something else keeps moving, every frame is still the frame drawn whole, by a second drawer
+// that keeps nothing.
+TEST_P(PartialRedrawTest, StillItemsLeavingTheirPlacesKeepEveryFrameWhole) {
+  auto whole_device = GetParam() ? RenderDevice::create_offscreen(kWidth, kHeight)
+                                 : RenderDevice::create_software(kWidth, kHeight);
+  if (!whole_device) GTEST_SKIP() << "no second renderer";
+  CanvasDrawer whole(tree, viewport, whole_device.get());
+  whole.set_enabled(false);
+  float x = 360;
+  int mended = 0;
+  auto frames_while_ring_moves = [&](const char* what, int n,
+                                     const std::function<void(int)>& also = nullptr) {
+    for (int f = 0; f < n; ++f) {
+      x += 4;
+      ring->set_position({x, 1052});
+      if (also) also(f);
+      frame();
+      const CanvasDrawer::Stats st = drawer.get_stats();
+      if (st.areas > 0 && st.prefix_redraws > 0) ++mended;
+      const Image partial = dev()->screenshot();
+      whole.invalidate_all();
+      EXPECT_TRUE(partial.data() == whole.capture().data()) << what << ", frame " << f;
+    }
+  };
+  frames_while_ring_moves("still", 8);
+  const struct {
+    const char* what;
+    std::function<void()> apply;
+  } changes[] = {
+      {"brought to the front", [&] { root()->move_child(tiles[5], -1); }},
+      {"freed", [&] { tiles[4]->queue_free(); }},
+      {"hidden", [&] { tiles[2]->hide(); }},
+      {"moved and another freed",
+       [&] {
+         tiles[0]->set_position({60, 240});
+         tiles[3]->queue_free();
+       }},
+      {"added under the others",
+       [&] {
+         root()->move_child(box(root(), "new", {420, 152, 120, 160}, kBlue), 1);
+       }},
+  };
+  for (const auto& c : changes) {
+    c.apply();
+    frames_while_ring_moves(c.what, 6);
+  }
+  // A still item that starts moving on leaves the picture, with those drawn after it.
+  frames_while_ring_moves("moving on", 6, [&](int f) {
+    tiles[1]->set_position({152.f + 8 * float(f), 200});
+  });
+  frames_while_ring_moves("still again", 6);
+  panel->set_position({60, 608});
+  frames_while_ring_moves("large item moved", 2);
+  EXPECT_GT(mended, 0) << "the picture of the still items was never mended";
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, PartialRedrawTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "OffscreenGl" : "Software"; });
 
