@@ -606,8 +606,12 @@ void CanvasDrawer::_fit_prefix(const Picture* under, size_t base, size_t keep, b
     }
     double area = 0;
     for (const SDL_Rect& a : _mend) area += double(a.w) * a.h;
+    // Mended the frame before too: what changes in it keeps changing (a note's fade), so it is
+    // drawn again without those items rather than mended on every frame.
+    mend = mend && _prefix_mended + 1 != _frames_drawn;
     if (mend && area <= 0.5 * double(out.x) * double(out.y)) {
       _redraw_areas(_prefix.texture, under, base, kept, _mend);
+      _prefix_mended = _frames_drawn;
       std::copy(_sigs.begin(), _sigs.begin() + std::ptrdiff_t(kept), _prefix_sigs.begin());
       ++_stats.prefix_redraws;
     } else {
