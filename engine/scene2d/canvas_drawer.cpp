@@ -617,6 +617,9 @@ void CanvasDrawer::_fit_prefix(const Picture* under, size_t base, size_t keep, b
       _add_area(_mend, _seen[size_t(p)].box, out);
       _add_area(_mend, _boxes[i], out);
     }
+    // Mended the frame before too: what changes in it keeps changing (a note's fade), so it is
+    // cut or drawn again without those items rather than mended on every frame.
+    in_place = in_place && _prefix_mended + 1 != _frames_drawn;
     bool can_cut = mend && first > base;
     _cut.clear();
     for (size_t i = first; can_cut && i < kept; ++i) {
@@ -633,6 +636,7 @@ void CanvasDrawer::_fit_prefix(const Picture* under, size_t base, size_t keep, b
     const size_t held = cut ? first : kept;
     if ((cut || in_place) && area_of(areas) <= 0.5 * double(out.x) * double(out.y)) {
       _redraw_areas(_prefix.texture, under, base, held, areas);
+      if (!cut) _prefix_mended = _frames_drawn;
       _prefix_sigs.resize(held);
       _prefix_items.resize(held);
       std::copy(_sigs.begin(), _sigs.begin() + std::ptrdiff_t(held), _prefix_sigs.begin());

@@ -213,6 +213,7 @@ class CanvasDrawer : public Object {
   std::array<size_t, 4> _recent_runs{};
   size_t _same_count = 0;
   uint64_t _prefix_frame = 0;
+  uint64_t _prefix_mended = UINT64_MAX - 1;  // the frame whose drawing last mended it
   static constexpr uint64_t kPrefixMaxFrames = 60;
   uint64_t _reset_generation = 0;
   bool _cache_was_enabled = true;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/render/draw_cache.h"
 #include "engine/render/material.h"
@@ -268,6 +269,40 @@ TEST_P(PartialRedrawTest, StillItemsLeavingTheirPlacesKeepEveryFrameWhole) {
   panel->set_position({60, 608});
   frames_while_ring_moves("large item moved", 2);
   EXPECT_GT(mended, 0) << "the picture of the still items was never mended";
+}
+
+// An item among the first, unchanged ones that then changes on every frame (an effect animated
+// through its material, over a moving one): every frame is the frame drawn without any kept
+// picture, and the picture of the first items is not mended on every frame.
+TEST_P(PartialRedrawTest, AnItemThatKeepsChangingAmongTheFirstItems) {
+  auto* t = add<Tinted>(root(), "tinted");
+  t->set_position({400, 40});
+  root()->move_child(t, 1);  // just over the back
+  constexpr int kFrames = 16, kChurn = 6;
+  auto play = [&](const std::function<void(int, const Image&)>& each) {
+    t->set_material(make_ref<Material>());
+    for (int f = 0; f < kFrames; ++f) {
+      ring->set_position({360.f + 4 * float(f), 1052});
+      if (f >= kChurn)
+        t->get_material()->set_shader_parameter("tint", Color(0.1f, 0.2f + 0.05f * float(f), 0.9f));
+      frame();
+      each(f, dev()->screenshot());
+    }
+  };
+  std::vector<Image> kept;
+  int partial = 0, redraws = 0;
+  play([&](int f, const Image& shot) {
+    kept.push_back(shot);
+    partial += drawer.get_stats().areas > 0;
+    if (f >= kChurn) redraws += drawer.get_stats().prefix_redraws;
+  });
+  EXPECT_GE(partial, kFrames - 2);
+  EXPECT_LE(redraws, 3) << "the first items' picture mended on every frame";
+  set_draw_cache_enabled(false);
+  play([&](int f, const Image& shot) {
+    EXPECT_TRUE(shot.data() == kept[size_t(f)].data()) << "frame " << f;
+  });
+  set_draw_cache_enabled(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, PartialRedrawTest, ::testing::Values(false, true),
