@@ -7,6 +7,7 @@
 #include "engine/render/draw_cache.h"
 #include "engine/render/font.h"
 #include "engine/render/render_device.h"
+#include "engine/scene2d/canvas_drawer.h"
 #include "engine/scene2d/viewport.h"
 #include "engine/util/tween.h"
 #include "global/gui/layer_composite.h"
@@ -174,7 +175,14 @@ void MCard::prepare_face() {
   // And the face as it shows once turned.
   if (engine::is_draw_cache_enabled() && background->get_scale() == engine::Vector2{1, 1}) {
     engine::Vector2i corner;
-    _face_picture(base * background->get_global_transform_with_canvas(), base, &corner);
+    engine::Texture* face =
+        _face_picture(base * background->get_global_transform_with_canvas(), base, &corner);
+    // Uploaded too, so the first frame that shows it only copies it.
+    const engine::CanvasDrawer* drawer = engine::CanvasDrawer::of(get_tree());
+    if (engine::RenderDevice* device = drawer ? drawer->get_device() : nullptr; face && device) {
+      face->get_sdl_texture(*device);
+      face->get_sdl_opaque_texture(*device);
+    }
   }
 }
 
@@ -214,7 +222,10 @@ engine::Ref<engine::Texture> MCard::_compose(const engine::Texture& back, engine
         engine::Vector2i{int(p.x), int(p.y)} - o, engine::colors::kWhite);
   }
   engine::Ref<engine::Texture> face = composite.to_texture();
-  if (face) face->set_filter(engine::TextureFilter::kNearest);
+  if (face) {
+    face->set_filter(engine::TextureFilter::kNearest);
+    face->mark_opaque_rect();  // the back's inside is copied, not blended
+  }
   return face;
 }
 
