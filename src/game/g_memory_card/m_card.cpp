@@ -33,8 +33,7 @@ class CardBack : public engine::Panel {
  public:
   explicit CardBack(MCard& card) : Panel("Background"), _card(card) {}
   void _draw(engine::Canvas& canvas) override {
-    if (_card.is_settled_face() && canvas.device().is_software() && _card._draw_composed(canvas))
-      return;
+    if (_card.is_settled_face() && _card._draw_composed(canvas)) return;
     Panel::_draw(canvas);
   }
 
@@ -47,7 +46,7 @@ class CardLabel : public engine::Label {
  public:
   explicit CardLabel(MCard& card) : Label("Label"), _card(card) {}
   void _draw(engine::Canvas& canvas) override {
-    if (!_card.is_composed() || !canvas.device().is_software()) Label::_draw(canvas);
+    if (!_card.is_composed()) Label::_draw(canvas);
   }
 
  private:
@@ -181,7 +180,7 @@ void MCard::prepare_face() {
     const engine::CanvasDrawer* drawer = engine::CanvasDrawer::of(get_tree());
     if (engine::RenderDevice* device = drawer ? drawer->get_device() : nullptr; face && device) {
       face->get_sdl_texture(*device);
-      face->get_sdl_opaque_texture(*device);
+      if (device->is_software()) face->get_sdl_opaque_texture(*device);
     }
   }
 }
