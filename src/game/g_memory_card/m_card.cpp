@@ -1,5 +1,6 @@
 #include "game/g_memory_card/m_card.h"
 
+#include <bit>
 #include <cmath>
 
 #include "engine/input/input_event.h"
@@ -97,6 +98,20 @@ bool MCard::is_settled_face() const {
 
 engine::Texture* MCard::_face_picture(const engine::Transform2D& t, const engine::Transform2D& base,
                                       engine::Vector2i* corner) {
+  // Measured and then drawn, a back asks twice a frame for the same face: anything that changes
+  // it redraws the back or the label.
+  uint64_t inputs = hash_mix(background->get_draw_version(), label->get_draw_version());
+  const engine::Vector2 back_size = background->get_size(), label_at = label->get_position(),
+                        label_size = label->get_size();
+  for (float f : {t.x.x, t.x.y, t.y.x, t.y.y, t.origin.x, t.origin.y, base.x.x, base.y.y,
+                  back_size.x, back_size.y, label_at.x, label_at.y, label_size.x, label_size.y})
+    inputs = hash_mix(inputs, uint64_t(std::bit_cast<uint32_t>(f)));
+  if (inputs == _face_inputs) {
+    if (!_face) return nullptr;
+    *corner = _face_corner;
+    return _face.get();
+  }
+  _face_inputs = 0;
   const engine::Vector2 size = background->get_size();
   engine::Vector2i at;
   engine::Ref<engine::Texture> back =
@@ -137,6 +152,8 @@ engine::Texture* MCard::_face_picture(const engine::Transform2D& t, const engine
       if (_face) face_pictures().put(key, _face, {back});
     }
   }
+  _face_inputs = inputs;
+  _face_corner = {x0, y0};
   if (!_face) return nullptr;
   *corner = {x0, y0};
   return _face.get();

@@ -70,6 +70,9 @@ class MCard : public engine::Control {
   engine::Ref<engine::StyleBoxFlat> _style;
   engine::Ref<engine::Texture> _face;
   uint64_t _face_key = 0;
+  // What the face was last looked up from (0: nothing yet), and its top-left in pixels.
+  uint64_t _face_inputs = 0;
+  engine::Vector2i _face_corner;
 };
 
 }  // namespace app
