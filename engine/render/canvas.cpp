@@ -47,6 +47,33 @@ uint8_t to8(float v) {
   return uint8_t(std::clamp(int(v * 255.0f + 0.5f), 0, 255));
 }
 
+// A blended copy of `src` to an equal-sized `dst`, its `opaque` part (texture pixels) copied
+// from `inside` (those pixels alone, never blended) and the rest around it blended: the same
+// pixels for a fraction of the work. False (nothing drawn) when the opaque part is too small a
+// share to pay for the extra copies.
+bool copy_opaque_inside(SDL_Renderer* r, SDL_Texture* tex, SDL_Texture* inside,
+                        const SDL_Rect& opaque, const SDL_Rect& src, const SDL_Rect& dst) {
+  const int x0 = std::max(opaque.x, src.x), y0 = std::max(opaque.y, src.y);
+  const int x1 = std::min(opaque.x + opaque.w, src.x + src.w);
+  const int y1 = std::min(opaque.y + opaque.h, src.y + src.h);
+  constexpr int kMinInside = 1024;
+  if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < std::max(kMinInside, src.w * src.h / 2))
+    return false;
+  const int dx = dst.x - src.x, dy = dst.y - src.y;
+  const auto copy = [&](SDL_Texture* from, int ax, int ay, int bx, int by, int ox, int oy) {
+    if (bx <= ax || by <= ay) return;
+    const SDL_Rect s{ax - ox, ay - oy, bx - ax, by - ay}, d{ax + dx, ay + dy, bx - ax, by - ay};
+    SDL_RenderCopy(r, from, &s, &d);
+  };
+  const int sx1 = src.x + src.w, sy1 = src.y + src.h;
+  copy(tex, src.x, src.y, sx1, y0, 0, 0);  // above
+  copy(tex, src.x, y1, sx1, sy1, 0, 0);    // below
+  copy(tex, src.x, y0, x0, y1, 0, 0);      // left
+  copy(tex, x1, y0, sx1, y1, 0, 0);        // right
+  copy(inside, x0, y0, x1, y1, opaque.x, opaque.y);
+  return true;
+}
+
 bool same_rect(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -987,7 +1014,12 @@ bool Canvas::_software_copy(Texture* texture, Vector2 s0, Vector2 s1, Vector2 uv
       const SDL_Point corner{0, 0};
       SDL_RenderCopyEx(r, st, &src, &unturned, 90, &corner, SDL_RendererFlip(flip));
     } else if (flip == SDL_FLIP_NONE) {
-      SDL_RenderCopy(r, st, &src, &dst);
+      const SDL_Rect& opaque = texture->get_opaque_rect();
+      const bool plain = bm == SDL_BLENDMODE_BLEND && c.r == 255 && c.g == 255 && c.b == 255 &&
+                         c.a == 255 && src.w == dst.w && src.h == dst.h && opaque.w > 0;
+      SDL_Texture* inside = plain ? texture->get_sdl_opaque_texture(_device) : nullptr;
+      if (!(inside && copy_opaque_inside(r, st, inside, opaque, src, dst)))
+        SDL_RenderCopy(r, st, &src, &dst);
     } else {
       SDL_RenderCopyEx(r, st, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
     }

@@ -482,6 +482,7 @@ bool StyleBoxFlat::_cached(Canvas* canvas_ptr, const Transform2D& t, const Trans
     Ref<Texture> tex = Texture::create(std::move(img));
     if (!tex) return false;
     tex->set_filter(TextureFilter::kNearest);
+    tex->mark_opaque_rect();  // its inside is copied, not blended
     it = pictures.emplace(key, std::move(tex)).first;
   }
   Texture* tex = it->second.get();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/image_header.h"
@@ -73,10 +74,21 @@ void Texture::_load_deferred() const {
 }
 
 void Texture::_release() {
+  _release_opaque();
   if (_sdl && !_device_alive.expired()) SDL_DestroyTexture(_sdl);
   _sdl = nullptr;
   _device_id = 0;
   _device_alive.reset();
+}
+
+void Texture::_release_opaque() {
+  if (_sdl_opaque && !_device_alive.expired()) SDL_DestroyTexture(_sdl_opaque);
+  _sdl_opaque = nullptr;
+}
+
+void Texture::_forget_opaque() {
+  _release_opaque();
+  _opaque = SDL_Rect{0, 0, 0, 0};
 }
 
 void Texture::_mark_dirty(int x, int y, int w, int h) {
@@ -103,6 +115,7 @@ void Texture::set_image(Image image) {
   _deferred = false;
   bool same_size = image.get_size() == _image.get_size();
   _image = std::move(image);
+  _forget_opaque();
   if (!same_size) _release();
   _dirty = SDL_Rect{0, 0, 0, 0};
   _mark_dirty(0, 0, _image.get_width(), _image.get_height());
@@ -111,10 +124,71 @@ void Texture::set_image(Image image) {
 void Texture::update_region(const Image& src, int x, int y) {
   _load_deferred();
   _image.blit(src, x, y);
+  _forget_opaque();
   int x0 = std::max(0, x), y0 = std::max(0, y);
   int x1 = std::min(_image.get_width(), x + src.get_width());
   int y1 = std::min(_image.get_height(), y + src.get_height());
   _mark_dirty(x0, y0, x1 - x0, y1 - y0);
+}
+
+void Texture::set_opaque_rect(const SDL_Rect& rect) {
+  // Kept within the picture, so a copy never reads past it.
+  const int x0 = std::clamp(rect.x, 0, get_width()), y0 = std::clamp(rect.y, 0, get_height());
+  const int x1 = std::clamp(rect.x + std::max(rect.w, 0), x0, get_width());
+  const int y1 = std::clamp(rect.y + std::max(rect.h, 0), y0, get_height());
+  _release_opaque();
+  _opaque = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+}
+
+void Texture::mark_opaque_rect() {
+  _load_deferred();
+  const int w = _image.get_width(), h = _image.get_height();
+  // The largest rectangle under each row's histogram of opaque runs upwards.
+  std::vector<int> run(size_t(w) + 1, 0), stack;
+  stack.reserve(size_t(w) + 1);
+  SDL_Rect best{0, 0, 0, 0};
+  int64_t best_area = 0;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = _image.pixel_ptr(0, y);
+    for (int x = 0; x < w; ++x) run[size_t(x)] = row[4 * x + 3] == 255 ? run[size_t(x)] + 1 : 0;
+    stack.clear();
+    for (int x = 0; x <= w; ++x) {
+      while (!stack.empty() && run[size_t(stack.back())] >= run[size_t(x)]) {
+        const int height = run[size_t(stack.back())];
+        stack.pop_back();
+        const int left = stack.empty() ? 0 : stack.back() + 1;
+        if (int64_t(height) * (x - left) > best_area) {
+          best_area = int64_t(height) * (x - left);
+          best = SDL_Rect{left, y - height + 1, x - left, height};
+        }
+      }
+      stack.push_back(x);
+    }
+  }
+  _release_opaque();
+  _opaque = best;
+}
+
+SDL_Texture* Texture::get_sdl_opaque_texture(RenderDevice& device) {
+  if (_opaque.w <= 0 || _opaque.h <= 0 || !get_sdl_texture(device)) return nullptr;
+  if (_sdl_opaque) return _sdl_opaque;
+  _sdl_opaque = SDL_CreateTexture(device.sdl_renderer(), device.texture_format(),
+                                  SDL_TEXTUREACCESS_STATIC, _opaque.w, _opaque.h);
+  if (!_sdl_opaque) {
+    log_error("Failed to create a %dx%d texture: %s", _opaque.w, _opaque.h, SDL_GetError());
+    _opaque = SDL_Rect{0, 0, 0, 0};  // blended whole from now on
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(_sdl_opaque, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(_sdl_opaque, SDL_ScaleModeNearest);  // copied pixel for pixel
+  std::vector<uint8_t> pixels(size_t(_opaque.w) * _opaque.h * 4);
+  if (SDL_ConvertPixels(_opaque.w, _opaque.h, SDL_PIXELFORMAT_RGBA32,
+                        _image.pixel_ptr(_opaque.x, _opaque.y), _image.pitch(),
+                        device.texture_format(), pixels.data(), _opaque.w * 4) == 0)
+    SDL_UpdateTexture(_sdl_opaque, nullptr, pixels.data(), _opaque.w * 4);
+  else
+    log_error("Failed to upload a texture: %s", SDL_GetError());
+  return _sdl_opaque;
 }
 
 void Texture::set_filter(TextureFilter filter) {

@@ -57,12 +57,26 @@ class Texture : public RefCounted {
   void set_filter(TextureFilter filter);
   TextureFilter get_filter() const { return _filter; }
 
+  // A rectangle of pixels that are all fully opaque (a box's inside): the software renderer
+  // copies it without blending, which costs a fraction of a blended copy. Empty (w == 0) for
+  // none; new pixels (set_image, update_region) empty it.
+  void set_opaque_rect(const SDL_Rect& rect);
+  const SDL_Rect& get_opaque_rect() const { return _opaque; }
+  // Sets it to the largest rectangle of fully opaque pixels the image has (one pass over them).
+  void mark_opaque_rect();
+  // The opaque rectangle's pixels alone, in a device texture that never blends (a texture that
+  // switched blend modes between copies would make SDL prepare its copying again each time);
+  // nullptr without an opaque rectangle.
+  SDL_Texture* get_sdl_opaque_texture(RenderDevice& device);
+
   // The device's texture, uploaded on first use per device and after changes; nullptr for an
   // empty texture or when the upload fails.
   SDL_Texture* get_sdl_texture(RenderDevice& device);
 
  private:
   void _release();
+  void _release_opaque();
+  void _forget_opaque();
   void _mark_dirty(int x, int y, int w, int h);
   void _load_deferred() const;
 
@@ -78,6 +92,8 @@ class Texture : public RefCounted {
   bool _filter_dirty = true;
   // Region waiting for upload; empty when w == 0.
   SDL_Rect _dirty{0, 0, 0, 0};
+  SDL_Rect _opaque{0, 0, 0, 0};
+  SDL_Texture* _sdl_opaque = nullptr;  // on the device of _sdl
 };
 
 // Textures shared by path (the same file is loaded once while the cache holds it).

@@ -1,5 +1,6 @@
 #include "game/g_memory_card/g_memory_card.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -38,8 +39,12 @@ void GMemoryCard::_process(double delta) {
   if (state() == State::STARTED) elapsed_time += delta;
   // The faces' emoji are rendered a few cards a frame after the deal, so neither the deal nor
   // the first turn stalls a frame on them.
-  for (int n = 0; n < kFacesPreparedPerFrame && _faces_prepared < _cards.size(); ++n)
+  // At most a few, and fewer when they come slowly (emoji decoded for the first time).
+  const auto start = std::chrono::steady_clock::now();
+  for (int n = 0; n < kFacesPreparedPerFrame && _faces_prepared < _cards.size(); ++n) {
+    if (n > 0 && std::chrono::steady_clock::now() - start > kFacesBudget) break;
     _cards[_faces_prepared++]->prepare_face();
+  }
 }
 
 void GMemoryCard::_set_score(int64_t score) {

@@ -2,6 +2,7 @@
 // One game of Memory Card: the shuffled grid of the difficulty in the card container, the turns
 // of two cards and their judgement, the running score, and when every pair is found the final
 // score from the time taken, the best per difficulty and the reward. No revive.
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -72,6 +73,7 @@ class GMemoryCard : public Game {
   engine::Ref<Difficulty> _difficulty = Difficulty::EASY;
   std::vector<MCard*> _cards;
   static constexpr int kFacesPreparedPerFrame = 4;
+  static constexpr std::chrono::microseconds kFacesBudget{1500};
   size_t _faces_prepared = 0;
   SubState _sub_state = SubState::IDLE;
   int _first = -1;

@@ -1,5 +1,6 @@
 #include "game/g_memory_card/m_card.h"
 
+#include <bit>
 #include <cmath>
 
 #include "engine/input/input_event.h"
@@ -7,6 +8,7 @@
 #include "engine/render/draw_cache.h"
 #include "engine/render/font.h"
 #include "engine/render/render_device.h"
+#include "engine/scene2d/canvas_drawer.h"
 #include "engine/scene2d/viewport.h"
 #include "engine/util/tween.h"
 #include "global/gui/layer_composite.h"
@@ -32,8 +34,7 @@ class CardBack : public engine::Panel {
  public:
   explicit CardBack(MCard& card) : Panel("Background"), _card(card) {}
   void _draw(engine::Canvas& canvas) override {
-    if (_card.is_settled_face() && canvas.device().is_software() && _card._draw_composed(canvas))
-      return;
+    if (_card.is_settled_face() && _card._draw_composed(canvas)) return;
     Panel::_draw(canvas);
   }
 
@@ -46,7 +47,7 @@ class CardLabel : public engine::Label {
  public:
   explicit CardLabel(MCard& card) : Label("Label"), _card(card) {}
   void _draw(engine::Canvas& canvas) override {
-    if (!_card.is_composed() || !canvas.device().is_software()) Label::_draw(canvas);
+    if (!_card.is_composed()) Label::_draw(canvas);
   }
 
  private:
@@ -97,6 +98,20 @@ bool MCard::is_settled_face() const {
 
 engine::Texture* MCard::_face_picture(const engine::Transform2D& t, const engine::Transform2D& base,
                                       engine::Vector2i* corner) {
+  // Measured and then drawn, a back asks twice a frame for the same face: anything that changes
+  // it redraws the back or the label.
+  uint64_t inputs = hash_mix(background->get_draw_version(), label->get_draw_version());
+  const engine::Vector2 back_size = background->get_size(), label_at = label->get_position(),
+                        label_size = label->get_size();
+  for (float f : {t.x.x, t.x.y, t.y.x, t.y.y, t.origin.x, t.origin.y, base.x.x, base.y.y,
+                  back_size.x, back_size.y, label_at.x, label_at.y, label_size.x, label_size.y})
+    inputs = hash_mix(inputs, uint64_t(std::bit_cast<uint32_t>(f)));
+  if (inputs == _face_inputs) {
+    if (!_face) return nullptr;
+    *corner = _face_corner;
+    return _face.get();
+  }
+  _face_inputs = 0;
   const engine::Vector2 size = background->get_size();
   engine::Vector2i at;
   engine::Ref<engine::Texture> back =
@@ -137,6 +152,8 @@ engine::Texture* MCard::_face_picture(const engine::Transform2D& t, const engine
       if (_face) face_pictures().put(key, _face, {back});
     }
   }
+  _face_inputs = inputs;
+  _face_corner = {x0, y0};
   if (!_face) return nullptr;
   *corner = {x0, y0};
   return _face.get();
@@ -174,7 +191,14 @@ void MCard::prepare_face() {
   // And the face as it shows once turned.
   if (engine::is_draw_cache_enabled() && background->get_scale() == engine::Vector2{1, 1}) {
     engine::Vector2i corner;
-    _face_picture(base * background->get_global_transform_with_canvas(), base, &corner);
+    engine::Texture* face =
+        _face_picture(base * background->get_global_transform_with_canvas(), base, &corner);
+    // Uploaded too, so the first frame that shows it only copies it.
+    const engine::CanvasDrawer* drawer = engine::CanvasDrawer::of(get_tree());
+    if (engine::RenderDevice* device = drawer ? drawer->get_device() : nullptr; face && device) {
+      face->get_sdl_texture(*device);
+      if (device->is_software()) face->get_sdl_opaque_texture(*device);
+    }
   }
 }
 
@@ -214,7 +238,10 @@ engine::Ref<engine::Texture> MCard::_compose(const engine::Texture& back, engine
         engine::Vector2i{int(p.x), int(p.y)} - o, engine::colors::kWhite);
   }
   engine::Ref<engine::Texture> face = composite.to_texture();
-  if (face) face->set_filter(engine::TextureFilter::kNearest);
+  if (face) {
+    face->set_filter(engine::TextureFilter::kNearest);
+    face->mark_opaque_rect();  // the back's inside is copied, not blended
+  }
   return face;
 }
 

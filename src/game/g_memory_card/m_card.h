@@ -47,10 +47,9 @@ class MCard : public engine::Control {
   void _ready() override;
   void _gui_input(engine::InputEvent& event) override;
 
-  // A settled face (shown, not turning nor fading) is drawn by the software renderer as one
-  // picture of the back and its emoji, composed once per look and size: the back draws it and
-  // the label then draws nothing. Accelerated renderers draw the layers (as they draw style
-  // boxes as geometry).
+  // A settled face (shown, not turning nor fading) is drawn as one picture of the back and its
+  // emoji, composed once per look and size: the back draws it and the label then draws nothing.
+  // One copy a card instead of a box and a glyph also spares accelerated renderers a batch.
   bool is_settled_face() const;
   // Settled, and its picture composed (emoji the font draws only in outline are not).
   bool is_composed() const;
@@ -71,6 +70,9 @@ class MCard : public engine::Control {
   engine::Ref<engine::StyleBoxFlat> _style;
   engine::Ref<engine::Texture> _face;
   uint64_t _face_key = 0;
+  // What the face was last looked up from (0: nothing yet), and its top-left in pixels.
+  uint64_t _face_inputs = 0;
+  engine::Vector2i _face_corner;
 };
 
 }  // namespace app

@@ -1,0 +1,154 @@
+// A picture whose opaque inside is copied without blending puts the same pixels on screen as
+// one blended whole; and the largest opaque rectangle of a picture is found.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/render/canvas.h"
+#include "engine/render/render_fixture.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+namespace {
+
+// Every pixel different, so a copy from a wrong place shows.
+Image pattern(int w, int h, bool opaque_rim, int rim) {
+  Image img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool inside = x >= rim && y >= rim && x < w - rim && y < h - rim;
+      const float a = inside || opaque_rim ? 1.0f : float((x * 37 + y * 11) % 256) / 255.0f;
+      img.set_pixel(x, y,
+                    Color(float((x * 7) % 256) / 255.0f, float((y * 13) % 256) / 255.0f,
+                          float((x * y) % 256) / 255.0f, a));
+    }
+  return img;
+}
+
+struct CopyCase {
+  const char* name;
+  Rect2 rect;    // where it is drawn
+  Rect2 source;  // the part of the picture drawn
+  Rect2 clip;    // empty: none
+  Color modulate;
+  bool inside_copied;  // the opaque inside is copied without blending
+};
+
+class OpaqueCopyTest : public SoftwareFrame, public ::testing::WithParamInterface<CopyCase> {
+ protected:
+  Image draw(Texture& sprite, Texture& under) {
+    device->begin_frame(colors::kBlack);
+    const CopyCase& c = GetParam();
+    canvas().draw_texture(&under, {0, 0});
+    Canvas::Scope scope(canvas());
+    if (c.clip.size.x > 0) canvas().clip_rect(c.clip);
+    canvas().draw_texture_rect_region(&sprite, c.rect, c.source, c.modulate);
+    return shot();
+  }
+};
+
+TEST_P(OpaqueCopyTest, LooksAsTheBlendedCopy) {
+  const CopyCase& c = GetParam();
+  Ref<Texture> under = Texture::create(pattern(kWidth, kHeight, true, 0));
+  Ref<Texture> sprite = Texture::create(pattern(60, 52, false, 6));
+  ASSERT_TRUE(under && sprite);
+  const Image blended = draw(*sprite, *under);
+  sprite->mark_opaque_rect();
+  ASSERT_EQ(sprite->get_opaque_rect().w, 48);
+  const Image split = draw(*sprite, *under);
+  ASSERT_EQ(split.get_size(), blended.get_size());
+  int differ = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (std::memcmp(split.pixel_ptr(x, y), blended.pixel_ptr(x, y), 4) != 0) ++differ;
+  EXPECT_EQ(differ, 0);
+  // Claiming the rim opaque too shows whether the inside was copied unblended at all.
+  sprite->set_opaque_rect(SDL_Rect{0, 0, 60, 52});
+  const Image claimed = draw(*sprite, *under);
+  bool changed = false;
+  for (int y = 0; y < kHeight && !changed; ++y)
+    for (int x = 0; x < kWidth && !changed; ++x)
+      changed = std::memcmp(claimed.pixel_ptr(x, y), blended.pixel_ptr(x, y), 4) != 0;
+  EXPECT_EQ(changed, c.inside_copied);
+}
+
+const Color kWhite = colors::kWhite;
+const Rect2 kWhole(0, 0, 60, 52);
+INSTANTIATE_TEST_SUITE_P(
+    Copies, OpaqueCopyTest,
+    ::testing::Values(
+        CopyCase{"Inside", Rect2(20, 30, 60, 52), kWhole, {}, kWhite, true},
+        CopyCase{"OffTheTopLeft", Rect2(-17, -9, 60, 52), kWhole, {}, kWhite, true},
+        CopyCase{"OffTheBottomRight", Rect2(90, 100, 60, 52), kWhole, {}, kWhite, true},
+        CopyCase{"ClippedThroughTheInside", Rect2(20, 30, 60, 52), kWhole, Rect2(35, 0, 30, 60),
+                 kWhite, true},
+        CopyCase{"ClippedToTheRim", Rect2(20, 30, 60, 52), kWhole, Rect2(0, 0, 24, 128), kWhite,
+                 true},
+        CopyCase{
+            "PartCuttingTheInside", Rect2(20, 30, 40, 40), Rect2(3, 2, 40, 40), {}, kWhite, true},
+        // A part mostly rim is copied whole; so are tinted, faded and scaled copies.
+        CopyCase{"PartMostlyRim", Rect2(20, 30, 60, 8), Rect2(0, 0, 60, 8), {}, kWhite, false},
+        CopyCase{"Tinted", Rect2(20, 30, 60, 52), kWhole, {}, Color(1, 0.5f, 1, 1), false},
+        CopyCase{"Faded", Rect2(20, 30, 60, 52), kWhole, {}, Color(1, 1, 1, 0.5f), false},
+        CopyCase{"Scaled", Rect2(20, 30, 90, 78), kWhole, {}, kWhite, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Opaque pixels drawn as '#', others as '.'.
+Image from_map(const std::vector<std::string>& rows) {
+  Image img(int(rows[0].size()), int(rows.size()));
+  for (int y = 0; y < img.get_height(); ++y)
+    for (int x = 0; x < img.get_width(); ++x)
+      img.set_pixel(x, y,
+                    rows[size_t(y)][size_t(x)] == '#' ? Color(0.2f, 0.4f, 0.6f, 1)
+                                                      : Color(0.2f, 0.4f, 0.6f, 0.99f));
+  return img;
+}
+
+TEST(OpaqueRectTest, TheLargestOpaqueRectangleIsFound) {
+  struct Case {
+    std::vector<std::string> map;
+    SDL_Rect expected;
+  };
+  const Case cases[] = {
+      {{"####", "####"}, {0, 0, 4, 2}},
+      {{"....", "...."}, {0, 0, 0, 0}},
+      // A rounded box: the inside, not a wide band through it.
+      {{"..##..", ".####.", "######", "######", ".####.", "..##.."}, {1, 1, 4, 4}},
+      // An L: its larger arm.
+      {{"#.....", "#.....", "######"}, {0, 2, 6, 1}},
+      {{"##....", "##....", "##....", "######"}, {0, 0, 2, 4}},
+  };
+  for (const Case& c : cases) {
+    Ref<Texture> t = Texture::create(from_map(c.map));
+    ASSERT_TRUE(t);
+    t->mark_opaque_rect();
+    const SDL_Rect r = t->get_opaque_rect();
+    EXPECT_EQ(r.w * r.h, c.expected.w * c.expected.h) << c.map[0];
+    if (c.expected.w > 0) {
+      EXPECT_EQ(r.x, c.expected.x) << c.map[0];
+      EXPECT_EQ(r.y, c.expected.y) << c.map[0];
+    }
+  }
+}
+
+TEST(OpaqueRectTest, StaysInsideThePictureAndGoesWithNewPixels) {
+  Ref<Texture> t = Texture::create(Image(10, 8, colors::kWhite));
+  ASSERT_TRUE(t);
+  t->set_opaque_rect(SDL_Rect{-3, 2, 20, 40});
+  EXPECT_EQ(t->get_opaque_rect().x, 0);
+  EXPECT_EQ(t->get_opaque_rect().w, 10);
+  EXPECT_EQ(t->get_opaque_rect().h, 6);
+  t->set_opaque_rect(SDL_Rect{4, 4, -2, 3});
+  EXPECT_EQ(t->get_opaque_rect().w, 0);
+  t->mark_opaque_rect();
+  t->update_region(Image(2, 2, colors::kTransparent), 3, 3);
+  EXPECT_EQ(t->get_opaque_rect().w, 0);
+  t->mark_opaque_rect();
+  t->set_image(Image(4, 4, colors::kWhite));
+  EXPECT_EQ(t->get_opaque_rect().w, 0);
+}
+
+}  // namespace
+}  // namespace engine
