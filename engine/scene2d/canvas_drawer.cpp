@@ -350,7 +350,11 @@ void CanvasDrawer::_render() {
               std::max(_recent_same, *std::min_element(_recent_runs.begin(), _recent_runs.end()));
       }
     }
-    const size_t keep = std::min(same, _recent_same);
+    // Items hidden under an opaque one (a curtain) wait outside the picture of the first items
+    // until they show: a page built under it is then drawn bit by bit as it is uncovered.
+    const SDL_Rect screen{0, 0, out.x, out.y};
+    const size_t still = std::min(same, _recent_same);
+    const size_t keep = std::min(still, partial ? n : _find_hidden(base, n, screen, true, still));
     // An item that breaks the queue_redraw contract shows stale pixels for a second at most
     // (a partial frame shows the last frame outside its areas anyway).
     if (!partial && _prefix.valid && _frames_drawn - _prefix_frame >= kPrefixMaxFrames)
@@ -358,30 +362,39 @@ void CanvasDrawer::_render() {
     _fit_prefix(under, base, keep, partial, out);
     if (partial) {
       _render_partial(base);
-    } else if (_prefix.valid) {
-      _copy_picture(_prefix);
-      first = _prefix_sigs.size();
-    } else if (under) {
-      _copy_picture(*under);
-      first = base;
+    } else if (_prefix.valid || under) {
+      // Copied where no opaque item drawn over it hides it.
+      const Picture& p = _prefix.valid ? _prefix : *under;
+      first = _prefix.valid ? _prefix_sigs.size() : base;
+      const SDL_Rect part = _uncovered(first, screen);
+      if (part.w == out.x && part.h == out.y)
+        _copy_picture(p);
+      else if (part.w > 0 && part.h > 0)
+        SDL_RenderCopy(r, p.texture, &part, &part);
     }
   } else {
     _whole_next = true;
     _seen.clear();
   }
   if (!partial) {
+    const SDL_Rect screen{0, 0, out.x, out.y};
     if (first == 0) {
       SDL_SetRenderDrawColor(r, clear.r8(), clear.g8(), clear.b8(), clear.a8());
-      SDL_RenderClear(r);
+      const SDL_Rect part = caching ? _uncovered(0, screen) : screen;
+      if (part.w == out.x && part.h == out.y) {
+        SDL_RenderClear(r);
+      } else if (part.w > 0 && part.h > 0) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(r, &part);
+      }
     }
-    const SDL_Rect screen{0, 0, out.x, out.y};
     for (size_t i = first; i < n; ++i) {
       if (!caching) {
         _draw_item(_items[_order[i].second]);
         continue;
       }
-      // What is known to lie off screen is not drawn.
-      if (_known[i] && !_boxes[i].meets(screen)) continue;
+      // What is known to lie off screen, or under an opaque item, is not drawn.
+      if ((_known[i] && !_boxes[i].meets(screen)) || _hidden[i]) continue;
       _draw_tracked(i);
     }
   }
@@ -483,6 +496,109 @@ CanvasDrawer::Box CanvasDrawer::_clipped(const Box& raw, size_t i, Vector2i out)
   b = {std::max(b.x0, 0.f), std::max(b.y0, 0.f), std::min(b.x1, float(out.x)),
        std::min(b.y1, float(out.y))};
   return b.empty() ? Box{} : b;
+}
+
+CanvasDrawer::Box CanvasDrawer::_opaque_box(size_t i) const {
+  const Item& it = _items[_order[i].second];
+  Rect2 rect;
+  if (it.blend != BlendMode::kMix || !(it.modulate.a >= 1.f) || it.item->get_material() ||
+      !it.item->get_opaque_rect(rect))
+    return {};
+  const Transform2D& t = _screens[i];
+  if (t.x.y != 0 || t.y.x != 0) return {};
+  const Box b = box_under<Box>(t, rect.position.x, rect.position.y, rect.end().x, rect.end().y);
+  // Only the pixels whose centres lie well inside: every renderer fills those, whichever way
+  // it rounds.
+  Box in{std::ceil(b.x0 - 0.25f), std::ceil(b.y0 - 0.25f), std::floor(b.x1 + 0.25f),
+         std::floor(b.y1 + 0.25f)};
+  if (it.clip >= 0) in = in.meet(_clip_boxes[size_t(it.clip)]);
+  // Within where it is known to draw: it is drawn wherever it hides something.
+  in = in.meet(_boxes[i]);
+  return in.empty() ? Box{} : in;
+}
+
+size_t CanvasDrawer::_find_hidden(size_t begin, size_t end, const SDL_Rect& region, bool measure,
+                                  size_t still) {
+  _hidden.assign(_order.size(), 0);
+  _cover_count = 0;
+  if (!_occlusion) return end;
+  const Box r{float(region.x), float(region.y), float(region.x + region.w),
+              float(region.y + region.h)};
+  const auto area = [](const Box& b) { return double(b.x1 - b.x0) * double(b.y1 - b.y0); };
+  // The cover that holds `b`, -1 for none.
+  const auto held = [&](const Box& b) {
+    for (size_t k = 0; k < _cover_count; ++k)
+      if (_covers[k].box.holds(b)) return int(k);
+    return -1;
+  };
+  // A cover over a quarter of the region (a curtain, a dialog's backdrop) is worth measuring
+  // for, and, while it moves, keeps what it hides out of the picture of the first items (it
+  // shows later); a small one (a button's colour) is not.
+  const double large = 0.25 * area(r);
+  double largest = 0;
+  Canvas& canvas = _device->canvas();
+  bool measured = false;
+  size_t first = end;
+  for (size_t i = end; i-- > begin;) {
+    Box b = _boxes[i].meet(r);
+    if (b.empty()) continue;  // not drawn here
+    int k = held(b);
+    if (k < 0 && measure && !_known[i] && largest >= large) {
+      // Where it lands decides whether it shows.
+      canvas.set_measuring(true);
+      _draw_tracked(i, false);
+      canvas.set_measuring(false);
+      ++_stats.items_measured;
+      measured = true;
+      b = _boxes[i].meet(r);
+      if (b.empty()) continue;
+      k = held(b);
+    }
+    if (k >= 0) {
+      _hidden[i] = 1;
+      if (area(_covers[size_t(k)].box) >= large && _covers[size_t(k)].item >= still) first = i;
+      continue;
+    }
+    const Box c = _opaque_box(i).meet(r);
+    if (c.empty()) continue;
+    largest = std::max(largest, area(c));
+    if (_cover_count < _covers.size()) {
+      _covers[_cover_count++] = {c, i};
+      continue;
+    }
+    Cover* smallest = &_covers[0];
+    for (Cover& k : _covers)
+      if (area(k.box) < area(smallest->box)) smallest = &k;
+    if (area(c) > area(smallest->box)) *smallest = {c, i};
+  }
+  // Measuring set the renderer's clip as it went.
+  if (measured) SDL_RenderSetClipRect(_device->sdl_renderer(), nullptr);
+  return first;
+}
+
+SDL_Rect CanvasDrawer::_uncovered(size_t first, const SDL_Rect& region) const {
+  SDL_Rect best = region;
+  const int rx1 = region.x + region.w, ry1 = region.y + region.h;
+  for (size_t k = 0; k < _cover_count; ++k) {
+    if (_covers[k].item < first) continue;  // in a picture copied over: not drawn again
+    const Box& c = _covers[k].box;
+    const bool across = c.x0 <= float(region.x) && c.x1 >= float(rx1);
+    const bool down = c.y0 <= float(region.y) && c.y1 >= float(ry1);
+    int x0 = region.x, y0 = region.y, x1 = rx1, y1 = ry1;
+    if (across && down) return {region.x, region.y, 0, 0};
+    if (across && c.y0 <= float(y0))
+      y0 = int(c.y1);
+    else if (across && c.y1 >= float(y1))
+      y1 = int(c.y0);
+    else if (down && c.x0 <= float(x0))
+      x0 = int(c.x1);
+    else if (down && c.x1 >= float(x1))
+      x1 = int(c.x0);
+    else
+      continue;
+    if (int64_t(x1 - x0) * (y1 - y0) < int64_t(best.w) * best.h) best = {x0, y0, x1 - x0, y1 - y0};
+  }
+  return best;
 }
 
 SDL_Rect CanvasDrawer::Box::pixels(Vector2i out) const {
@@ -673,10 +789,11 @@ void CanvasDrawer::_redraw_areas(SDL_Texture* target, const Picture* under, size
       SDL_SetRenderDrawColor(r, clear.r8(), clear.g8(), clear.b8(), clear.a8());
       SDL_RenderFillRect(r, &area);
     }
+    _find_hidden(first, end, area, false, end);
     canvas.set_root_clip(&area);
     canvas.begin(_viewport.get_canvas_transform());
     for (size_t i = first; i < end; ++i)
-      if (_boxes[i].meets(area)) _draw_item(_items[_order[i].second]);
+      if (_boxes[i].meets(area) && !_hidden[i]) _draw_item(_items[_order[i].second]);
     canvas.flush();
   }
   canvas.set_root_clip(nullptr);
