@@ -354,7 +354,7 @@ void CanvasDrawer::_render() {
     // until they show: a page built under it is then drawn bit by bit as it is uncovered.
     const SDL_Rect screen{0, 0, out.x, out.y};
     const size_t still = std::min(same, _recent_same);
-    const size_t keep = std::min(still, partial ? n : _find_hidden(base, n, screen, true, still));
+    const size_t keep = std::min(still, _find_hidden(base, n, screen, !partial, still));
     // An item that breaks the queue_redraw contract shows stale pixels for a second at most
     // (a partial frame shows the last frame outside its areas anyway).
     if (!partial && _prefix.valid && _frames_drawn - _prefix_frame >= kPrefixMaxFrames)
@@ -532,16 +532,22 @@ size_t CanvasDrawer::_find_hidden(size_t begin, size_t end, const SDL_Rect& regi
     return -1;
   };
   // A cover over a quarter of the region (a curtain, a dialog's backdrop) is worth measuring
-  // for, and, while it moves, keeps what it hides out of the picture of the first items (it
-  // shows later); a small one (a button's colour) is not.
+  // for; a small one (a button's colour) is not. A cover that moves keeps what it hides out of
+  // the picture of the first items: it shows later.
   const double large = 0.25 * area(r);
   double largest = 0;
   Canvas& canvas = _device->canvas();
   bool measured = false;
   size_t first = end;
   for (size_t i = end; i-- > begin;) {
+    // What is not known yet lies within its clips at least.
+    const int clip = _items[_order[i].second].clip;
     Box b = _boxes[i].meet(r);
-    if (b.empty()) continue;  // not drawn here
+    if (!_known[i] && clip >= 0) b = b.meet(_clip_boxes[size_t(clip)]);
+    if (b.empty()) {
+      _hidden[i] = !_known[i];  // clipped away here (a known one is not drawn anyway)
+      continue;
+    }
     int k = held(b);
     if (k < 0 && measure && !_known[i] && largest >= large) {
       // Where it lands decides whether it shows.
@@ -556,7 +562,7 @@ size_t CanvasDrawer::_find_hidden(size_t begin, size_t end, const SDL_Rect& regi
     }
     if (k >= 0) {
       _hidden[i] = 1;
-      if (area(_covers[size_t(k)].box) >= large && _covers[size_t(k)].item >= still) first = i;
+      if (_covers[size_t(k)].item >= still) first = i;
       continue;
     }
     const Box c = _opaque_box(i).meet(r);

@@ -181,7 +181,7 @@ class CanvasDrawer : public Object {
   // Marks in _hidden the items of _order[begin, end) that lie, within `region`, wholly under a
   // later opaque item there, and keeps the largest such covers in _covers; with `measure`,
   // items whose area is not known are measured to find out under a large cover. Returns the
-  // first item hidden by a large cover from _order[still, end) (`end` for none).
+  // first item hidden by a cover from _order[still, end) (`end` for none).
   size_t _find_hidden(size_t begin, size_t end, const SDL_Rect& region, bool measure, size_t still);
   // The part of `region` no cover from the items _order[first, end) hides, when that is a
   // rect (else all of it).
