@@ -254,6 +254,7 @@ void CanvasDrawer::_render() {
     _boxes.resize(n);
     _known.resize(n);
     _sensitive.resize(n);
+    _ever_drawn.resize(n);
     _prev.resize(n);
     if (_prefix_sigs.capacity() < n) _prefix_sigs.reserve(n);
     for (size_t i = 0; i < n; ++i) {
@@ -297,10 +298,21 @@ void CanvasDrawer::_render() {
     const bool layer_same = layer_end == 0 || (_layer.valid && layer_sig == _layer_signature);
     _match(layer_end, out);
 
-    const bool small = !_whole_next && layer_same && (layer_end > 0) == _frame_layer &&
-                       out == _frame_size && canvas_xform == _frame_canvas &&
-                       clear == _frame_clear && _frame_device == _device->id() &&
-                       _find_dirty(layer_end, out);
+    bool small = !_whole_next && layer_same && (layer_end > 0) == _frame_layer &&
+                 out == _frame_size && canvas_xform == _frame_canvas && clear == _frame_clear &&
+                 _frame_device == _device->id() && _find_dirty(layer_end, out);
+    if (small && _device->backend() != RenderBackend::kSoftware) {
+      // There a partial frame costs its areas and a copy of the whole frame; under a large
+      // opaque cover that moves (a curtain), a whole one costs the cover and what it leaves.
+      _find_hidden(layer_end, n, SDL_Rect{0, 0, out.x, out.y}, true, n);
+      for (size_t k = 0; k < _cover_count && small; ++k) {
+        const Box& c = _covers[k].box;
+        const size_t j = _covers[k].item;
+        const bool moved = _prev[j] < 0 || _seen[size_t(_prev[j])].sig != _sigs[j];
+        small = !(moved && double(c.x1 - c.x0) * double(c.y1 - c.y0) >=
+                               0.25 * double(out.x) * double(out.y));
+      }
+    }
     // The last frame as drawn: the software device's own frame keeps it; others draw into a
     // picture of it and copy that out. A large change is drawn straight to the screen (the
     // copy would cost a screen more); the next small one then draws whole into the picture.
@@ -354,10 +366,12 @@ void CanvasDrawer::_render() {
     // until they show: a page built under it is then drawn bit by bit as it is uncovered.
     const SDL_Rect screen{0, 0, out.x, out.y};
     const size_t still = std::min(same, _recent_same);
-    const size_t keep = std::min(still, _find_hidden(base, n, screen, !partial, still));
+    const size_t keep = std::min(still, _find_hidden(base, n, screen, true, still));
     // An item that breaks the queue_redraw contract shows stale pixels for a second at most
-    // (a partial frame shows the last frame outside its areas anyway).
-    if (!partial && _prefix.valid && _frames_drawn - _prefix_frame >= kPrefixMaxFrames)
+    // (a partial frame shows the last frame outside its areas anyway), or until a moving cover
+    // (a curtain, which lasts a second) no longer hides part of the picture.
+    if (!partial && _prefix.valid && _frames_drawn - _prefix_frame >= kPrefixMaxFrames &&
+        !_cover_moves)
       _prefix.valid = false;
     _fit_prefix(under, base, keep, partial, out);
     if (partial) {
@@ -433,6 +447,7 @@ void CanvasDrawer::_match(size_t begin, Vector2i out) {
     _prev[i] = -1;
     _known[i] = 0;
     _sensitive[i] = 0;
+    _ever_drawn[i] = 0;
     _boxes[i] = whole;  // what is not known may lie anywhere
     _raws[i] = {};
     _bases[i] = _screens[i];
@@ -454,6 +469,7 @@ void CanvasDrawer::_match(size_t begin, Vector2i out) {
     _claimed[size_t(p)] = 1;
     _prev[i] = p;
     const Seen& s = _seen[size_t(p)];
+    _ever_drawn[i] = s.drawn;
     if (!s.known) continue;
     if (s.sig == _sigs[i]) {
       _bases[i] = s.base;
@@ -521,6 +537,7 @@ size_t CanvasDrawer::_find_hidden(size_t begin, size_t end, const SDL_Rect& regi
                                   size_t still) {
   _hidden.assign(_order.size(), 0);
   _cover_count = 0;
+  _cover_moves = false;
   if (!_occlusion) return end;
   const Box r{float(region.x), float(region.y), float(region.x + region.w),
               float(region.y + region.h)};
@@ -531,10 +548,10 @@ size_t CanvasDrawer::_find_hidden(size_t begin, size_t end, const SDL_Rect& regi
       if (_covers[k].box.holds(b)) return int(k);
     return -1;
   };
-  // A cover over a quarter of the region (a curtain, a dialog's backdrop) is worth measuring
-  // for; a small one (a button's colour) is not. A cover that moves keeps what it hides out of
+  // A cover over a sixteenth of the region (a curtain, a panel) is worth measuring for; a small
+  // one (a button's colour) is not. A cover that moves keeps what it hides out of
   // the picture of the first items: it shows later.
-  const double large = 0.25 * area(r);
+  const double large = area(r) / 16;
   double largest = 0;
   Canvas& canvas = _device->canvas();
   bool measured = false;
@@ -562,7 +579,10 @@ size_t CanvasDrawer::_find_hidden(size_t begin, size_t end, const SDL_Rect& regi
     }
     if (k >= 0) {
       _hidden[i] = 1;
-      if (_covers[size_t(k)].item >= still) first = i;
+      if (_covers[size_t(k)].item >= still) {
+        _cover_moves = true;
+        if (!_ever_drawn[i]) first = i;
+      }
       continue;
     }
     const Box c = _opaque_box(i).meet(r);
@@ -736,8 +756,12 @@ void CanvasDrawer::_fit_prefix(const Picture* under, size_t base, size_t keep, b
       _prefix.valid = false;
     }
   }
+  // A long run joins the picture a few hundred items a frame, so that no one frame draws a
+  // whole page into it (a page the curtain uncovers, a list that filled).
+  constexpr size_t kStep = 256;
   if (_prefix.valid) {
     // Items that have lately stood still after it join it, drawn over it.
+    keep = std::min(keep, kept + kStep);
     if (keep > kept && keep < n && _draw_picture(_prefix, &_prefix, kept, keep, true)) {
       for (size_t i = kept; i < keep; ++i) {
         _prefix_sigs.push_back(_sigs[i]);
@@ -749,6 +773,7 @@ void CanvasDrawer::_fit_prefix(const Picture* under, size_t base, size_t keep, b
   }
   _prefix_sigs.clear();
   _prefix_items.clear();
+  keep = std::min(keep, base + kStep);
   if (keep > base && keep < n && _draw_picture(_prefix, under, base, keep, true)) {
     _prefix.valid = true;
     _prefix_frame = _frames_drawn;
@@ -799,7 +824,10 @@ void CanvasDrawer::_redraw_areas(SDL_Texture* target, const Picture* under, size
     canvas.set_root_clip(&area);
     canvas.begin(_viewport.get_canvas_transform());
     for (size_t i = first; i < end; ++i)
-      if (_boxes[i].meets(area) && !_hidden[i]) _draw_item(_items[_order[i].second]);
+      if (_boxes[i].meets(area) && !_hidden[i]) {
+        _draw_item(_items[_order[i].second]);
+        _ever_drawn[i] = 1;
+      }
     canvas.flush();
   }
   canvas.set_root_clip(nullptr);
@@ -830,7 +858,8 @@ void CanvasDrawer::_remember(size_t layer_end) {
   _seen_next.clear();
   for (size_t i = 0; i < n; ++i)
     _seen_next.push_back({_items[_order[i].second].item, _sigs[i], _contents[i], _bases[i],
-                          _raws[i], _boxes[i], _known[i] != 0, i < layer_end, _sensitive[i] != 0});
+                          _raws[i], _boxes[i], _known[i] != 0, i < layer_end, _sensitive[i] != 0,
+                          _ever_drawn[i] != 0});
   _seen.swap(_seen_next);
   size_t slots = 64;
   while (slots < 2 * _seen.size()) slots *= 2;
@@ -874,6 +903,7 @@ void CanvasDrawer::_draw_tracked(size_t i, bool clips) {
   Box raw;
   bool sensitive = false;
   _draw_item(_items[_order[i].second], &raw, clips, &sensitive);
+  if (!_device->canvas().is_measuring()) _ever_drawn[i] = 1;
   _sensitive[i] = sensitive;
   _bases[i] = _screens[i];
   _raws[i] = raw;
@@ -963,10 +993,12 @@ bool CanvasDrawer::_draw_picture(Picture& p, const Picture* under, size_t begin,
   }
   canvas.begin(_viewport.get_canvas_transform());
   for (size_t i = begin; i < end; ++i) {
-    if (track)
+    if (track) {
       _draw_tracked(i);
-    else
+    } else {
       _draw_item(_items[_order[i].second]);
+      _ever_drawn[i] = 1;
+    }
   }
   canvas.flush();
   SDL_SetRenderTarget(r, _target);

@@ -152,6 +152,7 @@ class CanvasDrawer : public Object {
     bool known;
     bool in_layer;   // drawn into the static layer's picture
     bool sensitive;  // comes out otherwise when clipped (Canvas::bounds_clip_sensitive)
+    bool drawn;      // rasterised in some frame or picture since it came
   };
 
   void _collect();
@@ -181,7 +182,8 @@ class CanvasDrawer : public Object {
   // Marks in _hidden the items of _order[begin, end) that lie, within `region`, wholly under a
   // later opaque item there, and keeps the largest such covers in _covers; with `measure`,
   // items whose area is not known are measured to find out under a large cover. Returns the
-  // first item hidden by a cover from _order[still, end) (`end` for none).
+  // first item never drawn yet hidden by a cover from _order[still, end) (`end` for none): a
+  // page that a curtain uncovers.
   size_t _find_hidden(size_t begin, size_t end, const SDL_Rect& region, bool measure, size_t still);
   // The part of `region` no cover from the items _order[first, end) hides, when that is a
   // rect (else all of it).
@@ -244,6 +246,7 @@ class CanvasDrawer : public Object {
   std::vector<Transform2D> _bases;
   std::vector<Box> _raws, _boxes;
   std::vector<uint8_t> _known, _sensitive;
+  std::vector<uint8_t> _ever_drawn;  // see Seen::drawn
   std::vector<SDL_Rect> _grown;
   std::vector<int> _prev;
   std::vector<Box> _clip_boxes;  // per clip, in pixels
@@ -262,6 +265,7 @@ class CanvasDrawer : public Object {
   };
   std::array<Cover, 4> _covers{};
   size_t _cover_count = 0;
+  bool _cover_moves = false;  // a cover from _order[still, end) hides an item
   // The frame as last drawn, when the device's own frame does not keep it between frames.
   Picture _frame;
   SDL_Texture* _target = nullptr;  // where this frame is drawn (null: the device's frame)

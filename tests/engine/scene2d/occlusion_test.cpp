@@ -82,7 +82,7 @@ TEST_P(OcclusionTest, FramesWithAnOpaqueCoverAreTheFramesWithEveryItemDrawn) {
   struct Change {
     const char* what;
     std::function<void()> apply;
-    bool hides;  // drawn whole, some items not drawn
+    bool whole;  // drawn whole
   };
   Box* added = nullptr;
   Cover* clipped = nullptr;
@@ -176,21 +176,31 @@ TEST_P(OcclusionTest, FramesWithAnOpaqueCoverAreTheFramesWithEveryItemDrawn) {
   for (const Change& c : changes) {
     c.apply();
     const CanvasDrawer::Stats st = check(c.what);
-    if (c.hides) {
+    if (c.whole) {
       EXPECT_EQ(st.areas, 0) << c.what;
-      EXPECT_LT(st.items_drawn, st.items) << c.what;
     }
   }
 }
 
-// Under a cover over the whole screen a frame is the cover alone, whatever lies under it.
-TEST_P(OcclusionTest, UnderAWholeScreenCoverOnlyTheCoverIsDrawn) {
+// Under a cover over the whole screen a frame is the cover alone, whatever lies under it; as
+// the cover slides off, what it uncovers is drawn, not what it still hides.
+TEST_P(OcclusionTest, APageBuiltUnderACoverIsDrawnAsTheCoverUncoversIt) {
   curtain->set_offset({0, 0});
   check("at rest");
-  for (int i = 0; i < 20; ++i) box(page, "new", {30.f * float(i), 900, 60, 60}, kRed);
+  for (int i = 0; i < 20; ++i) box(page, "new", {32.f * float(i), 900, 64, 64}, kRed);
   drawer.invalidate_all();
-  const CanvasDrawer::Stats st = check("a page built under it");
-  EXPECT_EQ(st.items_drawn, 2) << "the cover and its band";
+  frame();
+  EXPECT_EQ(drawer.get_stats().items_drawn, 2) << "the cover and its band";
+  int drawn = 0;
+  for (float y : {2.4f, 13.1f, 300.3f, 641.7f}) {
+    curtain->set_offset({0, y});
+    frame();
+    drawn += drawer.get_stats().items_drawn;
+  }
+  // The boxes at y 900 showed in no frame; the tiles above them did.
+  EXPECT_LT(drawn, 4 * 2 + 12) << "the cover and its band, the back and a few tiles";
+  curtain->set_offset({0, 648.2f});
+  check("the last step");
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, OcclusionTest, ::testing::Values(false, true),
