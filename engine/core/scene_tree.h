@@ -128,6 +128,9 @@ class SceneTree {
   Signal<bool> pause_changed;
   // A child moved among its siblings (draw order changes with it); gives the moved child.
   Signal<Node*> child_order_changed;
+  // The app goes to the background or is ending: a phone may end it without a word, so what
+  // waits to be stored is queued now (the queued writes land right after).
+  Signal<> leaving_foreground;
 
  private:
   friend class Node;

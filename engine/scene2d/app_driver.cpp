@@ -160,7 +160,8 @@ void AppDriver::handle_event(const SDL_Event& e) {
       return;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_TERMINATING:
-      // A phone may end a paused app without a word: what is queued lands now.
+      // A phone may end a paused app without a word: what waits is queued and lands now.
+      _tree->leaving_foreground.emit();
       flush_file_writes();
       return;
     case SDL_WINDOWEVENT:

@@ -731,26 +731,57 @@ void CanvasDrawer::_fit_prefix(const Picture* under, size_t base, size_t keep, b
   const size_t kept = _prefix_sigs.size();
   if (_prefix.valid && !(kept <= n && kept > base)) _prefix.valid = false;
   if (_prefix.valid && !std::equal(_prefix_sigs.begin(), _prefix_sigs.end(), _sigs.begin())) {
-    // The same items, some of them changed: in a partial frame the picture is mended where
-    // they were and are, as the frame is; else it is drawn again.
+    // Some of its items changed, or others took their places (one freed, one brought to the
+    // front). In a partial frame the picture is mended where they were and are, as the frame
+    // is, or cut before the first change with the rest wiped off where they were: a cut is
+    // taken when items took others' places or when it costs no more than the mend (items that
+    // move on, as a game's tiles, then stay out of the picture). Else it is drawn again whole.
     bool mend = partial;
-    for (size_t i = 0; mend && i < kept; ++i)
+    for (size_t i = 0; mend && i < base; ++i)
       mend = _prefix_items[i] == _items[_order[i].second].item;
+    const auto same_item = [&](size_t i) {
+      return _prefix_items[i] == _items[_order[i].second].item;
+    };
+    size_t first = base;
+    while (first < kept && _sigs[first] == _prefix_sigs[first] && same_item(first)) ++first;
+    bool in_place = mend;
     _mend.clear();
-    for (size_t i = base; mend && i < kept; ++i) {
+    for (size_t i = first; in_place && i < kept; ++i) {
+      if (!same_item(i)) {
+        in_place = false;
+        break;
+      }
       if (_sigs[i] == _prefix_sigs[i]) continue;
       const int p = _prev[i];
       const auto& material = _items[_order[i].second].item->get_material();
-      mend = p >= 0 && _known[i] && !(material && material->reads_screen());
-      if (!mend) break;
+      in_place = p >= 0 && _known[i] && !(material && material->reads_screen());
+      if (!in_place) break;
       _add_area(_mend, _seen[size_t(p)].box, out);
       _add_area(_mend, _boxes[i], out);
     }
-    double area = 0;
-    for (const SDL_Rect& a : _mend) area += double(a.w) * a.h;
-    if (mend && area <= 0.5 * double(out.x) * double(out.y)) {
-      _redraw_areas(_prefix.texture, under, base, kept, _mend);
-      std::copy(_sigs.begin(), _sigs.begin() + std::ptrdiff_t(kept), _prefix_sigs.begin());
+    // Mended the frame before too: what changes in it keeps changing (a note's fade), so it is
+    // cut or drawn again without those items rather than mended on every frame.
+    in_place = in_place && _prefix_mended + 1 != _frames_drawn;
+    bool can_cut = mend && first > base;
+    _cut.clear();
+    for (size_t i = first; can_cut && i < kept; ++i) {
+      can_cut = i < _seen.size() && _seen[i].item == _prefix_items[i] && _seen[i].known;
+      if (can_cut) _add_area(_cut, _seen[i].box, out);
+    }
+    const auto area_of = [](const std::vector<SDL_Rect>& list) {
+      double area = 0;
+      for (const SDL_Rect& a : list) area += double(a.w) * a.h;
+      return area;
+    };
+    const bool cut = can_cut && (!in_place || area_of(_cut) <= area_of(_mend));
+    const std::vector<SDL_Rect>& areas = cut ? _cut : _mend;
+    const size_t held = cut ? first : kept;
+    if ((cut || in_place) && area_of(areas) <= 0.5 * double(out.x) * double(out.y)) {
+      _redraw_areas(_prefix.texture, under, base, held, areas);
+      if (!cut) _prefix_mended = _frames_drawn;
+      _prefix_sigs.resize(held);
+      _prefix_items.resize(held);
+      std::copy(_sigs.begin(), _sigs.begin() + std::ptrdiff_t(held), _prefix_sigs.begin());
       ++_stats.prefix_redraws;
     } else {
       _prefix.valid = false;
@@ -761,9 +792,10 @@ void CanvasDrawer::_fit_prefix(const Picture* under, size_t base, size_t keep, b
   constexpr size_t kStep = 256;
   if (_prefix.valid) {
     // Items that have lately stood still after it join it, drawn over it.
-    keep = std::min(keep, kept + kStep);
-    if (keep > kept && keep < n && _draw_picture(_prefix, &_prefix, kept, keep, true)) {
-      for (size_t i = kept; i < keep; ++i) {
+    const size_t held = _prefix_sigs.size();
+    keep = std::min(keep, held + kStep);
+    if (keep > held && keep < n && _draw_picture(_prefix, &_prefix, held, keep, true)) {
+      for (size_t i = held; i < keep; ++i) {
         _prefix_sigs.push_back(_sigs[i]);
         _prefix_items.push_back(_items[_order[i].second].item);
       }

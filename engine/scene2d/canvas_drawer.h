@@ -228,12 +228,13 @@ class CanvasDrawer : public Object {
   Picture _prefix;
   std::vector<uint64_t> _prefix_sigs;
   std::vector<CanvasItem*> _prefix_items;
-  std::vector<SDL_Rect> _mend;
+  std::vector<SDL_Rect> _mend, _cut;
   size_t _recent_same = SIZE_MAX;
   // The runs of the last frames drawn (a ring), and how many frames since they were reset.
   std::array<size_t, 4> _recent_runs{};
   size_t _same_count = 0;
   uint64_t _prefix_frame = 0;
+  uint64_t _prefix_mended = UINT64_MAX - 1;  // the frame whose drawing last mended it
   static constexpr uint64_t kPrefixMaxFrames = 60;
   uint64_t _reset_generation = 0;
   bool _cache_was_enabled = true;

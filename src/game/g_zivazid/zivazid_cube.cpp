@@ -1,5 +1,6 @@
 #include "game/g_zivazid/zivazid_cube.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -142,6 +143,15 @@ void ZivazidCube::reset(const engine::Ref<ZivazidScript>& script,
   _script = script;
   _playhead = -ZivazidTiming::offset_seconds(get_offset_ms());
   _chain.reset(-_timer->wait_time);
+  _due.clear();
+  _next_due = 0;
+  if (script) {
+    // A time that is no number never falls in a window.
+    for (const auto& note : script->notes)
+      if (note && std::isfinite(note->timestamp)) _due.push_back({note->timestamp, note->cell});
+    std::stable_sort(_due.begin(), _due.end(),
+                     [](const Due& a, const Due& b) { return a.time < b.time; });
+  }
   _overhead = script && script->music_info
                   ? ZivazidTiming::overhead_of(script->music_info->get_beat_interval())
                   : ZivazidTiming::kDefaultOverhead;
@@ -194,8 +204,14 @@ void ZivazidCube::_process(double /*delta*/) {
   if (!counting) _playhead = right;
   const ZivazidTiming::Window window = _chain.advance(right, _overhead);
   if (window.empty()) return;
-  for (const auto& note : _script->notes)
-    if (note && window.contains(note->timestamp)) play_cell(*note);
+  // Windows follow one another, so the first note past the last one is where this one starts;
+  // the search runs only when they do not (never, as the chain goes).
+  const auto after = [](double t, const Due& d) { return t < d.time; };
+  if ((_next_due < _due.size() && _due[_next_due].time <= window.lo) ||
+      (_next_due > 0 && _due[_next_due - 1].time > window.lo))
+    _next_due = size_t(std::upper_bound(_due.begin(), _due.end(), window.lo, after) - _due.begin());
+  for (; _next_due < _due.size() && window.contains(_due[_next_due].time); ++_next_due)
+    if (ZivazidCell* cell = get_cell(_due[_next_due].cell)) cell->play(_due[_next_due].time);
 }
 
 void ZivazidCube::play_cell(const ZivazidNoteData& note) {

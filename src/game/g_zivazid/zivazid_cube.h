@@ -10,6 +10,7 @@
 // every use), renewed once a frame; unchanged during a countdown.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
@@ -112,6 +113,14 @@ class ZivazidCube : public engine::Node2D {
   double _overhead = ZivazidTiming::kDefaultOverhead;
   double _playhead = 0;
   ZivazidTiming::LightChain _chain;
+  // The chart's notes as at the reset, by time (ties in chart order), and the first of them
+  // past the last window lit: a frame looks at the notes it lights and no others.
+  struct Due {
+    double time;
+    Id cell;
+  };
+  std::vector<Due> _due;
+  size_t _next_due = 0;
   BurstPool<ZivazidBurst<ZivazidTiming::PERFECT>> _perfect{kBurstsKept};
   BurstPool<ZivazidBurst<ZivazidTiming::GOOD>> _good{kBurstsKept};
   BurstPool<ZivazidBurst<ZivazidTiming::MISSED>> _missed{kBurstsKept};

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/render/draw_cache.h"
 #include "engine/render/material.h"
@@ -199,6 +200,98 @@ TEST_P(PartialRedrawTest, AMaterialChangeAloneIsDrawn) {
   EXPECT_EQ(drawer.get_frames_drawn(), drawn + 3) << "the change, the whole check and the next";
   EXPECT_GT(st.areas, 0);
   EXPECT_TRUE(near_color(dev()->screenshot().get_pixel(125, 35), kBlue));
+}
+
+// Items that stood still are kept as one picture under those that move. When others take their
+// places in the drawing order (one freed, hidden, brought to the front) or start moving while
+// something else keeps moving, every frame is still the frame drawn whole, by a second drawer
+// that keeps nothing.
+TEST_P(PartialRedrawTest, StillItemsLeavingTheirPlacesKeepEveryFrameWhole) {
+  auto whole_device = GetParam() ? RenderDevice::create_offscreen(kWidth, kHeight)
+                                 : RenderDevice::create_software(kWidth, kHeight);
+  if (!whole_device) GTEST_SKIP() << "no second renderer";
+  CanvasDrawer whole(tree, viewport, whole_device.get());
+  whole.set_enabled(false);
+  float x = 360;
+  int mended = 0;
+  auto frames_while_ring_moves = [&](const char* what, int n,
+                                     const std::function<void(int)>& also = nullptr) {
+    for (int f = 0; f < n; ++f) {
+      x += 4;
+      ring->set_position({x, 1052});
+      if (also) also(f);
+      frame();
+      const CanvasDrawer::Stats st = drawer.get_stats();
+      if (st.areas > 0 && st.prefix_redraws > 0) ++mended;
+      const Image partial = dev()->screenshot();
+      whole.invalidate_all();
+      EXPECT_TRUE(partial.data() == whole.capture().data()) << what << ", frame " << f;
+    }
+  };
+  frames_while_ring_moves("still", 8);
+  const struct {
+    const char* what;
+    std::function<void()> apply;
+  } changes[] = {
+      {"brought to the front", [&] { root()->move_child(tiles[5], -1); }},
+      {"freed", [&] { tiles[4]->queue_free(); }},
+      {"hidden", [&] { tiles[2]->hide(); }},
+      {"moved and another freed",
+       [&] {
+         tiles[0]->set_position({60, 240});
+         tiles[3]->queue_free();
+       }},
+      {"added under the others",
+       [&] {
+         root()->move_child(box(root(), "new", {420, 152, 120, 160}, kBlue), 1);
+       }},
+  };
+  for (const auto& c : changes) {
+    c.apply();
+    frames_while_ring_moves(c.what, 6);
+  }
+  // A still item that starts moving on leaves the picture, with those drawn after it.
+  frames_while_ring_moves("moving on", 6, [&](int f) {
+    tiles[1]->set_position({152.f + 8 * float(f), 200});
+  });
+  frames_while_ring_moves("still again", 6);
+  panel->set_position({60, 608});
+  frames_while_ring_moves("large item moved", 2);
+  EXPECT_GT(mended, 0) << "the picture of the still items was never mended";
+}
+
+// An item among the first, unchanged ones that then changes on every frame (an effect animated
+// through its material, over a moving one): every frame is the frame drawn without any kept
+// picture, and the picture of the first items is not mended on every frame.
+TEST_P(PartialRedrawTest, AnItemThatKeepsChangingAmongTheFirstItems) {
+  auto* t = add<Tinted>(root(), "tinted");
+  t->set_position({400, 40});
+  root()->move_child(t, 1);  // just over the back
+  constexpr int kFrames = 16, kChurn = 6;
+  auto play = [&](const std::function<void(int, const Image&)>& each) {
+    t->set_material(make_ref<Material>());
+    for (int f = 0; f < kFrames; ++f) {
+      ring->set_position({360.f + 4 * float(f), 1052});
+      if (f >= kChurn)
+        t->get_material()->set_shader_parameter("tint", Color(0.1f, 0.2f + 0.05f * float(f), 0.9f));
+      frame();
+      each(f, dev()->screenshot());
+    }
+  };
+  std::vector<Image> kept;
+  int partial = 0, redraws = 0;
+  play([&](int f, const Image& shot) {
+    kept.push_back(shot);
+    partial += drawer.get_stats().areas > 0;
+    if (f >= kChurn) redraws += drawer.get_stats().prefix_redraws;
+  });
+  EXPECT_GE(partial, kFrames - 2);
+  EXPECT_LE(redraws, 3) << "the first items' picture mended on every frame";
+  set_draw_cache_enabled(false);
+  play([&](int f, const Image& shot) {
+    EXPECT_TRUE(shot.data() == kept[size_t(f)].data()) << "frame " << f;
+  });
+  set_draw_cache_enabled(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, PartialRedrawTest, ::testing::Values(false, true),

@@ -23,14 +23,15 @@ class ZivazidPlayTest : public ::testing::Test {
  protected:
   // Two beats' worth of notes at the start (overhead 1 s), one just on the two-beat mark, then
   // a note every half second round the cells.
-  engine::Ref<ZivazidScript> opening_chart() {
+  engine::Ref<ZivazidScript> opening_chart() { return w().chart(opening_notes()); }
+  static std::vector<Note> opening_notes() {
     std::vector<Note> notes{{Cell::L_BL, 0.0},
                             {Cell::R_T, 0.25},
                             {Cell::M_B, 0.5},
                             {Cell::M_T, 0.98},
                             {Cell::L_T, 1.0}};
     for (int k = 0; k < 20; ++k) notes.push_back({Cell::Id((k + 5) % 12 + 1), 2.0 + 0.5 * k});
-    return w().chart(notes);
+    return notes;
   }
   static engine::Ref<ZivazidScript> shipped_chart() {
     return ZivazidScript::load("res://game/g_zivazid/scripts/lantern_run_hard.json");
@@ -190,6 +191,31 @@ TEST_F(ZivazidPlayTest, EveryOffsetLightsEveryNoteOnce) {
     expect_lit_once(*script);
     expect_opening_lit_in_countdown();
     EXPECT_EQ(int(w().scene->reports.size()), int(script->notes.size()));
+  }
+}
+
+// The notes in no order (as an editor saves them) and the chart played again after its end:
+// every play lights each note once; a time that is no number never lights.
+TEST_F(ZivazidPlayTest, AChartInAnyOrderLightsEachNoteOnceOnEveryPlay) {
+  fresh();
+  std::vector<Note> notes = opening_notes();
+  std::reverse(notes.begin(), notes.end());
+  std::rotate(notes.begin(), notes.begin() + 7, notes.end());
+  engine::Ref<ZivazidScript> clean = w().chart(notes);
+  notes.insert(notes.begin() + 3, {Cell::M_T, std::nan("")});
+  engine::Ref<ZivazidScript> script = w().chart(notes);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    CubeScene& scene = *w().scene;
+    scene.lit.clear();
+    scene.reports.clear();
+    scene.completions = 0;
+    press_on_time(*clean);
+    scene.start(script, CubeWorld::skin());
+    ASSERT_TRUE(scene.play_out());
+    expect_lit_once(*clean);
+    for (const auto& r : scene.reports) EXPECT_EQ(r.accuracy, Cell::PERFECT) << r.playhead;
+    EXPECT_EQ(scene.reports.size(), clean->notes.size());
   }
 }
 

@@ -47,11 +47,13 @@ void PaletteManager::_enter_tree() {
   const bool first = !_started;
   if (first) _start();
   get_tree()->node_added.connect(this, &PaletteManager::_on_node_added);
+  get_tree()->leaving_foreground.connect(this, &PaletteManager::store_edits_now);
   if (first) apply_palette(_current_palette);
 }
 
 void PaletteManager::_exit_tree() {
   get_tree()->node_added.disconnect(this, &PaletteManager::_on_node_added);
+  get_tree()->leaving_foreground.disconnect(this, &PaletteManager::store_edits_now);
   // The last colour edit lands with what else the app queues before it ends.
   const bool pending = _edit_store_pending;
   _end_edit_store_interval();

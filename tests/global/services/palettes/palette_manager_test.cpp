@@ -436,6 +436,13 @@ TEST_F(PaletteManagerTest, ColourEditsAreStoredOncePerIntervalAndTheLastEditAlwa
   EXPECT_EQ(stored(), other->name + " " + first.to_html());
   _tree.advance_seconds(0.5);
 
+  // So does the app going to the background (a phone may end it there).
+  pm->set_color_1(last);  // written at once
+  pm->set_color_1(first);
+  _tree.tree().leaving_foreground.emit();
+  EXPECT_EQ(stored(), other->name + " " + first.to_html());
+  _tree.advance_seconds(0.5);
+
   pm->set_color_1(first);  // written at once: the interval had ended
   pm->set_color_1(last);   // waiting
   stop();
