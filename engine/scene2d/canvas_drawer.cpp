@@ -254,6 +254,7 @@ void CanvasDrawer::_render() {
     _boxes.resize(n);
     _known.resize(n);
     _sensitive.resize(n);
+    _ever_drawn.resize(n);
     _prev.resize(n);
     if (_prefix_sigs.capacity() < n) _prefix_sigs.reserve(n);
     for (size_t i = 0; i < n; ++i) {
@@ -297,10 +298,21 @@ void CanvasDrawer::_render() {
     const bool layer_same = layer_end == 0 || (_layer.valid && layer_sig == _layer_signature);
     _match(layer_end, out);
 
-    const bool small = !_whole_next && layer_same && (layer_end > 0) == _frame_layer &&
-                       out == _frame_size && canvas_xform == _frame_canvas &&
-                       clear == _frame_clear && _frame_device == _device->id() &&
-                       _find_dirty(layer_end, out);
+    bool small = !_whole_next && layer_same && (layer_end > 0) == _frame_layer &&
+                 out == _frame_size && canvas_xform == _frame_canvas && clear == _frame_clear &&
+                 _frame_device == _device->id() && _find_dirty(layer_end, out);
+    if (small && _device->backend() != RenderBackend::kSoftware) {
+      // There a partial frame costs its areas and a copy of the whole frame; under a large
+      // opaque cover that moves (a curtain), a whole one costs the cover and what it leaves.
+      _find_hidden(layer_end, n, SDL_Rect{0, 0, out.x, out.y}, true, n);
+      for (size_t k = 0; k < _cover_count && small; ++k) {
+        const Box& c = _covers[k].box;
+        const size_t j = _covers[k].item;
+        const bool moved = _prev[j] < 0 || _seen[size_t(_prev[j])].sig != _sigs[j];
+        small = !(moved && double(c.x1 - c.x0) * double(c.y1 - c.y0) >=
+                               0.25 * double(out.x) * double(out.y));
+      }
+    }
     // The last frame as drawn: the software device's own frame keeps it; others draw into a
     // picture of it and copy that out. A large change is drawn straight to the screen (the
     // copy would cost a screen more); the next small one then draws whole into the picture.
@@ -350,38 +362,53 @@ void CanvasDrawer::_render() {
               std::max(_recent_same, *std::min_element(_recent_runs.begin(), _recent_runs.end()));
       }
     }
-    const size_t keep = std::min(same, _recent_same);
+    // Items hidden under an opaque one (a curtain) wait outside the picture of the first items
+    // until they show: a page built under it is then drawn bit by bit as it is uncovered.
+    const SDL_Rect screen{0, 0, out.x, out.y};
+    const size_t still = std::min(same, _recent_same);
+    const size_t keep = std::min(still, _find_hidden(base, n, screen, true, still));
     // An item that breaks the queue_redraw contract shows stale pixels for a second at most
-    // (a partial frame shows the last frame outside its areas anyway).
-    if (!partial && _prefix.valid && _frames_drawn - _prefix_frame >= kPrefixMaxFrames)
+    // (a partial frame shows the last frame outside its areas anyway), or until a moving cover
+    // (a curtain, which lasts a second) no longer hides part of the picture.
+    if (!partial && _prefix.valid && _frames_drawn - _prefix_frame >= kPrefixMaxFrames &&
+        !_cover_moves)
       _prefix.valid = false;
     _fit_prefix(under, base, keep, partial, out);
     if (partial) {
       _render_partial(base);
-    } else if (_prefix.valid) {
-      _copy_picture(_prefix);
-      first = _prefix_sigs.size();
-    } else if (under) {
-      _copy_picture(*under);
-      first = base;
+    } else if (_prefix.valid || under) {
+      // Copied where no opaque item drawn over it hides it.
+      const Picture& p = _prefix.valid ? _prefix : *under;
+      first = _prefix.valid ? _prefix_sigs.size() : base;
+      const SDL_Rect part = _uncovered(first, screen);
+      if (part.w == out.x && part.h == out.y)
+        _copy_picture(p);
+      else if (part.w > 0 && part.h > 0)
+        SDL_RenderCopy(r, p.texture, &part, &part);
     }
   } else {
     _whole_next = true;
     _seen.clear();
   }
   if (!partial) {
+    const SDL_Rect screen{0, 0, out.x, out.y};
     if (first == 0) {
       SDL_SetRenderDrawColor(r, clear.r8(), clear.g8(), clear.b8(), clear.a8());
-      SDL_RenderClear(r);
+      const SDL_Rect part = caching ? _uncovered(0, screen) : screen;
+      if (part.w == out.x && part.h == out.y) {
+        SDL_RenderClear(r);
+      } else if (part.w > 0 && part.h > 0) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(r, &part);
+      }
     }
-    const SDL_Rect screen{0, 0, out.x, out.y};
     for (size_t i = first; i < n; ++i) {
       if (!caching) {
         _draw_item(_items[_order[i].second]);
         continue;
       }
-      // What is known to lie off screen is not drawn.
-      if (_known[i] && !_boxes[i].meets(screen)) continue;
+      // What is known to lie off screen, or under an opaque item, is not drawn.
+      if ((_known[i] && !_boxes[i].meets(screen)) || _hidden[i]) continue;
       _draw_tracked(i);
     }
   }
@@ -420,6 +447,7 @@ void CanvasDrawer::_match(size_t begin, Vector2i out) {
     _prev[i] = -1;
     _known[i] = 0;
     _sensitive[i] = 0;
+    _ever_drawn[i] = 0;
     _boxes[i] = whole;  // what is not known may lie anywhere
     _raws[i] = {};
     _bases[i] = _screens[i];
@@ -441,6 +469,7 @@ void CanvasDrawer::_match(size_t begin, Vector2i out) {
     _claimed[size_t(p)] = 1;
     _prev[i] = p;
     const Seen& s = _seen[size_t(p)];
+    _ever_drawn[i] = s.drawn;
     if (!s.known) continue;
     if (s.sig == _sigs[i]) {
       _bases[i] = s.base;
@@ -483,6 +512,119 @@ CanvasDrawer::Box CanvasDrawer::_clipped(const Box& raw, size_t i, Vector2i out)
   b = {std::max(b.x0, 0.f), std::max(b.y0, 0.f), std::min(b.x1, float(out.x)),
        std::min(b.y1, float(out.y))};
   return b.empty() ? Box{} : b;
+}
+
+CanvasDrawer::Box CanvasDrawer::_opaque_box(size_t i) const {
+  const Item& it = _items[_order[i].second];
+  Rect2 rect;
+  if (it.blend != BlendMode::kMix || !(it.modulate.a >= 1.f) || it.item->get_material() ||
+      !it.item->get_opaque_rect(rect))
+    return {};
+  const Transform2D& t = _screens[i];
+  if (t.x.y != 0 || t.y.x != 0) return {};
+  const Box b = box_under<Box>(t, rect.position.x, rect.position.y, rect.end().x, rect.end().y);
+  // Only the pixels whose centres lie well inside: every renderer fills those, whichever way
+  // it rounds.
+  Box in{std::ceil(b.x0 - 0.25f), std::ceil(b.y0 - 0.25f), std::floor(b.x1 + 0.25f),
+         std::floor(b.y1 + 0.25f)};
+  if (it.clip >= 0) in = in.meet(_clip_boxes[size_t(it.clip)]);
+  // Within where it is known to draw: it is drawn wherever it hides something.
+  in = in.meet(_boxes[i]);
+  return in.empty() ? Box{} : in;
+}
+
+size_t CanvasDrawer::_find_hidden(size_t begin, size_t end, const SDL_Rect& region, bool measure,
+                                  size_t still) {
+  _hidden.assign(_order.size(), 0);
+  _cover_count = 0;
+  _cover_moves = false;
+  if (!_occlusion) return end;
+  const Box r{float(region.x), float(region.y), float(region.x + region.w),
+              float(region.y + region.h)};
+  const auto area = [](const Box& b) { return double(b.x1 - b.x0) * double(b.y1 - b.y0); };
+  // The cover that holds `b`, -1 for none.
+  const auto held = [&](const Box& b) {
+    for (size_t k = 0; k < _cover_count; ++k)
+      if (_covers[k].box.holds(b)) return int(k);
+    return -1;
+  };
+  // A cover over a sixteenth of the region (a curtain, a panel) is worth measuring for; a small
+  // one (a button's colour) is not. A cover that moves keeps what it hides out of
+  // the picture of the first items: it shows later.
+  const double large = area(r) / 16;
+  double largest = 0;
+  Canvas& canvas = _device->canvas();
+  bool measured = false;
+  size_t first = end;
+  for (size_t i = end; i-- > begin;) {
+    // What is not known yet lies within its clips at least.
+    const int clip = _items[_order[i].second].clip;
+    Box b = _boxes[i].meet(r);
+    if (!_known[i] && clip >= 0) b = b.meet(_clip_boxes[size_t(clip)]);
+    if (b.empty()) {
+      _hidden[i] = !_known[i];  // clipped away here (a known one is not drawn anyway)
+      continue;
+    }
+    int k = held(b);
+    if (k < 0 && measure && !_known[i] && largest >= large) {
+      // Where it lands decides whether it shows.
+      canvas.set_measuring(true);
+      _draw_tracked(i, false);
+      canvas.set_measuring(false);
+      ++_stats.items_measured;
+      measured = true;
+      b = _boxes[i].meet(r);
+      if (b.empty()) continue;
+      k = held(b);
+    }
+    if (k >= 0) {
+      _hidden[i] = 1;
+      if (_covers[size_t(k)].item >= still) {
+        _cover_moves = true;
+        if (!_ever_drawn[i]) first = i;
+      }
+      continue;
+    }
+    const Box c = _opaque_box(i).meet(r);
+    if (c.empty()) continue;
+    largest = std::max(largest, area(c));
+    if (_cover_count < _covers.size()) {
+      _covers[_cover_count++] = {c, i};
+      continue;
+    }
+    Cover* smallest = &_covers[0];
+    for (Cover& k : _covers)
+      if (area(k.box) < area(smallest->box)) smallest = &k;
+    if (area(c) > area(smallest->box)) *smallest = {c, i};
+  }
+  // Measuring set the renderer's clip as it went.
+  if (measured) SDL_RenderSetClipRect(_device->sdl_renderer(), nullptr);
+  return first;
+}
+
+SDL_Rect CanvasDrawer::_uncovered(size_t first, const SDL_Rect& region) const {
+  SDL_Rect best = region;
+  const int rx1 = region.x + region.w, ry1 = region.y + region.h;
+  for (size_t k = 0; k < _cover_count; ++k) {
+    if (_covers[k].item < first) continue;  // in a picture copied over: not drawn again
+    const Box& c = _covers[k].box;
+    const bool across = c.x0 <= float(region.x) && c.x1 >= float(rx1);
+    const bool down = c.y0 <= float(region.y) && c.y1 >= float(ry1);
+    int x0 = region.x, y0 = region.y, x1 = rx1, y1 = ry1;
+    if (across && down) return {region.x, region.y, 0, 0};
+    if (across && c.y0 <= float(y0))
+      y0 = int(c.y1);
+    else if (across && c.y1 >= float(y1))
+      y1 = int(c.y0);
+    else if (down && c.x0 <= float(x0))
+      x0 = int(c.x1);
+    else if (down && c.x1 >= float(x1))
+      x1 = int(c.x0);
+    else
+      continue;
+    if (int64_t(x1 - x0) * (y1 - y0) < int64_t(best.w) * best.h) best = {x0, y0, x1 - x0, y1 - y0};
+  }
+  return best;
 }
 
 SDL_Rect CanvasDrawer::Box::pixels(Vector2i out) const {
@@ -645,9 +787,13 @@ void CanvasDrawer::_fit_prefix(const Picture* under, size_t base, size_t keep, b
       _prefix.valid = false;
     }
   }
+  // A long run joins the picture a few hundred items a frame, so that no one frame draws a
+  // whole page into it (a page the curtain uncovers, a list that filled).
+  constexpr size_t kStep = 256;
   if (_prefix.valid) {
     // Items that have lately stood still after it join it, drawn over it.
     const size_t held = _prefix_sigs.size();
+    keep = std::min(keep, held + kStep);
     if (keep > held && keep < n && _draw_picture(_prefix, &_prefix, held, keep, true)) {
       for (size_t i = held; i < keep; ++i) {
         _prefix_sigs.push_back(_sigs[i]);
@@ -659,6 +805,7 @@ void CanvasDrawer::_fit_prefix(const Picture* under, size_t base, size_t keep, b
   }
   _prefix_sigs.clear();
   _prefix_items.clear();
+  keep = std::min(keep, base + kStep);
   if (keep > base && keep < n && _draw_picture(_prefix, under, base, keep, true)) {
     _prefix.valid = true;
     _prefix_frame = _frames_drawn;
@@ -705,10 +852,14 @@ void CanvasDrawer::_redraw_areas(SDL_Texture* target, const Picture* under, size
       SDL_SetRenderDrawColor(r, clear.r8(), clear.g8(), clear.b8(), clear.a8());
       SDL_RenderFillRect(r, &area);
     }
+    _find_hidden(first, end, area, false, end);
     canvas.set_root_clip(&area);
     canvas.begin(_viewport.get_canvas_transform());
     for (size_t i = first; i < end; ++i)
-      if (_boxes[i].meets(area)) _draw_item(_items[_order[i].second]);
+      if (_boxes[i].meets(area) && !_hidden[i]) {
+        _draw_item(_items[_order[i].second]);
+        _ever_drawn[i] = 1;
+      }
     canvas.flush();
   }
   canvas.set_root_clip(nullptr);
@@ -739,7 +890,8 @@ void CanvasDrawer::_remember(size_t layer_end) {
   _seen_next.clear();
   for (size_t i = 0; i < n; ++i)
     _seen_next.push_back({_items[_order[i].second].item, _sigs[i], _contents[i], _bases[i],
-                          _raws[i], _boxes[i], _known[i] != 0, i < layer_end, _sensitive[i] != 0});
+                          _raws[i], _boxes[i], _known[i] != 0, i < layer_end, _sensitive[i] != 0,
+                          _ever_drawn[i] != 0});
   _seen.swap(_seen_next);
   size_t slots = 64;
   while (slots < 2 * _seen.size()) slots *= 2;
@@ -783,6 +935,7 @@ void CanvasDrawer::_draw_tracked(size_t i, bool clips) {
   Box raw;
   bool sensitive = false;
   _draw_item(_items[_order[i].second], &raw, clips, &sensitive);
+  if (!_device->canvas().is_measuring()) _ever_drawn[i] = 1;
   _sensitive[i] = sensitive;
   _bases[i] = _screens[i];
   _raws[i] = raw;
@@ -872,10 +1025,12 @@ bool CanvasDrawer::_draw_picture(Picture& p, const Picture* under, size_t begin,
   }
   canvas.begin(_viewport.get_canvas_transform());
   for (size_t i = begin; i < end; ++i) {
-    if (track)
+    if (track) {
       _draw_tracked(i);
-    else
+    } else {
       _draw_item(_items[_order[i].second]);
+      _ever_drawn[i] = 1;
+    }
   }
   canvas.flush();
   SDL_SetRenderTarget(r, _target);

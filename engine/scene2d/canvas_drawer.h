@@ -17,6 +17,7 @@
 // One drawer per tree; destroy it before its tree.
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -77,6 +78,10 @@ class CanvasDrawer : public Object {
   // Draws now and returns the picture (read before a window shows it); empty without a device.
   Image capture();
 
+  // Items lying wholly under a later opaque item (CanvasItem::get_opaque_rect) are not drawn,
+  // with the caches on. Off: every item is drawn (to compare the two).
+  void set_occlusion_enabled(bool on) { _occlusion = on; }
+
   uint64_t get_frames_drawn() const { return _frames_drawn; }
   const Stats& get_stats() const { return _stats; }
 
@@ -131,6 +136,10 @@ class CanvasDrawer : public Object {
     }
     // The whole pixels it touches, within an output of `out`.
     SDL_Rect pixels(Vector2i out) const;
+    Box meet(const Box& o) const {
+      return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+    bool holds(const Box& o) const { return x0 <= o.x0 && y0 <= o.y0 && x1 >= o.x1 && y1 >= o.y1; }
   };
   // What the last frame drew of an item.
   struct Seen {
@@ -143,6 +152,7 @@ class CanvasDrawer : public Object {
     bool known;
     bool in_layer;   // drawn into the static layer's picture
     bool sensitive;  // comes out otherwise when clipped (Canvas::bounds_clip_sensitive)
+    bool drawn;      // rasterised in some frame or picture since it came
   };
 
   void _collect();
@@ -167,6 +177,17 @@ class CanvasDrawer : public Object {
   // Draws (or measures) the item _order[i] and keeps where it landed.
   void _draw_tracked(size_t i, bool clips = true);
   Box _clipped(const Box& raw, size_t i, Vector2i out) const;
+  // The pixels the item _order[i] fills with opaque colour, all of them; empty for none.
+  Box _opaque_box(size_t i) const;
+  // Marks in _hidden the items of _order[begin, end) that lie, within `region`, wholly under a
+  // later opaque item there, and keeps the largest such covers in _covers; with `measure`,
+  // items whose area is not known are measured to find out under a large cover. Returns the
+  // first item never drawn yet hidden by a cover from _order[still, end) (`end` for none): a
+  // page that a curtain uncovers.
+  size_t _find_hidden(size_t begin, size_t end, const SDL_Rect& region, bool measure, size_t still);
+  // The part of `region` no cover from the items _order[first, end) hides, when that is a
+  // rect (else all of it).
+  SDL_Rect _uncovered(size_t first, const SDL_Rect& region) const;
   // What an item's drawing depends on, as far as the drawer sees it.
   // Without `identity`, only where and how it is drawn (for layers that name their content).
   // Without `placement`, only the item's own drawing.
@@ -226,6 +247,7 @@ class CanvasDrawer : public Object {
   std::vector<Transform2D> _bases;
   std::vector<Box> _raws, _boxes;
   std::vector<uint8_t> _known, _sensitive;
+  std::vector<uint8_t> _ever_drawn;  // see Seen::drawn
   std::vector<SDL_Rect> _grown;
   std::vector<int> _prev;
   std::vector<Box> _clip_boxes;  // per clip, in pixels
@@ -236,6 +258,15 @@ class CanvasDrawer : public Object {
   std::vector<size_t> _to_measure;
   std::vector<SDL_Rect> _dirty;
   static constexpr size_t kMaxAreas = 4;
+  bool _occlusion = true;
+  std::vector<uint8_t> _hidden;
+  struct Cover {
+    Box box;
+    size_t item;
+  };
+  std::array<Cover, 4> _covers{};
+  size_t _cover_count = 0;
+  bool _cover_moves = false;  // a cover from _order[still, end) hides an item
   // The frame as last drawn, when the device's own frame does not keep it between frames.
   Picture _frame;
   SDL_Texture* _target = nullptr;  // where this frame is drawn (null: the device's frame)

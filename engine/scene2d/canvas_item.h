@@ -115,6 +115,10 @@ class CanvasItem : public Node {
   // asks what the screen shows): the drawer then never takes a moved item's drawing to have
   // moved along with it, and runs `_draw` to learn where it lands.
   virtual bool draws_at_transform() const { return true; }
+  // A rect in local coordinates that `_draw` fills with fully opaque pixels, every one of them,
+  // whatever lies under it; false (the default) for none. The drawer skips the items drawn
+  // before it that it hides, so claim only what is certain.
+  virtual bool get_opaque_rect(Rect2& rect) const { return false; }
 
   Signal<> visibility_changed;
 

@@ -1,5 +1,7 @@
 #include "engine/ui/panel.h"
 
+#include <typeinfo>
+
 #include "engine/render/canvas.h"
 
 namespace engine {
@@ -24,6 +26,12 @@ void ColorRect::set_color(Color c) {
 
 void ColorRect::_draw(Canvas& canvas) {
   canvas.draw_rect(Rect2({}, get_size()), _color);
+}
+
+bool ColorRect::get_opaque_rect(Rect2& rect) const {
+  if (typeid(*this) != typeid(ColorRect) || !(_color.a >= 1.f)) return false;
+  rect = Rect2({}, get_size());
+  return true;
 }
 
 }  // namespace engine

@@ -21,6 +21,8 @@ class ColorRect : public Control {
   Color get_color() const { return _color; }
 
   void _draw(Canvas& canvas) override;
+  // Its rect when its colour is opaque; a subclass may draw otherwise, so none for it.
+  bool get_opaque_rect(Rect2& rect) const override;
 
  private:
   Color _color;

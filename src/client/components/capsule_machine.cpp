@@ -16,6 +16,17 @@ constexpr std::array<const char*, CapsuleMachine::LAYER_COUNT> kFiles = {
     "glass.svg", "balls_pink.svg", "balls_yellow.svg", "body.svg",
     "trim.svg",  "knob.svg",       "overlay.svg"};
 
+// The pictures of the size rasterised last, shared by every machine: home makes a new one on
+// each visit, and rasterising them again took a frame's budget. One size is kept.
+struct Pictures {
+  int pixels = 0;
+  std::array<engine::Ref<engine::Texture>, CapsuleMachine::LAYER_COUNT> layers{};
+};
+Pictures& shared_pictures() {
+  static Pictures p;
+  return p;
+}
+
 }  // namespace
 
 CapsuleMachine::CapsuleMachine(std::string name) : Control(std::move(name)) {
@@ -42,9 +53,14 @@ void CapsuleMachine::_draw(engine::Canvas& canvas) {
   const int pixels = int(std::lround(side * scale));
   if (pixels <= 0 || pixels > 4096) return;
   if (_picture_size.x != pixels) {
-    for (size_t i = 0; i < kFiles.size(); ++i)
-      _pictures[i] = engine::Texture::load_svg(
-          engine::globalize_path(std::string(PICTURE_DIR) + kFiles[i]), pixels, pixels);
+    Pictures& shared = shared_pictures();
+    if (shared.pixels != pixels) {
+      for (size_t i = 0; i < kFiles.size(); ++i)
+        shared.layers[i] = engine::Texture::load_svg(
+            engine::globalize_path(std::string(PICTURE_DIR) + kFiles[i]), pixels, pixels);
+      shared.pixels = pixels;
+    }
+    _pictures = shared.layers;
     _picture_size = {pixels, pixels};
   }
   const engine::Rect2 rect({(size.x - side) / 2, (size.y - side) / 2}, {side, side});

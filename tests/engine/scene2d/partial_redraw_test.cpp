@@ -27,18 +27,11 @@ class Ring : public Node2D {
   }
 };
 
-class PartialRedrawTest : public SceneFixture, public ::testing::WithParamInterface<bool> {
+class PartialRedrawTest : public RendererFixture {
  protected:
   void SetUp() override {
-    if (GetParam()) {
-#if defined(__SANITIZE_ADDRESS__)
-      // The software GL driver keeps allocations to the end, which the leak check reports.
-      GTEST_SKIP() << "no accelerated renderer under the address sanitizer";
-#endif
-      gl = RenderDevice::create_offscreen(kWidth, kHeight);
-      if (!gl) GTEST_SKIP() << "no accelerated renderer";
-      drawer.set_device(gl.get());
-    }
+    RendererFixture::SetUp();
+    if (IsSkipped()) return;
     viewport.set_clear_color(Color(0.2f, 0.2f, 0.25f));
     back = box(root(), "back", {0, 0, 720, 1280}, Color(0.3f, 0.3f, 0.35f));
     for (int i = 0; i < 6; ++i)
@@ -53,9 +46,6 @@ class PartialRedrawTest : public SceneFixture, public ::testing::WithParamInterf
     ring->set_position({360, 1052});
     frame();
     drawer.draw();  // see check()
-  }
-  RenderDevice* dev() {
-    return gl ? gl.get() : device.get();
   }
   // Draws the change; the frame must equal a whole redraw. Returns the frame's stats.
   CanvasDrawer::Stats check(const char* what) {
@@ -72,7 +62,6 @@ class PartialRedrawTest : public SceneFixture, public ::testing::WithParamInterf
     return stats;
   }
 
-  std::unique_ptr<RenderDevice> gl;
   Box* back = nullptr;
   Box* tiles[6] = {};
   Box* panel = nullptr;

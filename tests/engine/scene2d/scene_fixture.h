@@ -71,6 +71,27 @@ class SceneFixture : public ::testing::Test {
   Image shot;
 };
 
+// The fixture drawn by SDL's software renderer (false) or by an offscreen accelerated one
+// (true; skipped where there is none). Subclasses call SetUp first and stop when skipped.
+class RendererFixture : public SceneFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    if (!GetParam()) return;
+#if defined(__SANITIZE_ADDRESS__)
+    // The software GL driver keeps allocations to the end, which the leak check reports.
+    GTEST_SKIP() << "no accelerated renderer under the address sanitizer";
+#endif
+    gl = RenderDevice::create_offscreen(kWidth, kHeight);
+    if (!gl) GTEST_SKIP() << "no accelerated renderer";
+    drawer.set_device(gl.get());
+  }
+  RenderDevice* dev() {
+    return gl ? gl.get() : device.get();
+  }
+
+  std::unique_ptr<RenderDevice> gl;
+};
+
 inline ::testing::AssertionResult near_color(Color got, Color want, float tol = 2.5f / 255) {
   if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol &&
       std::abs(got.b - want.b) <= tol && std::abs(got.a - want.a) <= tol)

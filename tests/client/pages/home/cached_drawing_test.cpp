@@ -153,6 +153,41 @@ TEST_F(CachedDrawingTest, CurtainFramesAreDrawnOverAPictureOfThePageUnderThem) {
   EXPECT_TRUE(cached.data() == full.data());
 }
 
+// The curtain's background hides what lies under it, which is then not drawn (a page built
+// under it waits until it shows): frames of a change of page, both ways, are to the bit the
+// frames drawn with every item.
+TEST_F(CachedDrawingTest, CurtainFramesSkippingWhatItHidesAreTheFramesWithEveryItem) {
+  Page::open_first_page(tree(), "/home");
+  ASSERT_TRUE(settle());
+  seconds(1.0);
+  engine::CanvasDrawer& drawer = driver->drawer();
+  int compared = 0;
+  for (const char* to : {"/home/g_2048", "/home"}) {
+    current()->navigate_absolute(to);
+    for (int f = 0; f < 600 && (f == 0 || Page::is_transitioning(&tree())); ++f) {
+      const uint64_t drawn = drawer.get_frames_drawn();
+      const std::string before = current_path();
+      frames(1);
+      if (drawer.get_frames_drawn() == drawn) continue;
+      // The new page's first frame: the curtain covers it all, and only the curtain is drawn.
+      if (current_path() != before) {
+        EXPECT_LE(drawer.get_stats().items_drawn, 5) << drawer.get_stats().items << " items";
+      }
+      // Every third frame, so the pictures the drawer keeps come back between two.
+      if (f % 3 != 0) continue;
+      const engine::Image shown = driver->device()->screenshot();
+      drawer.set_occlusion_enabled(false);
+      drawer.invalidate_all();
+      const engine::Image every = drawer.capture();
+      drawer.set_occlusion_enabled(true);
+      ASSERT_TRUE(shown.data() == every.data()) << "to " << to << ", frame " << f;
+      ++compared;
+    }
+    EXPECT_EQ(current_path(), to);
+  }
+  EXPECT_GT(compared, 20);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Pages, CachedPageTest,
     ::testing::Values(Case{"/home", "", "home"}, Case{"/home/g_2048", "", "g_2048"},
