@@ -30,13 +30,8 @@ class PartialRedrawTest : public SceneFixture, public ::testing::WithParamInterf
  protected:
   void SetUp() override {
     if (GetParam()) {
-#if defined(__SANITIZE_ADDRESS__)
-      // The software GL driver keeps allocations to the end, which the leak check reports.
-      GTEST_SKIP() << "no accelerated renderer under the address sanitizer";
-#endif
-      gl = RenderDevice::create_offscreen(kWidth, kHeight);
+      gl = draw_on_offscreen_gl();
       if (!gl) GTEST_SKIP() << "no accelerated renderer";
-      drawer.set_device(gl.get());
     }
     viewport.set_clear_color(Color(0.2f, 0.2f, 0.25f));
     back = box(root(), "back", {0, 0, 720, 1280}, Color(0.3f, 0.3f, 0.35f));

@@ -56,6 +56,18 @@ class SceneFixture : public ::testing::Test {
     const float s = viewport.get_stretch_scale();
     return shot.get_pixel(int(design.x * s), int(design.y * s));
   }
+  // The offscreen GL renderer, made the drawer's device; null (the test skips) where it does not
+  // start, and under the address sanitizer (the software GL driver keeps allocations to the end,
+  // which the leak check reports).
+  std::unique_ptr<RenderDevice> draw_on_offscreen_gl() {
+#if defined(__SANITIZE_ADDRESS__)
+    return nullptr;
+#else
+    auto gl = RenderDevice::create_offscreen(kWidth, kHeight);
+    if (gl) drawer.set_device(gl.get());
+    return gl;
+#endif
+  }
   // Drops the cached picture (after drawing by stepping frames).
   Color fresh(Vector2 design) {
     shot = {};
