@@ -296,6 +296,13 @@ void CanvasDrawer::_render() {
             mix(layer_sig, key ? _item_signature(_items[_order[i].second], false) : _sigs[i]);
     }
     const bool layer_same = layer_end == 0 || (_layer.valid && layer_sig == _layer_signature);
+    // A layer that changes frame after frame (a colour drag recolours the backdrop) is drawn
+    // straight into the frame: its picture would be cleared, drawn and copied whole each time.
+    // It gets one again in the first frame it stands still.
+    const bool layer_moved = layer_end > 0 && layer_sig != _drawn_layer_signature;
+    const bool layer_busy = layer_moved && _layer_moved;
+    _drawn_layer_signature = layer_sig;
+    _layer_moved = layer_moved;
     _match(layer_end, out);
 
     bool small = !_whole_next && layer_same && (layer_end > 0) == _frame_layer &&
@@ -333,7 +340,9 @@ void CanvasDrawer::_render() {
     }
 
     if (!partial) {
-      if (layer_end > 0 && !layer_same) {
+      if (layer_end > 0 && !layer_same && layer_busy) {
+        _layer.valid = false;  // a picture of the first items is kept as long as they hold
+      } else if (layer_end > 0 && !layer_same) {
         _layer.valid = _draw_picture(_layer, nullptr, 0, layer_end, false);
         _layer_signature = layer_sig;
         _prefix.valid = false;

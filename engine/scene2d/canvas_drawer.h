@@ -223,6 +223,9 @@ class CanvasDrawer : public Object {
   // The bottom static layer.
   Picture _layer;
   uint64_t _layer_signature = 0;
+  // The layer's signature in the last frame drawn, and whether it had changed then.
+  uint64_t _drawn_layer_signature = 0;
+  bool _layer_moved = false;
   // The first items of the drawing order that did not change between two frames, drawn
   // over the layer's picture; _prefix_sigs are what they were drawn from.
   Picture _prefix;

@@ -455,13 +455,20 @@ StyleBox* Control::get_theme_stylebox(std::string_view name, std::string_view ki
                                    [](const Theme& t, std::string_view n, std::string_view k) {
                                      return t.find_stylebox_ref(n, k);
                                    });
+  // Boxes are recoloured in place, overrides that share a theme's box included.
+  if (s && *s) _look_bits |= Theme::look_bit(s->get());
   return s ? s->get() : nullptr;
 }
 
 Color Control::get_theme_color(std::string_view name, std::string_view kind) const {
-  const Color* c = _lookup(
-      _color_overrides, name, kind,
-      [](const Theme& t, std::string_view n, std::string_view k) { return t.find_color(n, k); });
+  bool themed = false;
+  const Color* c = _lookup(_color_overrides, name, kind,
+                           [&](const Theme& t, std::string_view n, std::string_view k) {
+                             const Color* found = t.find_color(n, k);
+                             themed = themed || found;
+                             return found;
+                           });
+  if (themed) _look_bits |= Theme::look_bit(c);
   return c ? *c : colors::kBlack;
 }
 

@@ -228,6 +228,8 @@ class Control : public CanvasItem {
   Vector2 _custom_min;
   mutable Vector2 _min_cache;
   mutable bool _min_valid = false;
+  // Theme::look_bit of every theme colour and style box read (see Theme::emit_colors_changed).
+  mutable uint64_t _look_bits = 0;
   int _h_flags = kSizeFill;
   int _v_flags = kSizeFill;
   float _stretch_ratio = 1;

@@ -118,11 +118,14 @@ void Gui::_layout_phase() {
         if (c && !dynamic_cast<Control*>(c->get_parent())) c->_notify_theme_changed();
       });
   } else if (theme->get_version() != _seen_version) {
-    // Colours alone: every control draws again, nothing is measured again (a colour picker
-    // drag recolours the theme every frame).
-    _tree.for_each_node([](Node* n) {
-      if (auto* c = dynamic_cast<Control*>(n)) c->queue_redraw();
-    });
+    // Colours alone: the controls that read a recoloured look draw again, nothing is measured
+    // again (a colour picker drag recolours the theme every frame).
+    const uint64_t looks = theme->get_look_changes_since(_seen_version);
+    if (looks != 0)
+      _tree.for_each_node([looks](Node* n) {
+        auto* c = dynamic_cast<Control*>(n);
+        if (c && (looks == ~uint64_t(0) || (c->_look_bits & looks))) c->queue_redraw();
+      });
   }
   _seen_theme = theme;
   _seen_version = theme->get_version();

@@ -45,8 +45,45 @@ void Theme::emit_changed() {
 
 void Theme::emit_colors_changed() {
   ++_version;
+  _look_versions.fill(_version);
   mark_canvas_dirty_all();
   changed.emit();
+}
+
+void Theme::emit_colors_changed(uint64_t bits) {
+  ++_version;
+  for (size_t b = 0; b < _look_versions.size(); ++b)
+    if (bits >> b & 1) _look_versions[b] = _version;
+  // Only the controls showing these looks change, and the gui redraws them: the drawer's
+  // pictures of the others stay good.
+  mark_canvas_dirty();
+  changed.emit();
+}
+
+uint64_t Theme::look_bit(const void* look) {
+  uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(look)) * 0x9E3779B97F4A7C15ull;
+  return uint64_t(1) << (h >> 58);
+}
+
+uint64_t Theme::get_look_changes_since(uint64_t version) const {
+  uint64_t bits = 0;
+  for (size_t b = 0; b < _look_versions.size(); ++b)
+    if (_look_versions[b] > version) bits |= uint64_t(1) << b;
+  return bits;
+}
+
+void Theme::set_color(std::string_view name, std::string_view kind, Color value) {
+  Type& type = _type_mut(kind);
+  auto it = type.colors.find(name);
+  if (it == type.colors.end()) {
+    // A new colour may stand in for one found elsewhere until now (a base kind, black).
+    type.colors.emplace(std::string(name), value);
+    emit_colors_changed(~uint64_t(0));
+    return;
+  }
+  const bool same = it->second == value;
+  it->second = value;
+  emit_colors_changed(same ? 0 : look_bit(&it->second));
 }
 
 template <typename V, typename Member>
@@ -74,12 +111,16 @@ const V* Theme::_find(std::string_view name, std::string_view kind, Member membe
   }
 
 THEME_ITEM(stylebox, styleboxes, Ref<StyleBox>, emit_changed)
-THEME_ITEM(color, colors, Color, emit_colors_changed)
 THEME_ITEM(constant, constants, int, emit_changed)
 THEME_ITEM(font_size, font_sizes, int, emit_changed)
 THEME_ITEM(font, fonts, Ref<Font>, emit_changed)
 THEME_ITEM(icon, icons, Ref<Texture>, emit_changed)
 #undef THEME_ITEM
+
+bool Theme::has_color(std::string_view name, std::string_view kind) const {
+  const Type* t = _type(kind);
+  return t && t->colors.find(name) != t->colors.end();
+}
 
 StyleBox* Theme::get_stylebox(std::string_view name, std::string_view kind) const {
   const Type* t = _type(kind);
@@ -422,6 +463,7 @@ Ref<Theme> Theme::make_default() {
   t.set_constant("separation", "SpinBox", 8);
   t._version = 1;
   t._layout_version = 1;
+  t._look_versions.fill(0);
   return theme;
 }
 

@@ -4,6 +4,7 @@
 // by the whole interface and is read whenever a control draws, so editing it in place (the
 // palette service does) restyles every plain control at once. A kind may name a base kind
 // ("CheckBox" -> "Button") that lookups fall back to.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -99,6 +100,16 @@ class Theme : public RefCounted {
   void emit_changed();
   // The same after editing only colours of style boxes in place (their margins unchanged).
   void emit_colors_changed();
+  // The same when only the looks whose look_bit() is in `bits` changed colour: controls that
+  // read none of them need no redraw.
+  void emit_colors_changed(uint64_t bits);
+  // One bit standing for a style box or theme colour (by address): controls record the bits of
+  // what they read, so a colour edit redraws only the controls that may show it. Bits are
+  // shared by many looks; a shared bit costs a redraw, never a stale picture.
+  static uint64_t look_bit(const void* look);
+  // The looks that changed colour after `version` (a get_version() value): every bit when the
+  // layout changed since, or when `version` is older than what is kept.
+  uint64_t get_look_changes_since(uint64_t version) const;
   Signal<> changed;
 
  private:
@@ -124,6 +135,8 @@ class Theme : public RefCounted {
   int _default_font_size = 28;
   uint64_t _version = 1;
   uint64_t _layout_version = 1;
+  // Per look bit, the version of its last colour change.
+  std::array<uint64_t, 64> _look_versions{};
 };
 
 }  // namespace engine

@@ -58,8 +58,8 @@ class Measured : public Control {
   mutable int measures = 0;
 };
 
-// A colour picker drag recolours the theme every frame: colours alone redraw every control and
-// measure none; anything else measures again.
+// A colour picker drag recolours the theme every frame: colours alone redraw the controls that
+// read them and measure none; anything else measures again.
 TEST_F(ThemeUseTest, ColourEditsRedrawWithoutMeasuringAndOtherEditsMeasureAgain) {
   auto* label = make<Label>("l", "x");
   auto* probe = make<Measured>("m");
@@ -68,9 +68,11 @@ TEST_F(ThemeUseTest, ColourEditsRedrawWithoutMeasuringAndOtherEditsMeasureAgain)
   const Vector2 label_size = label->get_combined_minimum_size();
   uint64_t drawn = redraws();
   int measures = probe->measures;
+  label->get_theme_color("font_color");  // as its drawing reads it (no frame draws here)
+  const uint64_t label_drawn = label->get_draw_version();
   Theme::get_default()->set_color("font_color", "Label", Color(0, 1, 0));
   frame();
-  EXPECT_GE(redraws(), drawn + 2) << "every control draws the new colour";
+  EXPECT_GT(label->get_draw_version(), label_drawn) << "the label draws the new colour";
   EXPECT_EQ(probe->measures, measures);
   drawn = redraws();
   Theme::get_default()->emit_colors_changed();  // a style box recoloured in place

@@ -245,10 +245,15 @@ void GameButton::apply_palette(const engine::Ref<Palette>& palette) {
   favourite_color = palette->color_2;
   non_favourite_color = Palette::modulate_against(palette->background_color);
   _tint_favourite();
-  // Recoloured in place: a colour picker drag repaints every tile each frame.
-  _background_style->set_bg_color(palette->background_color);
-  _pressed_style->set_bg_color(Palette::modulate_against(palette->background_color, kPressedShade));
-  _background->queue_redraw();
+  // Recoloured in place, and drawn again only when the background colour moved: a colour
+  // picker drag sends every tile a palette each frame.
+  const engine::Color pressed = Palette::modulate_against(palette->background_color, kPressedShade);
+  if (_background_style->get_bg_color() != palette->background_color ||
+      _pressed_style->get_bg_color() != pressed) {
+    _background_style->set_bg_color(palette->background_color);
+    _pressed_style->set_bg_color(pressed);
+    _background->queue_redraw();
+  }
   _new_panel->set_self_modulate(palette->color_1);
   _new_label->add_theme_color_override("font_color", palette->icon_color);
   _title_label->add_theme_color_override("font_color", palette->text_color);

@@ -527,11 +527,15 @@ void ShopTab::apply_palette(const engine::Ref<Palette>& palette) {
     _toggle_pressed_style = gui_style::rounded(palette->color_4, 20, 8);
     _container_style = gui_style::rounded(palette->color_4, 20, 12);
   }
+  // Drawn again only when their colours moved.
+  const bool toggles_recoloured = _toggle_style->get_bg_color() != palette->color_3 ||
+                                  _toggle_pressed_style->get_bg_color() != palette->color_4;
+  const bool containers_recoloured = _container_style->get_bg_color() != palette->color_4;
   _toggle_style->set_bg_color(palette->color_3);
   _toggle_pressed_style->set_bg_color(palette->color_4);
   _container_style->set_bg_color(palette->color_4);
   for (engine::Button* t : _toggles) {
-    t->queue_redraw();
+    if (toggles_recoloured) t->queue_redraw();
     if (t->has_theme_stylebox_override("hover_pressed") &&
         t->get_theme_stylebox("hover_pressed") == _toggle_pressed_style.get())
       continue;  // styled already
@@ -542,7 +546,7 @@ void ShopTab::apply_palette(const engine::Ref<Palette>& palette) {
     t->add_theme_stylebox_override("hover_pressed", _toggle_pressed_style);
   }
   for (engine::PanelContainer* c : _containers) {
-    c->queue_redraw();
+    if (containers_recoloured) c->queue_redraw();
     if (c->get_theme_stylebox("panel") != _container_style.get())
       c->add_theme_stylebox_override("panel", _container_style);
   }

@@ -136,7 +136,9 @@ void PaletteManager::recolor_theme(int color_index, const Color& color) {
   if (!_theme_targets || !theme) return;  // not started yet
   using Fill = ThemeTargets::Fill;
   auto paint = [&](const std::vector<Fill>& fills) {
+    uint64_t looks = 0;
     for (const Fill& f : fills) {
+      looks |= engine::Theme::look_bit(f.style.get());
       Color c = color;
       if (f.shade == Fill::kPressed)
         c = Palette::modulate_against(color, pressed_modulate);
@@ -147,7 +149,8 @@ void PaletteManager::recolor_theme(int color_index, const Color& color) {
       else
         f.style->set_border_color(c);
     }
-    theme->emit_colors_changed();  // the styles changed colour in place
+    // The styles changed colour in place: only the controls drawing them need drawing again.
+    theme->emit_colors_changed(looks);
   };
   switch (color_index) {
     case Palette::COLOR_3:
