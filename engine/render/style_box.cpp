@@ -152,14 +152,23 @@ void StyleBoxFlat::set_corner_radius_all(float radius) {
 void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect_in) const {
   Rect2 rect = grown(rect_in, _expand);
   if (rect.size.x <= 0 || rect.size.y <= 0) return;
+  // Nothing but clear colours (a button's invisible box): mixed or added, they change no pixel.
+  const BlendMode blend = canvas.get_blend_mode();
+  const bool border =
+      (_border.left > 0 || _border.top > 0 || _border.right > 0 || _border.bottom > 0) &&
+      _border_color.a > 0;
+  const bool shadow = _shadow_color.a > 0 && (_shadow_size > 0 || _shadow_offset != Vector2{});
+  if ((blend == BlendMode::kMix || blend == BlendMode::kAdd) &&
+      (!_draw_center || _bg_color.a <= 0) && !border && !shadow)
+    return;
   Scratch& s = scratch();
 
   float rx[4], ry[4];
   for (int i = 0; i < 4; ++i) rx[i] = ry[i] = _radius[i];
   fit_radii(rect.size.x, rect.size.y, rx, ry);
-  // Accelerated renderers fill triangles cheaply and pay per copy: only software draws the
-  // nine-patch.
-  if (is_draw_cache_enabled() && (_picture_always || canvas.device().is_software()) &&
+  // GPUs fill triangles cheaply and pay per copy: only a renderer that fills on the CPU draws
+  // the nine-patch.
+  if (is_draw_cache_enabled() && (_picture_always || canvas.device().fills_on_cpu()) &&
       _draw_cached(canvas, rect, rx))
     return;
   int segs[4];

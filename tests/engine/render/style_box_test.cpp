@@ -121,6 +121,51 @@ TEST_F(StyleBoxTest, ExpandMarginGrowsTheDrawnBoxOnly) {
   EXPECT_TRUE(near(img.pixel_ptr(13, 13), 0, 0, 0));
 }
 
+// A box of clear colours (a button's invisible frame) is skipped where mixing or adding would
+// leave every pixel as it was, and drawn where any part shows or the blend changes pixels.
+TEST_F(StyleBoxTest, ClearBoxesAreSkippedOnlyWhereNothingWouldShow) {
+  struct Case {
+    const char* name;
+    float bg_alpha;
+    float border_width, border_alpha;
+    float shadow_size, shadow_alpha;
+    BlendMode blend;
+    bool drawn;
+  } cases[] = {
+      {"clear", 0, 0, 0, 0, 0, BlendMode::kMix, false},
+      {"clear added", 0, 0, 0, 0, 0, BlendMode::kAdd, false},
+      {"clear with a clear border", 0, 4, 0, 0, 0, BlendMode::kMix, false},
+      {"clear with an unsized border colour", 0, 0, 1, 0, 0, BlendMode::kMix, false},
+      {"faint", 0.01f, 0, 0, 0, 0, BlendMode::kMix, true},
+      {"clear with a border", 0, 4, 1, 0, 0, BlendMode::kMix, true},
+      {"clear with a shadow", 0, 0, 0, 6, 0.5f, BlendMode::kMix, true},
+      {"clear multiplied", 0, 0, 0, 0, 0, BlendMode::kMul, true},
+      {"clear replacing", 0, 0, 0, 0, 0, BlendMode::kDisabled, true},
+  };
+  for (bool cached : {true, false}) {
+    set_draw_cache_enabled(cached);
+    for (const Case& c : cases) {
+      StyleBoxFlat box;
+      box.set_bg_color(Color(1, 0, 0, c.bg_alpha));
+      box.set_corner_radius_all(12);
+      box.set_border_width_all(c.border_width);
+      box.set_border_color(Color(0, 1, 0, c.border_alpha));
+      box.set_shadow_size(c.shadow_size);
+      box.set_shadow_color(Color(0, 0, 0, c.shadow_alpha));
+      canvas().flush();
+      const int before = device->stats().triangles;
+      canvas().push();
+      canvas().set_blend_mode(c.blend);
+      box.draw(canvas(), Rect2(10, 10, 100, 80));
+      canvas().pop();
+      canvas().flush();
+      EXPECT_EQ(device->stats().triangles > before, c.drawn)
+          << c.name << (cached ? " (cached)" : "");
+    }
+  }
+  set_draw_cache_enabled(true);
+}
+
 TEST_F(StyleBoxTest, EmptyDrawsNothingAndTextureDrawsANinePatch) {
   StyleBoxEmpty empty;
   empty.set_content_margin_all(3);
