@@ -357,5 +357,41 @@ TEST(StyleBoxCacheTest, ThePictureOfABoxMatchesTheGeometry) {
   }
 }
 
+// The picture a box is drawn from repeats its middle rows and columns instead of painting
+// them: it is, to the bit, the box painted pixel by pixel (wide, tall, bordered, with a ramp).
+TEST(StyleBoxCacheTest, ThePictureOfABoxIsTheBoxPaintedPixelByPixel) {
+  struct Case {
+    const char* name;
+    Vector2i size;
+    float radius, border, aa;
+  } cases[] = {
+      {"wide pill", {220, 60}, 30, 0, 1},
+      {"tall, bordered", {50, 240}, 12, 3, 1},
+      {"square, thick ramp", {110, 110}, 20, 2, 2.5f},
+      {"square corners", {90, 70}, 0, 4, 1},
+      {"no ramp", {120, 80}, 16, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StyleBoxFlat box;
+    box.set_bg_color(Color(0.2f, 0.6f, 0.9f, 0.8f));
+    box.set_corner_radius_all(c.radius);
+    box.set_border_width_all(c.border);
+    box.set_border_color(Color(1, 0.9f, 0.1f));
+    box.set_anti_aliased(c.aa > 0);
+    if (c.aa > 0) box.set_anti_aliasing_size(c.aa);
+    Vector2i origin;
+    Ref<Texture> picture =
+        box.get_picture({}, {}, Rect2(Vector2(), Vector2(float(c.size.x), float(c.size.y))), &origin);
+    ASSERT_NE(picture, nullptr);
+    // The picture reaches past the box by its ramp; painted alike by hand.
+    const int margin = -origin.x;
+    ASSERT_EQ(-origin.y, margin);
+    const Image whole = box.to_image(c.size, {1, 1}, margin);
+    ASSERT_EQ(picture->get_image().get_size(), whole.get_size());
+    EXPECT_TRUE(picture->get_image().data() == whole.data());
+  }
+}
+
 }  // namespace
 }  // namespace engine
