@@ -476,6 +476,10 @@ bool StyleBoxFlat::_cached(Canvas* canvas_ptr, const Transform2D& t, const Trans
   const int iw = ext_l + wv + ext_r, ih = ext_t + hv + ext_b;
   if (iw > 4096 || ih > 4096) return false;
   if (picture && (tile_x || tile_y)) return false;
+  // A large box drawn by GL on the CPU: its triangles (corners, ramps, one flat middle) cost
+  // no more than the picture's pieces around the same flat middle, in one batch instead of two.
+  if (tile_x && tile_y && canvas_ptr && !_picture_always && !canvas_ptr->device().is_software())
+    return false;
 
   uint64_t key = 0;
   for (const Color& c : {_bg_color, _border_color, _shadow_color})
