@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/render/canvas.h"
@@ -26,6 +29,33 @@ const char* name_of(SDL_Renderer* r, bool* software, uint32_t* format) {
   }
   return info.name;
 }
+
+// Whether the GL driver behind an SDL "opengl*" renderer draws on the CPU; its context is
+// current once the renderer exists.
+bool gl_fills_on_cpu(const char* renderer_name) {
+  if (std::strncmp(renderer_name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto* name = get_string ? reinterpret_cast<const char*>(get_string(kGlRenderer)) : nullptr;
+  if (!name) return false;
+  for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    if (std::strstr(name, cpu)) return true;
+  return false;
+}
+// A GL driver that rasterises on the CPU (llvmpipe) mallocs and frees its command bins every
+// frame; glibc would hand that memory back and fault it in again each time. Kept instead: a
+// few MB at most, reused every frame.
+void keep_driver_heap() {
+#if defined(__GLIBC__)
+  static const bool once = [] {
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 16 << 20);
+    return true;
+  }();
+  (void)once;
+#endif
+}
 }  // namespace
 
 RenderDevice::RenderDevice(RenderBackend backend, SDL_Renderer* renderer, SDL_Window* owned_window,
@@ -37,6 +67,7 @@ RenderDevice::RenderDevice(RenderBackend backend, SDL_Renderer* renderer, SDL_Wi
       _id(g_next_device_id++),
       _alive(std::make_shared<int>(0)) {
   _renderer_name = name_of(renderer, &_software, &_texture_format);
+  _cpu_fill = _software || gl_fills_on_cpu(_renderer_name);
   // Untextured geometry blends with the renderer's draw blend mode.
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   _canvas = std::make_unique<Canvas>(*this);
@@ -66,6 +97,7 @@ std::unique_ptr<RenderDevice> RenderDevice::create_for_window(SDL_Window* window
     log_error("Failed to create a renderer: %s", SDL_GetError());
     return nullptr;
   }
+  keep_driver_heap();
   return std::unique_ptr<RenderDevice>(
       new RenderDevice(RenderBackend::kWindow, r, nullptr, nullptr));
 }
@@ -107,6 +139,10 @@ std::unique_ptr<RenderDevice> RenderDevice::create_offscreen(int width, int heig
     if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  // 2D drawing tests no depth; a frame without depth or stencil lets a CPU rasteriser take its
+  // fast paths (as it already does in the pictures drawn offscreen).
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_Window* w = SDL_CreateWindow("offscreen", 0, 0, std::max(1, width), std::max(1, height),
                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
   SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
@@ -116,6 +152,7 @@ std::unique_ptr<RenderDevice> RenderDevice::create_offscreen(int width, int heig
     if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  keep_driver_heap();
   auto dev =
       std::unique_ptr<RenderDevice>(new RenderDevice(RenderBackend::kOffscreen, r, w, nullptr));
   dev->_owns_video = started;

@@ -42,6 +42,10 @@ class RenderDevice {
   RenderBackend backend() const { return _backend; }
   // True when SDL's software renderer does the drawing (slow on large triangles).
   bool is_software() const { return _software; }
+  // True when the CPU fills every pixel: SDL's software renderer, or a GL driver that
+  // rasterises on the CPU (llvmpipe). Each triangle and each blended pixel then costs CPU time,
+  // so a picture drawn once beats many small triangles drawn every frame.
+  bool fills_on_cpu() const { return _cpu_fill; }
   const char* renderer_name() const { return _renderer_name; }
   Vector2i get_output_size() const;
   // Software and offscreen frames only; a window follows its window.
@@ -88,6 +92,7 @@ class RenderDevice {
   SDL_Window* _owned_window = nullptr;  // offscreen
   SDL_Surface* _surface = nullptr;      // software
   bool _software = false;
+  bool _cpu_fill = false;
   bool _owns_video = false;
   bool _rasterize = true;
   const char* _renderer_name = "";

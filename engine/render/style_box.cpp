@@ -152,14 +152,23 @@ void StyleBoxFlat::set_corner_radius_all(float radius) {
 void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect_in) const {
   Rect2 rect = grown(rect_in, _expand);
   if (rect.size.x <= 0 || rect.size.y <= 0) return;
+  // Nothing but clear colours (a button's invisible box): mixed or added, they change no pixel.
+  const BlendMode blend = canvas.get_blend_mode();
+  const bool border =
+      (_border.left > 0 || _border.top > 0 || _border.right > 0 || _border.bottom > 0) &&
+      _border_color.a > 0;
+  const bool shadow = _shadow_color.a > 0 && (_shadow_size > 0 || _shadow_offset != Vector2{});
+  if ((blend == BlendMode::kMix || blend == BlendMode::kAdd) &&
+      (!_draw_center || _bg_color.a <= 0) && !border && !shadow)
+    return;
   Scratch& s = scratch();
 
   float rx[4], ry[4];
   for (int i = 0; i < 4; ++i) rx[i] = ry[i] = _radius[i];
   fit_radii(rect.size.x, rect.size.y, rx, ry);
-  // Accelerated renderers fill triangles cheaply and pay per copy: only software draws the
-  // nine-patch.
-  if (is_draw_cache_enabled() && (_picture_always || canvas.device().is_software()) &&
+  // GPUs fill triangles cheaply and pay per copy: only a renderer that fills on the CPU draws
+  // the nine-patch.
+  if (is_draw_cache_enabled() && (_picture_always || canvas.device().fills_on_cpu()) &&
       _draw_cached(canvas, rect, rx))
     return;
   int segs[4];
@@ -314,6 +323,9 @@ struct BoxPaint {
   Color bg, border, shadow_color;
   bool draw_center, has_border, has_shadow;
   float aa, ss;
+  // Rows past my0 and before my1 repeat row my0, columns past mx0 and before mx1 column mx0:
+  // between the corners and the edges' ramps the box varies along one axis only.
+  int mx0 = 0, mx1 = 0, my0 = 0, my1 = 0;
 };
 
 // Paints the box over the whole of `img`, sampled where the software renderer samples.
@@ -322,9 +334,20 @@ void paint_box(const BoxPaint& p, Image& img) {
   uint8_t* dst = img.data().data();
   auto to8 = [](float v) { return uint8_t(std::clamp(int(v * 255.0f + 0.5f), 0, 255)); };
   const float half = p.aa * 0.5f;
+  const size_t pitch = size_t(iw) * 4;
   for (int y = 0; y < ih; ++y) {
+    uint8_t* row = dst + size_t(y) * pitch;
+    if (y > p.my0 && y < p.my1) {
+      std::memcpy(row, dst + size_t(p.my0) * pitch, pitch);
+      continue;
+    }
     const float cy = float(y) + kCover, vy = float(y) + kShade;
     for (int x = 0; x < iw; ++x) {
+      if (x == p.mx0 + 1 && x < p.mx1) {
+        for (; x < p.mx1; ++x) std::memcpy(row + size_t(x) * 4, row + size_t(p.mx0) * 4, 4);
+        --x;
+        continue;
+      }
       const float cx = float(x) + kCover, vx = float(x) + kShade;
       float o[4] = {0, 0, 0, 0};
       if (p.has_shadow) {
@@ -362,7 +385,7 @@ void paint_box(const BoxPaint& p, Image& img) {
       } else if (p.draw_center) {
         over(o, p.bg, p.bg.a * cov);
       }
-      uint8_t* q = dst + (size_t(y) * size_t(iw) + size_t(x)) * 4;
+      uint8_t* q = row + size_t(x) * 4;
       if (o[3] <= 0) continue;
       q[0] = to8(o[0] / o[3]);
       q[1] = to8(o[1] / o[3]);
@@ -453,6 +476,10 @@ bool StyleBoxFlat::_cached(Canvas* canvas_ptr, const Transform2D& t, const Trans
   const int iw = ext_l + wv + ext_r, ih = ext_t + hv + ext_b;
   if (iw > 4096 || ih > 4096) return false;
   if (picture && (tile_x || tile_y)) return false;
+  // A large box drawn by GL on the CPU: its triangles (corners, ramps, one flat middle) cost
+  // no more than the picture's pieces around the same flat middle, in one batch instead of two.
+  if (tile_x && tile_y && canvas_ptr && !_picture_always && !canvas_ptr->device().is_software())
+    return false;
 
   uint64_t key = 0;
   for (const Color& c : {_bg_color, _border_color, _shadow_color})
@@ -476,9 +503,13 @@ bool StyleBoxFlat::_cached(Canvas* canvas_ptr, const Transform2D& t, const Trans
     const PixelBox inner = inner_box(box, bl, bt, br, bb);
 
     Image img(iw, ih);
-    paint_box({box, inner, shadow, _bg_color, _border_color, _shadow_color, _draw_center,
-               has_border, has_shadow, aa, ss},
-              img);
+    BoxPaint paint{box, inner, shadow, _bg_color, _border_color, _shadow_color,
+                   _draw_center, has_border, has_shadow, aa, ss};
+    paint.mx0 = ext_l + in_l;
+    paint.mx1 = ext_l + wv - in_r;
+    paint.my0 = ext_t + in_t;
+    paint.my1 = ext_t + hv - in_b;
+    paint_box(paint, img);
     Ref<Texture> tex = Texture::create(std::move(img));
     if (!tex) return false;
     tex->set_filter(TextureFilter::kNearest);

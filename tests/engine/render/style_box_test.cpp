@@ -121,6 +121,51 @@ TEST_F(StyleBoxTest, ExpandMarginGrowsTheDrawnBoxOnly) {
   EXPECT_TRUE(near(img.pixel_ptr(13, 13), 0, 0, 0));
 }
 
+// A box of clear colours (a button's invisible frame) is skipped where mixing or adding would
+// leave every pixel as it was, and drawn where any part shows or the blend changes pixels.
+TEST_F(StyleBoxTest, ClearBoxesAreSkippedOnlyWhereNothingWouldShow) {
+  struct Case {
+    const char* name;
+    float bg_alpha;
+    float border_width, border_alpha;
+    float shadow_size, shadow_alpha;
+    BlendMode blend;
+    bool drawn;
+  } cases[] = {
+      {"clear", 0, 0, 0, 0, 0, BlendMode::kMix, false},
+      {"clear added", 0, 0, 0, 0, 0, BlendMode::kAdd, false},
+      {"clear with a clear border", 0, 4, 0, 0, 0, BlendMode::kMix, false},
+      {"clear with an unsized border colour", 0, 0, 1, 0, 0, BlendMode::kMix, false},
+      {"faint", 0.01f, 0, 0, 0, 0, BlendMode::kMix, true},
+      {"clear with a border", 0, 4, 1, 0, 0, BlendMode::kMix, true},
+      {"clear with a shadow", 0, 0, 0, 6, 0.5f, BlendMode::kMix, true},
+      {"clear multiplied", 0, 0, 0, 0, 0, BlendMode::kMul, true},
+      {"clear replacing", 0, 0, 0, 0, 0, BlendMode::kDisabled, true},
+  };
+  for (bool cached : {true, false}) {
+    set_draw_cache_enabled(cached);
+    for (const Case& c : cases) {
+      StyleBoxFlat box;
+      box.set_bg_color(Color(1, 0, 0, c.bg_alpha));
+      box.set_corner_radius_all(12);
+      box.set_border_width_all(c.border_width);
+      box.set_border_color(Color(0, 1, 0, c.border_alpha));
+      box.set_shadow_size(c.shadow_size);
+      box.set_shadow_color(Color(0, 0, 0, c.shadow_alpha));
+      canvas().flush();
+      const int before = device->stats().triangles;
+      canvas().push();
+      canvas().set_blend_mode(c.blend);
+      box.draw(canvas(), Rect2(10, 10, 100, 80));
+      canvas().pop();
+      canvas().flush();
+      EXPECT_EQ(device->stats().triangles > before, c.drawn)
+          << c.name << (cached ? " (cached)" : "");
+    }
+  }
+  set_draw_cache_enabled(true);
+}
+
 TEST_F(StyleBoxTest, EmptyDrawsNothingAndTextureDrawsANinePatch) {
   StyleBoxEmpty empty;
   empty.set_content_margin_all(3);
@@ -309,6 +354,42 @@ TEST(StyleBoxCacheTest, ThePictureOfABoxMatchesTheGeometry) {
     const auto [edge_diffs, other_diffs] = differences(shots[0], shots[1]);
     EXPECT_EQ(other_diffs, 0) << "beside edges: " << edge_diffs;
     EXPECT_LT(edge_diffs, c.max_edge_diffs);
+  }
+}
+
+// The picture a box is drawn from repeats its middle rows and columns instead of painting
+// them: it is, to the bit, the box painted pixel by pixel (wide, tall, bordered, with a ramp).
+TEST(StyleBoxCacheTest, ThePictureOfABoxIsTheBoxPaintedPixelByPixel) {
+  struct Case {
+    const char* name;
+    Vector2i size;
+    float radius, border, aa;
+  } cases[] = {
+      {"wide pill", {220, 60}, 30, 0, 1},
+      {"tall, bordered", {50, 240}, 12, 3, 1},
+      {"square, thick ramp", {110, 110}, 20, 2, 2.5f},
+      {"square corners", {90, 70}, 0, 4, 1},
+      {"no ramp", {120, 80}, 16, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StyleBoxFlat box;
+    box.set_bg_color(Color(0.2f, 0.6f, 0.9f, 0.8f));
+    box.set_corner_radius_all(c.radius);
+    box.set_border_width_all(c.border);
+    box.set_border_color(Color(1, 0.9f, 0.1f));
+    box.set_anti_aliased(c.aa > 0);
+    if (c.aa > 0) box.set_anti_aliasing_size(c.aa);
+    Vector2i origin;
+    Ref<Texture> picture =
+        box.get_picture({}, {}, Rect2(Vector2(), Vector2(float(c.size.x), float(c.size.y))), &origin);
+    ASSERT_NE(picture, nullptr);
+    // The picture reaches past the box by its ramp; painted alike by hand.
+    const int margin = -origin.x;
+    ASSERT_EQ(-origin.y, margin);
+    const Image whole = box.to_image(c.size, {1, 1}, margin);
+    ASSERT_EQ(picture->get_image().get_size(), whole.get_size());
+    EXPECT_TRUE(picture->get_image().data() == whole.data());
   }
 }
 

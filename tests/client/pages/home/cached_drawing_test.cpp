@@ -25,6 +25,12 @@ namespace {
 using testsupport::compare;
 using testsupport::Difference;
 
+struct Case {
+  const char* page;
+  const char* palette;  // "" for the default one
+  const char* name;
+};
+
 class CachedDrawingTest : public HomeTest {
  protected:
   bool draw_frames() const override { return true; }
@@ -42,18 +48,48 @@ class CachedDrawingTest : public HomeTest {
     EXPECT_TRUE(shot.save_png(path)) << path;
     return shot;
   }
+  // Draws the case's page with the caches on and off and compares the two; `inside` is the
+  // share of pixels away from edges that may differ.
+  void same_with_and_without_caches(const Case& c, double inside = 0.0002);
+  // Frames of 2048 while tiles slide, each compared with the frame drawn whole.
+  void partial_frames_are_full_frames();
 };
 
-struct Case {
-  const char* page;
-  const char* palette;  // "" for the default one
-  const char* name;
+// The same on the offscreen GL renderer, where it starts (else skipped): a driver that fills
+// on the CPU draws style boxes from their pictures there too, and partial frames are drawn into
+// a kept picture of the frame and copied out.
+class CachedGlDrawingTest : public CachedDrawingTest {
+ protected:
+  testsupport::HeadlessAppOptions app_options() const override {
+    return {.draw = true, .offscreen = true};
+  }
+  void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    // The software GL driver keeps allocations to the end, which the leak check reports.
+    GTEST_SKIP() << "no accelerated renderer under the address sanitizer";
+#endif
+    CachedDrawingTest::SetUp();
+    if (HasFatalFailure()) return;
+    if (driver->device()->backend() != engine::RenderBackend::kOffscreen)
+      GTEST_SKIP() << "no accelerated renderer";
+  }
 };
 
 class CachedPageTest : public CachedDrawingTest, public ::testing::WithParamInterface<Case> {};
+class CachedGlPageTest : public CachedGlDrawingTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(CachedPageTest, LooksTheSameWithAndWithoutTheCaches) {
-  const Case& c = GetParam();
+  same_with_and_without_caches(GetParam());
+}
+TEST_P(CachedGlPageTest, LooksTheSameWithAndWithoutTheCaches) {
+  // A box's picture samples its edges as the software renderer does, GL's triangles otherwise:
+  // where a box ends on a whole pixel beside another box or the screen's edge (the tab bar's
+  // buttons), the picture's edge pixel is part covered, a faint seam the software frame shows
+  // too. Those rows, about a thousand pixels, count as away from edges.
+  same_with_and_without_caches(GetParam(), 0.002);
+}
+
+void CachedDrawingTest::same_with_and_without_caches(const Case& c, double inside) {
   // Sudoku has no page yet: a stand-in takes its place.
   const char* standin = "client/pages/home/g_sudoku/g_sudoku_page";
   SceneRegistry::register_scene(
@@ -79,7 +115,7 @@ TEST_P(CachedPageTest, LooksTheSameWithAndWithoutTheCaches) {
   // Icons are rasterised at the size they show instead of scaled down from a larger picture,
   // and the edges of style boxes are rasterised as arcs instead of chords: pixels beside an
   // edge may take another share of coverage. Nothing else may change.
-  EXPECT_LT(d.inside, 0.0002) << "beside edges " << d.edges << ", mean " << d.mean;
+  EXPECT_LT(d.inside, inside) << "beside edges " << d.edges << ", mean " << d.mean;
   EXPECT_LT(d.edges, 0.02) << "away from edges " << d.inside << ", mean " << d.mean;
   EXPECT_LT(d.mean, 2.0);
   std::printf("%s: mean %.3f, beside edges %.4f%%, elsewhere %.4f%%\n", c.name, d.mean,
@@ -89,6 +125,13 @@ TEST_P(CachedPageTest, LooksTheSameWithAndWithoutTheCaches) {
 // While tiles slide, the drawer copies a picture of what stood still (the page, the board)
 // and draws only the rest: every such frame is, to the bit, the frame drawn item by item.
 TEST_F(CachedDrawingTest, FramesOverAPictureOfWhatStoodStillAreTheFullFrames) {
+  partial_frames_are_full_frames();
+}
+TEST_F(CachedGlDrawingTest, FramesOverAPictureOfWhatStoodStillAreTheFullFrames) {
+  partial_frames_are_full_frames();
+}
+
+void CachedDrawingTest::partial_frames_are_full_frames() {
   Page::open_first_page(tree(), "/home/g_2048");
   ASSERT_TRUE(settle());
   seconds(1.0);
@@ -196,6 +239,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"/home/g_2048", ":PALETTE_PAPER", "g_2048_paper"},
                       Case{"/home/g_sudoku", ":PALETTE_PAPER", "stand_in_paper"}),
     [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, CachedGlPageTest,
+                         ::testing::Values(Case{"/home", "", "home_gl"},
+                                           Case{"/home/g_2048", "", "g_2048_gl"},
+                                           Case{"/home", ":PALETTE_PAPER", "home_paper_gl"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace app::home_test
