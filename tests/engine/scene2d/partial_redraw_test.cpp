@@ -29,15 +29,7 @@ class Ring : public Node2D {
 class PartialRedrawTest : public SceneFixture, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
-    if (GetParam()) {
-#if defined(__SANITIZE_ADDRESS__)
-      // The software GL driver keeps allocations to the end, which the leak check reports.
-      GTEST_SKIP() << "no accelerated renderer under the address sanitizer";
-#endif
-      gl = RenderDevice::create_offscreen(kWidth, kHeight);
-      if (!gl) GTEST_SKIP() << "no accelerated renderer";
-      drawer.set_device(gl.get());
-    }
+    if (GetParam() && !start_offscreen_gl()) GTEST_SKIP() << "no accelerated renderer";
     viewport.set_clear_color(Color(0.2f, 0.2f, 0.25f));
     back = box(root(), "back", {0, 0, 720, 1280}, Color(0.3f, 0.3f, 0.35f));
     for (int i = 0; i < 6; ++i)
@@ -71,7 +63,6 @@ class PartialRedrawTest : public SceneFixture, public ::testing::WithParamInterf
     return stats;
   }
 
-  std::unique_ptr<RenderDevice> gl;
   Box* back = nullptr;
   Box* tiles[6] = {};
   Box* panel = nullptr;

@@ -56,6 +56,16 @@ class SceneFixture : public ::testing::Test {
     const float s = viewport.get_stretch_scale();
     return shot.get_pixel(int(design.x * s), int(design.y * s));
   }
+  // Draws on the offscreen accelerated renderer from now on; null where it does not start (and
+  // under the address sanitizer, where the software GL driver's allocations kept to the end
+  // read as leaks).
+  RenderDevice* start_offscreen_gl() {
+#if !defined(__SANITIZE_ADDRESS__)
+    gl = RenderDevice::create_offscreen(kWidth, kHeight);
+    if (gl) drawer.set_device(gl.get());
+#endif
+    return gl.get();
+  }
   // Drops the cached picture (after drawing by stepping frames).
   Color fresh(Vector2 design) {
     shot = {};
@@ -67,6 +77,7 @@ class SceneFixture : public ::testing::Test {
   InputDispatcher input{tree};
   InputInjector inject{input};
   std::unique_ptr<RenderDevice> device = RenderDevice::create_software(kWidth, kHeight);
+  std::unique_ptr<RenderDevice> gl;  // see start_offscreen_gl
   CanvasDrawer drawer{tree, viewport, device.get()};
   Image shot;
 };
