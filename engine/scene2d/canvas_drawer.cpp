@@ -931,6 +931,12 @@ bool CanvasDrawer::_whole_costs_less(size_t begin, Vector2i out) const {
 }
 
 void CanvasDrawer::_plan_groups(size_t first, Vector2i out, const Transform2D& canvas_xform) {
+  // Pictures of chains not seen for a while (a page left for another) give their memory back.
+  for (GroupPicture& p : _group_pictures)
+    if (p.picture.texture && _frames_drawn - p.last_frame > kGroupPictureFrames) {
+      _release(p.picture);
+      p.seen = false;
+    }
   if (_groups.empty() || _device->is_software() || _groups_unsupported == _device->id()) return;
   const size_t n = _order.size();
   for (Group& g : _groups) {

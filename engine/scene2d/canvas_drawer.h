@@ -267,6 +267,7 @@ class CanvasDrawer : public Object {
   std::vector<int> _group_at;  // per place in the drawing order: the group copied from there
   // Each picture holds a screen's worth of pixels at most (a pager's tabs on screen at once).
   static constexpr size_t kMaxGroupPictures = 3;
+  static constexpr uint64_t kGroupPictureFrames = 600;
   uint64_t _groups_unsupported = 0;  // a device without premultiplied copies
   static constexpr size_t kMaxAreas = 4;
   // The frame as last drawn, when the device's own frame does not keep it between frames.
