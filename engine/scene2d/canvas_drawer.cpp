@@ -910,8 +910,9 @@ bool CanvasDrawer::_whole_costs_less(size_t begin, Vector2i out) const {
     kept = _prefix_sigs.size();
   // Pixels written, plus a share for each draw: a whole frame copies that picture and draws
   // every item past it on screen; a frame in areas copies the areas, draws what meets them,
-  // and then copies the picture of the frame out.
-  constexpr double kPerDraw = 2048;
+  // and then copies the picture of the frame out. Many small draws cost more than their pixels
+  // say (a board of numbered tiles): the whole frame must win clearly.
+  constexpr double kPerDraw = 8192;
   const auto overlap = [](const Box& b, const SDL_Rect& r) {
     const float w = std::min(b.x1, float(r.x + r.w)) - std::max(b.x0, float(r.x));
     const float h = std::min(b.y1, float(r.y + r.h)) - std::max(b.y0, float(r.y));
@@ -927,7 +928,7 @@ bool CanvasDrawer::_whole_costs_less(size_t begin, Vector2i out) const {
     for (const SDL_Rect& a : _dirty)
       if (_boxes[i].meets(a)) areas += overlap(_boxes[i], a) + kPerDraw;
   }
-  return whole < areas;
+  return whole < 0.85 * areas;
 }
 
 void CanvasDrawer::_plan_groups(size_t first, Vector2i out, const Transform2D& canvas_xform) {
