@@ -67,6 +67,22 @@ size_t slot_of(const CanvasItem* item) {
   return (reinterpret_cast<uintptr_t>(item) >> 4) * 0x9e3779b97f4a7c15ull >> 32;
 }
 
+// Copies a picture drawn over transparency with the usual blending, which leaves its colours
+// premultiplied by their coverage.
+SDL_BlendMode premultiplied_blend() {
+  static const SDL_BlendMode mode = SDL_ComposeCustomBlendMode(
+      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  return mode;
+}
+
+// A transform with its origin moved by -by, kept to 1/256 pixel so that float noise of a move
+// does not count as a change.
+uint64_t mix_moved_xform(uint64_t h, Transform2D t, Vector2 by) {
+  t.origin = {std::round((t.origin.x - by.x) * 256.f), std::round((t.origin.y - by.y) * 256.f)};
+  return mix_xform(h, t);
+}
+
 void mark_if_drawn(Node* n) {
   if (dynamic_cast<CanvasItem*>(n) || dynamic_cast<CanvasLayer*>(n)) mark_canvas_dirty();
 }
@@ -83,11 +99,13 @@ CanvasDrawer::CanvasDrawer(SceneTree& tree, Viewport& viewport, RenderDevice* de
   _tree.child_order_changed.connect(this, [](Node* n) { mark_if_drawn(n); });
   _layers.reserve(8);
   _items.reserve(256);
+  _group_pictures.reserve(kMaxGroupPictures);
 }
 
 CanvasDrawer::~CanvasDrawer() {
   _release(_layer);
   _release(_prefix);
+  for (GroupPicture& g : _group_pictures) _release(g.picture);
   _tree.remove_phase_hook(_hook);
   std::erase_if(registry(), [this](const Registration& r) { return r.drawer == this; });
 }
@@ -150,6 +168,7 @@ void CanvasDrawer::_collect() {
   _layers.clear();
   _items.clear();
   _clips.clear();
+  _groups.clear();
   _seq = 0;
   _layers.push_back({0, _seq++, _viewport.get_world_transform(), false, 0});  // the default canvas
   if (Node* root = _tree.get_root()) _visit_children(root, 0, Chain{}, false);
@@ -180,6 +199,7 @@ void CanvasDrawer::_visit_children(Node* node, int layer, const Chain& chain, bo
       next.modulate = chain.modulate * item->get_modulate();
       next.z = item->is_z_relative() ? chain.z + item->get_z_index() : item->get_z_index();
       next.clip = chain.clip;
+      next.group = chain.group;
     } else {
       next.xform = item->get_transform();
       next.modulate = item->get_modulate();
@@ -188,9 +208,15 @@ void CanvasDrawer::_visit_children(Node* node, int layer, const Chain& chain, bo
     }
     next.z = std::clamp(next.z, CanvasItem::kZMin, CanvasItem::kZMax);
     const bool shown = !hidden && item->is_visible();
+    if (shown && next.group < 0 && item->is_moving_as_picture()) {
+      next.group = int(_groups.size());
+      Group& g = _groups.emplace_back();
+      g.item = int(_items.size());
+      g.clip_base = int(_clips.size());
+    }
     if (shown) {
       _items.push_back({item, next.xform, next.modulate * item->get_self_modulate(), layer, next.z,
-                        next.clip, _seq++, item->get_blend_mode()});
+                        next.clip, _seq++, item->get_blend_mode(), next.group});
       if (item->is_clipping_children()) {
         _clips.push_back({next.xform, item->get_clip_rect(), next.clip, layer});
         next.clip = int(_clips.size()) - 1;
@@ -320,6 +346,9 @@ void CanvasDrawer::_render() {
                                0.25 * double(out.x) * double(out.y));
       }
     }
+    if (small && _device->backend() != RenderBackend::kSoftware &&
+        _whole_costs_less(layer_end, out))
+      small = false;
     // The last frame as drawn: the software device's own frame keeps it; others draw into a
     // picture of it and copy that out. A large change is drawn straight to the screen (the
     // copy would cost a screen more); the next small one then draws whole into the picture.
@@ -399,6 +428,7 @@ void CanvasDrawer::_render() {
     _whole_next = true;
     _seen.clear();
   }
+  _group_at.clear();
   if (!partial) {
     const SDL_Rect screen{0, 0, out.x, out.y};
     if (first == 0) {
@@ -411,9 +441,16 @@ void CanvasDrawer::_render() {
         SDL_RenderFillRect(r, &part);
       }
     }
+    if (caching) _plan_groups(first, out, canvas_xform);
     for (size_t i = first; i < n; ++i) {
       if (!caching) {
         _draw_item(_items[_order[i].second]);
+        continue;
+      }
+      if (!_group_at.empty() && _group_at[i] >= 0) {
+        const Group& g = _groups[size_t(_group_at[i])];
+        _copy_group(g, out, canvas_xform);
+        i = g.end - 1;
         continue;
       }
       // What is known to lie off screen, or under an opaque item, is not drawn.
@@ -432,7 +469,9 @@ void CanvasDrawer::_render() {
     }
     _remember(layer_kept);
     _last_sigs.swap(_sigs);
-    _whole_next = false;
+    // A copied picture may differ from the drawing by rounding: once the chain stands still,
+    // the screen is drawn whole again before any part of it is redrawn.
+    _whole_next = _stats.moving_pictures > 0;
     _frame_begun = _device->frames_begun();
     _frame_device = _device->id();
     _frame_size = out;
@@ -986,6 +1025,10 @@ void CanvasDrawer::_drop_pictures() {
   _prefix_items.clear();
   _last_sigs.clear();
   _frame.valid = false;
+  for (GroupPicture& g : _group_pictures) {
+    g.picture.valid = false;
+    g.seen = false;
+  }
   _whole_next = true;
   // What an item drew under another theme or texture may no longer be where it draws.
   _seen.clear();
@@ -1052,6 +1095,218 @@ bool CanvasDrawer::_draw_picture(Picture& p, const Picture* under, size_t begin,
 void CanvasDrawer::_copy_picture(const Picture& p) {
   // Only the clear colour lies under the picture, and the picture replaces it.
   SDL_RenderCopy(_device->sdl_renderer(), p.texture, nullptr, nullptr);
+}
+
+bool CanvasDrawer::_whole_costs_less(size_t begin, Vector2i out) const {
+  // The picture of the first items that a whole frame would copy, as it is now.
+  size_t kept = begin;
+  const size_t n = _order.size();
+  if (_prefix.valid && _prefix_sigs.size() > begin && _prefix_sigs.size() < n &&
+      _frames_drawn - _prefix_frame < kPrefixMaxFrames &&
+      std::equal(_prefix_sigs.begin(), _prefix_sigs.end(), _sigs.begin()))
+    kept = _prefix_sigs.size();
+  // Pixels written, plus a share for each draw: a whole frame copies that picture and draws
+  // every item past it on screen; a frame in areas copies the areas, draws what meets them,
+  // and then copies the picture of the frame out. Many small draws cost more than their pixels
+  // say (a board of numbered tiles): the whole frame must win clearly.
+  constexpr double kPerDraw = 8192;
+  const auto overlap = [](const Box& b, const SDL_Rect& r) {
+    const float w = std::min(b.x1, float(r.x + r.w)) - std::max(b.x0, float(r.x));
+    const float h = std::min(b.y1, float(r.y + r.h)) - std::max(b.y0, float(r.y));
+    return w > 0 && h > 0 ? double(w) * double(h) : 0.0;
+  };
+  const SDL_Rect screen{0, 0, out.x, out.y};
+  const double screen_px = double(out.x) * double(out.y);
+  double whole = screen_px, areas = screen_px;
+  for (const SDL_Rect& a : _dirty) areas += double(a.w) * double(a.h);
+  for (size_t i = kept; i < n; ++i) {
+    if (!_boxes[i].meets(screen)) continue;
+    whole += overlap(_boxes[i], screen) + kPerDraw;
+    for (const SDL_Rect& a : _dirty)
+      if (_boxes[i].meets(a)) areas += overlap(_boxes[i], a) + kPerDraw;
+  }
+  return whole < 0.85 * areas;
+}
+
+void CanvasDrawer::_plan_groups(size_t first, Vector2i out, const Transform2D& canvas_xform) {
+  // Pictures of chains not seen for a while (a page left for another) give their memory back.
+  for (GroupPicture& p : _group_pictures)
+    if (p.picture.texture && _frames_drawn - p.last_frame > kGroupPictureFrames) {
+      _release(p.picture);
+      p.seen = false;
+    }
+  if (_groups.empty() || _device->is_software() || _groups_unsupported == _device->id()) return;
+  const size_t n = _order.size();
+  for (Group& g : _groups) {
+    g.begin = SIZE_MAX;
+    g.end = g.count = 0;
+    g.picture = -1;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const int gi = _items[_order[i].second].group;
+    if (gi < 0) continue;
+    Group& g = _groups[size_t(gi)];
+    g.begin = std::min(g.begin, i);
+    g.end = std::max(g.end, i + 1);
+    ++g.count;
+  }
+  const SDL_Rect screen{0, 0, out.x, out.y};
+  for (size_t gi = 0; gi < _groups.size(); ++gi) {
+    Group& g = _groups[gi];
+    // One unbroken run of the drawing order, not under a picture of the first items.
+    if (g.count == 0 || g.end - g.begin != g.count || g.begin < first) continue;
+    const Item& root = _items[size_t(g.item)];
+    const Transform2D rs = canvas_xform * _layers[size_t(root.layer)].xform * root.xform;
+    const Rect2 rect = root.item->get_clip_rect();
+    if (rs.x.y != 0 || rs.y.x != 0 || !(rect.size.x > 0) || !(rect.size.y > 0)) continue;
+    // The picture: the root's rect with a margin, in whole pixels from its whole-pixel origin.
+    g.origin = {std::floor(rs.origin.x), std::floor(rs.origin.y)};
+    const Box b = box_under<Box>(rs, rect.position.x, rect.position.y, rect.end().x, rect.end().y);
+    constexpr int kMargin = 2;
+    g.offset = {int(std::floor(b.x0 - g.origin.x)) - kMargin,
+                int(std::floor(b.y0 - g.origin.y)) - kMargin};
+    g.size = {int(std::ceil(b.x1 - g.origin.x)) - g.offset.x + kMargin,
+              int(std::ceil(b.y1 - g.origin.y)) - g.offset.y + kMargin};
+    if (g.size.x > 4 * out.x || g.size.y > 4 * out.y) continue;
+    // Only chains on screen take a picture (a tab beside the screen waits its turn).
+    if (!b.meets(screen)) continue;
+    // What the picture depends on: every item of the chain as seen from the root's origin.
+    uint64_t h = mix(mix(0x6e0b, uint64_t(g.size.x)), uint64_t(g.size.y));
+    bool plain = true;
+    for (size_t i = g.begin; plain && i < g.end; ++i) {
+      const Item& it = _items[_order[i].second];
+      const auto& material = it.item->get_material();
+      plain = it.blend == BlendMode::kMix && !(material && material->reads_screen());
+      h = mix(h, _contents[i]);
+      h = mix_moved_xform(h, _screens[i], g.origin);
+      h = mix_color(h, it.modulate);
+      for (int c = it.clip; c >= g.clip_base; c = _clips[size_t(c)].parent) {
+        const Clip& clip = _clips[size_t(c)];
+        h = mix_moved_xform(h, canvas_xform * _layers[size_t(clip.layer)].xform * clip.xform,
+                            g.origin);
+        for (float f :
+             {clip.rect.position.x, clip.rect.position.y, clip.rect.size.x, clip.rect.size.y})
+          h = mix_f(h, f);
+      }
+    }
+    if (!plain) continue;
+    GroupPicture* p = nullptr;
+    for (GroupPicture& q : _group_pictures)
+      if (q.root == root.item) p = &q;
+    if (!p) {
+      if (_group_pictures.size() < kMaxGroupPictures) {
+        p = &_group_pictures.emplace_back();
+      } else {
+        p = &_group_pictures.front();
+        for (GroupPicture& q : _group_pictures)
+          if (q.last_frame < p->last_frame) p = &q;
+      }
+      p->root = root.item;
+      p->picture.valid = false;
+      p->seen = false;
+    }
+    const bool moving = p->seen && p->last_origin != rs.origin;
+    const bool steady = p->seen && p->last_sig == h;
+    p->seen = true;
+    p->last_origin = rs.origin;
+    p->last_sig = h;
+    p->last_frame = _frames_drawn;
+    if (!moving) continue;
+    // Made once the chain has stood still inside for a frame: one that changes as it moves
+    // is drawn as usual.
+    if (!(p->picture.valid && p->sig == h) && steady) {
+      p->sig = h;
+      p->picture.valid = _draw_group_picture(g, *p, canvas_xform);
+      if (_groups_unsupported == _device->id()) return;
+    }
+    if (!p->picture.valid || p->sig != h) continue;
+    g.picture = int(p - _group_pictures.data());
+    if (_group_at.empty()) _group_at.assign(n, -1);
+    _group_at[g.begin] = int(gi);
+  }
+}
+
+bool CanvasDrawer::_draw_group_picture(const Group& g, GroupPicture& gp,
+                                       const Transform2D& canvas_xform) {
+  Picture& p = gp.picture;
+  SDL_Renderer* r = _device->sdl_renderer();
+  if (p.texture && (p.device_id != _device->id() || p.device_alive.expired() || p.size != g.size))
+    _release(p);
+  if (!p.texture) {
+    p.texture = SDL_CreateTexture(r, _device->texture_format(), SDL_TEXTUREACCESS_TARGET, g.size.x,
+                                  g.size.y);
+    if (!p.texture) return false;
+    p.device_id = _device->id();
+    p.device_alive = _device->alive_token();
+    p.size = g.size;
+    if (SDL_SetTextureBlendMode(p.texture, premultiplied_blend()) != 0) {
+      // Software renderers have no custom blending: those chains are always drawn.
+      _release(p);
+      _groups_unsupported = _device->id();
+      return false;
+    }
+    SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
+  }
+  Canvas& canvas = _device->canvas();
+  canvas.flush();
+  if (SDL_SetRenderTarget(r, p.texture) != 0) {
+    _release(p);
+    return false;
+  }
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+  SDL_RenderClear(r);
+  Transform2D base = canvas_xform;
+  base.origin -= g.origin + Vector2(float(g.offset.x), float(g.offset.y));
+  canvas.begin(base);
+  bool inside = true;
+  for (size_t i = g.begin; i < g.end; ++i) {
+    const Item& it = _items[_order[i].second];
+    const Transform2D& layer_xform = _layers[size_t(it.layer)].xform;
+    canvas.push();
+    canvas.begin_bounds();
+    // Only the clips inside the chain: those above it clip the copy.
+    for (int c = it.clip; c >= g.clip_base; c = _clips[size_t(c)].parent) {
+      canvas.set_transform(layer_xform * _clips[size_t(c)].xform);
+      canvas.clip_rect(_clips[size_t(c)].rect);
+    }
+    canvas.set_transform(layer_xform * it.xform);
+    canvas.set_modulate(it.modulate);
+    canvas.set_blend_mode(it.blend);
+    it.item->_draw(canvas);
+    const Rect2 b = canvas.end_bounds();
+    canvas.pop();
+    // A drawing that spills out of the picture would be cut: such a chain is drawn as usual.
+    if (b.size.x > 0 && b.size.y > 0 &&
+        (b.position.x < 0 || b.position.y < 0 || b.end().x > float(g.size.x) ||
+         b.end().y > float(g.size.y)))
+      inside = false;
+  }
+  canvas.flush();
+  SDL_SetRenderTarget(r, _target);
+  SDL_RenderSetClipRect(r, nullptr);
+  canvas.begin(canvas_xform);
+  return inside;
+}
+
+void CanvasDrawer::_copy_group(const Group& g, Vector2i out, const Transform2D& canvas_xform) {
+  const GroupPicture& gp = _group_pictures[size_t(g.picture)];
+  SDL_Renderer* r = _device->sdl_renderer();
+  Canvas& canvas = _device->canvas();
+  canvas.flush();
+  const int clip = _items[size_t(g.item)].clip;
+  if (clip >= 0) {
+    const SDL_Rect c = _clip_boxes[size_t(clip)].pixels(out);
+    if (c.w <= 0 || c.h <= 0) return;
+    SDL_RenderSetClipRect(r, &c);
+  }
+  const SDL_Rect dst{int(g.origin.x) + g.offset.x, int(g.origin.y) + g.offset.y, g.size.x,
+                     g.size.y};
+  SDL_RenderCopy(r, gp.picture.texture, nullptr, &dst);
+  SDL_RenderSetClipRect(r, nullptr);
+  // The canvas's own clip state knows nothing of this one.
+  canvas.begin(canvas_xform);
+  ++_stats.moving_pictures;
 }
 
 }  // namespace engine

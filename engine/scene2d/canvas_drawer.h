@@ -49,6 +49,7 @@ class CanvasDrawer : public Object {
     float share = 1;         // the share of the screen redrawn
     int items_measured = 0;  // changed items whose _draw ran to learn their new area
     double draw_ms = 0;      // time spent drawing (queued, on an accelerated renderer)
+    int moving_pictures = 0;  // chains copied as one picture while they move
   };
 
   CanvasDrawer(SceneTree& tree, Viewport& viewport, RenderDevice* device);
@@ -111,6 +112,7 @@ class CanvasDrawer : public Object {
     int clip;  // index into _clips, -1 for none
     uint32_t seq;
     BlendMode blend;
+    int group = -1;  // index into _groups, -1 for none
   };
   struct Clip {
     Transform2D xform;
@@ -123,7 +125,26 @@ class CanvasDrawer : public Object {
     Color modulate;
     int z = 0;
     int clip = -1;
+    int group = -1;
     bool linked = false;  // the parent is an item
+  };
+  // A chain whose root moves as one picture (CanvasItem::set_moves_as_picture).
+  struct Group {
+    int item = 0;                          // the root, in _items
+    int clip_base = 0;                     // clips from this index on lie inside the chain
+    size_t begin = 0, end = 0, count = 0;  // its run in the drawing order
+    Vector2 origin;                        // the root's whole-pixel origin on screen
+    Vector2i offset, size;                 // the picture's rect from that origin, in pixels
+    int picture = -1;                      // into _group_pictures, when copied this frame
+  };
+  struct GroupPicture {
+    CanvasItem* root = nullptr;
+    Picture picture;
+    uint64_t sig = 0;       // what the picture holds
+    uint64_t last_sig = 0;  // the chain when last seen
+    Vector2 last_origin;
+    uint64_t last_frame = 0;
+    bool seen = false;
   };
 
   // Pixels an item may touch; empty when x1 <= x0 or y1 <= y0.
@@ -163,6 +184,9 @@ class CanvasDrawer : public Object {
   // The areas to redraw, in _dirty; false when the whole screen must be.
   bool _find_dirty(size_t begin, Vector2i out);
   void _add_area(std::vector<SDL_Rect>& list, const Box& b, Vector2i out);
+  // Where the frame is not kept between frames (an accelerated renderer), whether drawing it
+  // whole costs less than the areas in _dirty.
+  bool _whole_costs_less(size_t begin, Vector2i out) const;
   void _render_partial(size_t begin);
   // Makes the picture of the first items fit this frame: mended, lengthened, made again or
   // dropped.
@@ -198,6 +222,10 @@ class CanvasDrawer : public Object {
   // itself: over what it holds); `track` learns where they land.
   bool _draw_picture(Picture& p, const Picture* under, size_t begin, size_t end, bool track);
   void _copy_picture(const Picture& p);
+  // Picks the moving chains drawn this whole frame as their pictures (made when needed).
+  void _plan_groups(size_t first, Vector2i out, const Transform2D& canvas_xform);
+  bool _draw_group_picture(const Group& g, GroupPicture& p, const Transform2D& canvas_xform);
+  void _copy_group(const Group& g, Vector2i out, const Transform2D& canvas_xform);
   void _release(Picture& p);
   void _drop_pictures();
 
@@ -260,6 +288,13 @@ class CanvasDrawer : public Object {
   std::vector<uint8_t> _claimed;
   std::vector<size_t> _to_measure;
   std::vector<SDL_Rect> _dirty;
+  std::vector<Group> _groups;
+  std::vector<GroupPicture> _group_pictures;
+  std::vector<int> _group_at;  // per place in the drawing order: the group copied from there
+  // Each picture holds a screen's worth of pixels at most (a pager's tabs on screen at once).
+  static constexpr size_t kMaxGroupPictures = 3;
+  static constexpr uint64_t kGroupPictureFrames = 600;
+  uint64_t _groups_unsupported = 0;  // a device without premultiplied copies
   static constexpr size_t kMaxAreas = 4;
   bool _occlusion = true;
   std::vector<uint8_t> _hidden;

@@ -104,6 +104,12 @@ class CanvasItem : public Node {
   const std::shared_ptr<Material>& get_material() const { return _material; }
 
   // ---- drawing ----
+  // While only this item's place on screen changes (a pager's tab scrolling by) and nothing
+  // drawn in it does, an accelerated drawer may copy one picture of it and its chain instead
+  // of drawing them: much cheaper, though semi-transparent pixels may come out a step of
+  // rounding apart. Frames where it stands still draw it as usual.
+  void set_moves_as_picture(bool on) { _moves_as_picture = on; }
+  bool is_moving_as_picture() const { return _moves_as_picture; }
   // Asks for the item to be drawn again.
   void queue_redraw();
   // Grows on every queue_redraw: what `_draw` shows may have changed (pictures the drawer keeps
@@ -139,6 +145,7 @@ class CanvasItem : public Node {
   int _z_index = 0;
   bool _z_relative = true;
   bool _clip_children = false;
+  bool _moves_as_picture = false;
   Rect2 _clip_rect;
   BlendMode _blend = BlendMode::kMix;
   std::shared_ptr<Material> _material;

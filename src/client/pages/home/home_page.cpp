@@ -32,8 +32,11 @@ HomePage::HomePage() : Page("HomePage", PATH) {
   _settings_tab = _tab_box->add_new_child<SettingsTab>();
   _credits_tab = _tab_box->add_new_child<CreditsTab>();
   for (engine::Control* tab : std::initializer_list<engine::Control*>{
-           _games_tab, _palette_tab, _shop_tab, _settings_tab, _credits_tab})
+           _games_tab, _palette_tab, _shop_tab, _settings_tab, _credits_tab}) {
     tab->set_h_size_flags(engine::kSizeExpandFill);
+    // A tab sliding by is copied as one picture, not drawn item by item.
+    tab->set_moves_as_picture(true);
+  }
 
   // The tab bar over the tabs' bottom margin.
   _tab_bar = add_new_child<engine::HBoxContainer>("TabBar");
