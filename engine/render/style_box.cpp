@@ -503,8 +503,9 @@ bool StyleBoxFlat::_cached(Canvas* canvas_ptr, const Transform2D& t, const Trans
     const PixelBox inner = inner_box(box, bl, bt, br, bb);
 
     Image img(iw, ih);
-    BoxPaint paint{box, inner, shadow, _bg_color, _border_color, _shadow_color,
-                   _draw_center, has_border, has_shadow, aa, ss};
+    BoxPaint paint{
+        box,        inner,      shadow, _bg_color, _border_color, _shadow_color, _draw_center,
+        has_border, has_shadow, aa,     ss};
     paint.mx0 = ext_l + in_l;
     paint.mx1 = ext_l + wv - in_r;
     paint.my0 = ext_t + in_t;

@@ -42,13 +42,13 @@ class CanvasDrawer : public Object {
   struct Stats {
     int layers = 0;
     int items = 0;
-    int items_drawn = 0;     // items whose _draw ran this frame
-    int layer_redraws = 0;   // the bottom static layer drawn again into its picture
-    int prefix_redraws = 0;  // the unchanged first items drawn again into their picture
-    int areas = 0;           // screen areas redrawn; 0 when the whole screen was
-    float share = 1;         // the share of the screen redrawn
-    int items_measured = 0;  // changed items whose _draw ran to learn their new area
-    double draw_ms = 0;      // time spent drawing (queued, on an accelerated renderer)
+    int items_drawn = 0;      // items whose _draw ran this frame
+    int layer_redraws = 0;    // the bottom static layer drawn again into its picture
+    int prefix_redraws = 0;   // the unchanged first items drawn again into their picture
+    int areas = 0;            // screen areas redrawn; 0 when the whole screen was
+    float share = 1;          // the share of the screen redrawn
+    int items_measured = 0;   // changed items whose _draw ran to learn their new area
+    double draw_ms = 0;       // time spent drawing (queued, on an accelerated renderer)
     int moving_pictures = 0;  // chains copied as one picture while they move
   };
 

@@ -381,8 +381,8 @@ TEST(StyleBoxCacheTest, ThePictureOfABoxIsTheBoxPaintedPixelByPixel) {
     box.set_anti_aliased(c.aa > 0);
     if (c.aa > 0) box.set_anti_aliasing_size(c.aa);
     Vector2i origin;
-    Ref<Texture> picture =
-        box.get_picture({}, {}, Rect2(Vector2(), Vector2(float(c.size.x), float(c.size.y))), &origin);
+    Ref<Texture> picture = box.get_picture(
+        {}, {}, Rect2(Vector2(), Vector2(float(c.size.x), float(c.size.y))), &origin);
     ASSERT_NE(picture, nullptr);
     // The picture reaches past the box by its ramp; painted alike by hand.
     const int margin = -origin.x;
