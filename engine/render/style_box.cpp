@@ -400,6 +400,20 @@ std::unordered_map<uint64_t, Ref<Texture>>& box_pictures() {
   return p;
 }
 
+// On a GL driver a box's triangles cost little on the main thread and its picture a paint and
+// an upload: a box whose look changed in the last frames (a colour drag recolours the theme's
+// boxes every frame) draws as triangles, and gets a picture again once its look holds.
+bool look_settled(const void* box, uint64_t look, uint64_t frame) {
+  struct Seen {
+    uint64_t look, frame;
+  };
+  static std::unordered_map<const void*, Seen> seen;
+  if (seen.size() >= 1024) seen.clear();
+  auto [it, added] = seen.try_emplace(box, Seen{look, 0});
+  if (!added && it->second.look != look) it->second = {look, frame};
+  return frame >= it->second.frame + 2;
+}
+
 }  // namespace
 
 Ref<Texture> StyleBoxFlat::get_picture(Canvas& canvas, const Rect2& rect, Vector2i* origin) const {
@@ -491,6 +505,12 @@ bool StyleBoxFlat::_cached(Canvas* canvas_ptr, const Transform2D& t, const Trans
   auto& pictures = box_pictures();
   auto it = pictures.find(key);
   if (it == pictures.end()) {
+    if (canvas_ptr && !picture && !_picture_always && !canvas_ptr->device().is_software()) {
+      uint64_t look = 0;
+      for (const Color& c : {_bg_color, _border_color, _shadow_color})
+        for (float f : {c.r, c.g, c.b, c.a}) look = mix_f(look, f);
+      if (!look_settled(this, look, canvas_ptr->device().frames_begun())) return false;
+    }
     if (pictures.size() >= 512) pictures.clear();
     const float ox = float(ext_l), oy = float(ext_t);
     PixelBox box{ox, oy, ox + float(wv), oy + float(hv), {}, {}};

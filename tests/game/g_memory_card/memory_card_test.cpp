@@ -211,8 +211,8 @@ TEST(GMemoryCardTest, TheGridsHoldEveryPairTwiceColouredAlongTheGrid) {
   }
 }
 
-// The faces' emoji are rendered over the frames after the deal, a few cards a frame, so all of
-// them are ready before the hard grid's cards can be turned, and no frame renders them all.
+// The faces' emoji are rendered over the frames after the deal, a few cards a frame (at least
+// one), and no frame renders them all.
 TEST(GMemoryCardTest, FacesAreRenderedAFewCardsAFrameAfterTheDeal) {
   if (!engine::FontLocator::locate_emoji()) GTEST_SKIP() << "no colour emoji font";
   Fixture f;
@@ -234,7 +234,9 @@ TEST(GMemoryCardTest, FacesAreRenderedAFewCardsAFrameAfterTheDeal) {
   f.ht.advance_frames(1);
   EXPECT_GT(ready(), 0);
   EXPECT_LT(ready(), 100);
-  f.ht.advance_frames(30);
+  // Within a time budget a frame, at least one face a frame (a slow build, a sanitizer, takes
+  // more frames than a phone).
+  for (int i = 0; i < 100 && ready() < 100; ++i) f.ht.advance_frames(1);
   EXPECT_EQ(ready(), 100);
 }
 
