@@ -178,7 +178,7 @@ void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect_in) const {
   }
 
   // Shadow: the box's shape under it, fading out over shadow_size.
-  if (_shadow_color.a > 0 && (_shadow_size > 0 || _shadow_offset != Vector2{})) {
+  if (shadow) {
     Rect2 sr(rect.position + _shadow_offset, rect.size);
     rounded_outline(sr, rx, ry, segs, s.outer);
     canvas.fill_convex(s.outer, _shadow_color);
@@ -188,10 +188,7 @@ void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect_in) const {
     }
   }
 
-  bool has_border =
-      (_border.left > 0 || _border.top > 0 || _border.right > 0 || _border.bottom > 0) &&
-      _border_color.a > 0;
-  if (!_draw_center && !has_border) return;
+  if (!_draw_center && !border) return;
   float f = _anti_aliased ? _aa_size / canvas.get_pixel_scale() : 0.0f;
 
   // Outer edge, pulled in by half the ramp so the ramp is centred on the true edge.
@@ -202,9 +199,9 @@ void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect_in) const {
     ory[i] = std::max(0.0f, ry[i] - f * 0.5f);
   }
   rounded_outline(outer_rect, orx, ory, segs, s.outer);
-  Color edge_color = has_border ? _border_color : _bg_color;
+  Color edge_color = border ? _border_color : _bg_color;
 
-  if (has_border) {
+  if (border) {
     // Inner edge of the border: inset per side, corners shrink by the adjacent widths.
     float l = _border.left, t = _border.top, r = _border.right, b = _border.bottom;
     float x0 = rect.position.x + l, x1 = rect.end().x - r;
@@ -495,9 +492,11 @@ bool StyleBoxFlat::_cached(Canvas* canvas_ptr, const Transform2D& t, const Trans
   if (tile_x && tile_y && canvas_ptr && !_picture_always && !canvas_ptr->device().is_software())
     return false;
 
-  uint64_t key = 0;
+  // Its colours (what a colour drag changes), then its shape.
+  uint64_t look = 0;
   for (const Color& c : {_bg_color, _border_color, _shadow_color})
-    for (float f : {c.r, c.g, c.b, c.a}) key = mix_f(key, f);
+    for (float f : {c.r, c.g, c.b, c.a}) look = mix_f(look, f);
+  uint64_t key = look;
   for (float f : {r[0], r[1], r[2], r[3], bl, bt, br, bb, ss, off.x, off.y, aa})
     key = mix_f(key, f);
   key = mix(key, uint64_t(wv) << 32 | uint64_t(hv));
@@ -505,12 +504,9 @@ bool StyleBoxFlat::_cached(Canvas* canvas_ptr, const Transform2D& t, const Trans
   auto& pictures = box_pictures();
   auto it = pictures.find(key);
   if (it == pictures.end()) {
-    if (canvas_ptr && !picture && !_picture_always && !canvas_ptr->device().is_software()) {
-      uint64_t look = 0;
-      for (const Color& c : {_bg_color, _border_color, _shadow_color})
-        for (float f : {c.r, c.g, c.b, c.a}) look = mix_f(look, f);
-      if (!look_settled(this, look, canvas_ptr->device().frames_begun())) return false;
-    }
+    if (canvas_ptr && !picture && !_picture_always && !canvas_ptr->device().is_software() &&
+        !look_settled(this, look, canvas_ptr->device().frames_begun()))
+      return false;
     if (pictures.size() >= 512) pictures.clear();
     const float ox = float(ext_l), oy = float(ext_t);
     PixelBox box{ox, oy, ox + float(wv), oy + float(hv), {}, {}};

@@ -83,6 +83,13 @@ uint64_t mix_moved_xform(uint64_t h, Transform2D t, Vector2 by) {
   return mix_xform(h, t);
 }
 
+// The smallest rect holding both.
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 void mark_if_drawn(Node* n) {
   if (dynamic_cast<CanvasItem*>(n) || dynamic_cast<CanvasLayer*>(n)) mark_canvas_dirty();
 }
@@ -263,6 +270,7 @@ void CanvasDrawer::_render() {
   }
   _cache_was_enabled = caching;
   const Vector2i out = _device->get_output_size();
+  const SDL_Rect screen{0, 0, out.x, out.y};
   const Color clear = _viewport.get_clear_color();
   for (Picture* p : {&_layer, &_prefix, &_frame})
     if (p->valid && (p->size != out || p->device_id != _device->id() || p->device_alive.expired()))
@@ -337,7 +345,7 @@ void CanvasDrawer::_render() {
     if (small && _device->backend() != RenderBackend::kSoftware) {
       // There a partial frame costs its areas and a copy of the whole frame; under a large
       // opaque cover that moves (a curtain), a whole one costs the cover and what it leaves.
-      _find_hidden(layer_end, n, SDL_Rect{0, 0, out.x, out.y}, true, n);
+      _find_hidden(layer_end, n, screen, true, n);
       for (size_t k = 0; k < _cover_count && small; ++k) {
         const Box& c = _covers[k].box;
         const size_t j = _covers[k].item;
@@ -345,10 +353,8 @@ void CanvasDrawer::_render() {
         small = !(moved && double(c.x1 - c.x0) * double(c.y1 - c.y0) >=
                                0.25 * double(out.x) * double(out.y));
       }
+      small = small && !_whole_costs_less(layer_end, out);
     }
-    if (small && _device->backend() != RenderBackend::kSoftware &&
-        _whole_costs_less(layer_end, out))
-      small = false;
     // The last frame as drawn: the software device's own frame keeps it; others draw into a
     // picture of it and copy that out. A large change is drawn straight to the screen (the
     // copy would cost a screen more); the next small one then draws whole into the picture.
@@ -356,7 +362,7 @@ void CanvasDrawer::_render() {
     if (_device->backend() == RenderBackend::kSoftware) {
       have_frame = _frame_begun + 1 == _device->frames_begun();
     } else if (small) {
-      have_frame = _prepare_picture(_frame) && _frame.valid;
+      have_frame = _prepare_picture(_frame, out) && _frame.valid;
       _target = _frame.texture;
     } else {
       _frame.valid = false;
@@ -402,7 +408,6 @@ void CanvasDrawer::_render() {
     }
     // Items hidden under an opaque one (a curtain) wait outside the picture of the first items
     // until they show: a page built under it is then drawn bit by bit as it is uncovered.
-    const SDL_Rect screen{0, 0, out.x, out.y};
     const size_t still = std::min(same, _recent_same);
     const size_t keep = std::min(still, _find_hidden(base, n, screen, true, still));
     // An item that breaks the queue_redraw contract shows stale pixels for a second at most
@@ -418,11 +423,7 @@ void CanvasDrawer::_render() {
       // Copied where no opaque item drawn over it hides it.
       const Picture& p = _prefix.valid ? _prefix : *under;
       first = _prefix.valid ? _prefix_sigs.size() : base;
-      const SDL_Rect part = _uncovered(first, screen);
-      if (part.w == out.x && part.h == out.y)
-        _copy_picture(p);
-      else if (part.w > 0 && part.h > 0)
-        SDL_RenderCopy(r, p.texture, &part, &part);
+      _copy_picture(p, _uncovered(first, screen));
     }
   } else {
     _whole_next = true;
@@ -430,7 +431,6 @@ void CanvasDrawer::_render() {
   }
   _group_at.clear();
   if (!partial) {
-    const SDL_Rect screen{0, 0, out.x, out.y};
     if (first == 0) {
       SDL_SetRenderDrawColor(r, clear.r8(), clear.g8(), clear.b8(), clear.a8());
       const SDL_Rect part = caching ? _uncovered(0, screen) : screen;
@@ -686,11 +686,6 @@ SDL_Rect CanvasDrawer::Box::pixels(Vector2i out) const {
 void CanvasDrawer::_add_area(std::vector<SDL_Rect>& list, const Box& box, Vector2i out) {
   if (box.empty()) return;
   const auto area = [](const SDL_Rect& a) { return int64_t(a.w) * a.h; };
-  const auto unite = [](const SDL_Rect& a, const SDL_Rect& b) {
-    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
-  };
   SDL_Rect add = box.pixels(out);
   if (add.w <= 0 || add.h <= 0) return;
   // An area joins another when the two together waste little; each join may allow another.
@@ -784,12 +779,11 @@ void CanvasDrawer::_fit_prefix(const Picture* under, size_t base, size_t keep, b
     // is, or cut before the first change with the rest wiped off where they were: a cut is
     // taken when items took others' places or when it costs no more than the mend (items that
     // move on, as a game's tiles, then stay out of the picture). Else it is drawn again whole.
-    bool mend = partial;
-    for (size_t i = 0; mend && i < base; ++i)
-      mend = _prefix_items[i] == _items[_order[i].second].item;
     const auto same_item = [&](size_t i) {
       return _prefix_items[i] == _items[_order[i].second].item;
     };
+    bool mend = partial;
+    for (size_t i = 0; mend && i < base; ++i) mend = same_item(i);
     size_t first = base;
     while (first < kept && _sigs[first] == _prefix_sigs[first] && same_item(first)) ++first;
     bool in_place = mend;
@@ -880,13 +874,10 @@ void CanvasDrawer::_redraw_areas(SDL_Texture* target, const Picture* under, size
       grew = false;
       for (size_t i = first; i < end; ++i) {
         if (!_sensitive[i] || !_boxes[i].meets(area)) continue;
-        const SDL_Rect b = _boxes[i].pixels(out);
-        const int ax1 = std::max(area.x + area.w, b.x + b.w),
-                  ay1 = std::max(area.y + area.h, b.y + b.h);
-        const int ax0 = std::min(area.x, b.x), ay0 = std::min(area.y, b.y);
-        if (ax0 == area.x && ay0 == area.y && ax1 == area.x + area.w && ay1 == area.y + area.h)
+        const SDL_Rect grown = unite(area, _boxes[i].pixels(out));
+        if (grown.x == area.x && grown.y == area.y && grown.w == area.w && grown.h == area.h)
           continue;
-        area = SDL_Rect{ax0, ay0, ax1 - ax0, ay1 - ay0};
+        area = grown;
         grew = true;
       }
     }
@@ -1034,15 +1025,14 @@ void CanvasDrawer::_drop_pictures() {
   _seen.clear();
 }
 
-bool CanvasDrawer::_prepare_picture(Picture& p) {
-  const Vector2i size = _device->get_output_size();
+bool CanvasDrawer::_prepare_picture(Picture& p, Vector2i size) {
   if (p.texture && (p.device_id != _device->id() || p.device_alive.expired() || p.size != size))
     _release(p);
   if (p.texture) return true;
   p.texture = SDL_CreateTexture(_device->sdl_renderer(), _device->texture_format(),
                                 SDL_TEXTUREACCESS_TARGET, size.x, size.y);
   if (!p.texture) {
-    log_warning("No picture of the screen (%s): drawing every item", SDL_GetError());
+    log_warning("No %dx%d picture (%s): drawing its items instead", size.x, size.y, SDL_GetError());
     return false;
   }
   p.device_id = _device->id();
@@ -1056,7 +1046,7 @@ bool CanvasDrawer::_prepare_picture(Picture& p) {
 
 bool CanvasDrawer::_draw_picture(Picture& p, const Picture* under, size_t begin, size_t end,
                                  bool track) {
-  if (!_prepare_picture(p)) return false;
+  if (!_prepare_picture(p, _device->get_output_size())) return false;
   SDL_Renderer* r = _device->sdl_renderer();
   Canvas& canvas = _device->canvas();
   canvas.flush();
@@ -1092,9 +1082,12 @@ bool CanvasDrawer::_draw_picture(Picture& p, const Picture* under, size_t begin,
   return true;
 }
 
-void CanvasDrawer::_copy_picture(const Picture& p) {
+void CanvasDrawer::_copy_picture(const Picture& p, const SDL_Rect& part) {
   // Only the clear colour lies under the picture, and the picture replaces it.
-  SDL_RenderCopy(_device->sdl_renderer(), p.texture, nullptr, nullptr);
+  if (part.w == p.size.x && part.h == p.size.y)
+    SDL_RenderCopy(_device->sdl_renderer(), p.texture, nullptr, nullptr);
+  else if (part.w > 0 && part.h > 0)
+    SDL_RenderCopy(_device->sdl_renderer(), p.texture, &part, &part);
 }
 
 bool CanvasDrawer::_whole_costs_less(size_t begin, Vector2i out) const {
@@ -1230,22 +1223,12 @@ bool CanvasDrawer::_draw_group_picture(const Group& g, GroupPicture& gp,
                                        const Transform2D& canvas_xform) {
   Picture& p = gp.picture;
   SDL_Renderer* r = _device->sdl_renderer();
-  if (p.texture && (p.device_id != _device->id() || p.device_alive.expired() || p.size != g.size))
+  if (!_prepare_picture(p, g.size)) return false;
+  if (SDL_SetTextureBlendMode(p.texture, premultiplied_blend()) != 0) {
+    // Software renderers have no custom blending: those chains are always drawn.
     _release(p);
-  if (!p.texture) {
-    p.texture = SDL_CreateTexture(r, _device->texture_format(), SDL_TEXTUREACCESS_TARGET, g.size.x,
-                                  g.size.y);
-    if (!p.texture) return false;
-    p.device_id = _device->id();
-    p.device_alive = _device->alive_token();
-    p.size = g.size;
-    if (SDL_SetTextureBlendMode(p.texture, premultiplied_blend()) != 0) {
-      // Software renderers have no custom blending: those chains are always drawn.
-      _release(p);
-      _groups_unsupported = _device->id();
-      return false;
-    }
-    SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
+    _groups_unsupported = _device->id();
+    return false;
   }
   Canvas& canvas = _device->canvas();
   canvas.flush();

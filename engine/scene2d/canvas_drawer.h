@@ -216,12 +216,13 @@ class CanvasDrawer : public Object {
   // Without `identity`, only where and how it is drawn (for layers that name their content).
   // Without `placement`, only the item's own drawing.
   uint64_t _item_signature(const Item& it, bool identity = true, bool placement = true) const;
-  // Makes the picture's texture for the current device and size; false when it cannot.
-  bool _prepare_picture(Picture& p);
+  // Makes the picture's texture for the current device, `size` pixels; false when it cannot.
+  bool _prepare_picture(Picture& p, Vector2i size);
   // Draws the items _order[begin, end) into the picture, over `under` when given (the picture
   // itself: over what it holds); `track` learns where they land.
   bool _draw_picture(Picture& p, const Picture* under, size_t begin, size_t end, bool track);
-  void _copy_picture(const Picture& p);
+  // Copies the `part` of a whole-screen picture to the same place (nothing when it is empty).
+  void _copy_picture(const Picture& p, const SDL_Rect& part);
   // Picks the moving chains drawn this whole frame as their pictures (made when needed).
   void _plan_groups(size_t first, Vector2i out, const Transform2D& canvas_xform);
   bool _draw_group_picture(const Group& g, GroupPicture& p, const Transform2D& canvas_xform);
