@@ -84,7 +84,9 @@ void write_real(std::string& out, double d, bool single) {
   // Shortest text that reads back to the same value, independent of the C locale.
   std::string text = single ? fmt::format("{}", static_cast<float>(d)) : fmt::format("{}", d);
   out += text;
-  if (!single && text.find_first_of(".e") == std::string::npos) out += ".0";
+  // A single-precision "-0" would read back as the integer 0 and lose its sign.
+  bool keep_sign = single && d == 0 && std::signbit(d);
+  if ((!single || keep_sign) && text.find_first_of(".e") == std::string::npos) out += ".0";
 }
 
 void write_value(std::string& out, const Variant& v, int depth, bool& lost) {

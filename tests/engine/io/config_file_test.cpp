@@ -77,6 +77,7 @@ TEST(ConfigFileTest, TypedValuesRoundTripWithTheirKinds) {
       Array{},
       Array{1, 2.5, "three", Array{Array{}}, Dictionary{}},
       dict,
+      Vector2(-0.0f, 2),  // a single-precision zero keeps its sign too
   };
   ConfigFile cfg;
   for (size_t i = 0; i < values.size(); ++i) cfg.set_value("v", "k" + std::to_string(i), values[i]);
@@ -89,6 +90,8 @@ TEST(ConfigFileTest, TypedValuesRoundTripWithTheirKinds) {
     EXPECT_EQ(got, values[i]) << i << ": " << got.to_string();
   }
   EXPECT_TRUE(std::signbit(back.get_value("v", "k7").as_float()));
+  std::string last = "k" + std::to_string(values.size() - 1);
+  EXPECT_TRUE(std::signbit(back.get_value("v", last).as_vector2().x));
   EXPECT_TRUE(std::isnan(back.get_value("v", "nan").as_float()));
   EXPECT_TRUE(back == cfg);
 }
