@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/render/draw_cache.h"
 #include "engine/render/font.h"
 #include "engine/render/render_device.h"
 #include "engine/render/style_box.h"
@@ -387,8 +388,9 @@ void Canvas::flush() {
       SDL_SetTextureBlendMode(_batch_texture, bm);
     else
       SDL_SetRenderDrawBlendMode(r, bm);
-    if (_fills() && SDL_RenderGeometry(r, _batch_texture, _verts.data(), int(_verts.size()),
-                                       _indices.data(), int(_indices.size())) != 0) {
+    if (_fills() && !_draw_opaque_runs(r) &&
+        SDL_RenderGeometry(r, _batch_texture, _verts.data(), int(_verts.size()), _indices.data(),
+                           int(_indices.size())) != 0) {
       log_error("Failed to draw geometry: %s", SDL_GetError());
     }
     RenderStats& st = _device.mutable_stats();
@@ -399,6 +401,54 @@ void Canvas::flush() {
   _verts.clear();
   _indices.clear();
   _bounds_from = 0;
+}
+
+bool Canvas::_draw_opaque_runs(SDL_Renderer* r) {
+  // On GL, a triangle of full alpha blended as usual comes out as it is: drawn unblended, the
+  // same pixels cost less, and a rasteriser on the CPU drops what lay under a tile it covers.
+  // Each run is a draw of its own, so only large ones are worth it.
+  if (_batch_texture || _batch_blend != BlendMode::kMix || _device.is_software() ||
+      !is_draw_cache_enabled())
+    return false;
+  constexpr float kMinRun = 4096;  // pixels
+  _runs.clear();
+  const int n = int(_indices.size());
+  const auto solid = [&](int t) {
+    for (int k = t; k < t + 3; ++k)
+      if (_verts[size_t(_indices[size_t(k)])].color.a != 255) return false;
+    return true;
+  };
+  bool any = false;
+  for (int i = 0; i < n;) {
+    const bool opaque = solid(i);
+    float area = 0;
+    int end = i;
+    for (; end < n && solid(end) == opaque; end += 3) {
+      if (!opaque) continue;
+      const SDL_FPoint& a = _verts[size_t(_indices[size_t(end)])].position;
+      const SDL_FPoint& b = _verts[size_t(_indices[size_t(end + 1)])].position;
+      const SDL_FPoint& c = _verts[size_t(_indices[size_t(end + 2)])].position;
+      area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    const bool own = opaque && area >= kMinRun;
+    any = any || own;
+    if (!_runs.empty() && !own && !_runs.back().second)
+      _runs.back().first = end;
+    else
+      _runs.push_back({end, own});
+    i = end;
+  }
+  if (!any) return false;
+  int from = 0;
+  for (const auto& [end, opaque] : _runs) {
+    SDL_SetRenderDrawBlendMode(r, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (SDL_RenderGeometry(r, nullptr, _verts.data(), int(_verts.size()), _indices.data() + from,
+                           end - from) != 0)
+      log_error("Failed to draw geometry: %s", SDL_GetError());
+    from = end;
+  }
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  return true;
 }
 
 SDL_Color Canvas::_sdl_color(Color c) const {

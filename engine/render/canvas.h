@@ -242,6 +242,9 @@ class Canvas {
   void _screen_quad(Texture* texture, Vector2 p0, Vector2 p1, const Rect2& uv, SDL_Color c);
   void _apply_clip();
   void _apply_blend(SDL_Texture* tex);
+  // Draws the batch (untextured, mixed) with its large runs of opaque triangles unblended;
+  // false, drawing nothing, when it has none.
+  bool _draw_opaque_runs(SDL_Renderer* r);
   void _uv_quad(Texture* texture, const Rect2& rect, const Rect2& uv_rect, SDL_Color c,
                 bool transpose);
   bool _axis_aligned_quad(const Vector2 pos[4]) const;
@@ -284,6 +287,7 @@ class Canvas {
   std::vector<Vector2> _pts, _pts2, _pts3;
   std::vector<Color> _cols;
   std::vector<int> _tri, _work;
+  std::vector<std::pair<int, bool>> _runs;  // where a run of the batch's indices ends, opaque
   std::vector<Span> _spans_x, _spans_y;
   std::unique_ptr<TextLayout> _string_layout;
 };
