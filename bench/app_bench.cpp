@@ -14,6 +14,7 @@
 #include "engine/scene2d/canvas_drawer.h"
 #include "engine/ui/slider.h"
 #include "global/services/acquirables/coin_manager.h"
+#include "global/services/app_settings_manager.h"
 #include "global/services/palettes/palette_manager.h"
 
 namespace app {
@@ -76,9 +77,13 @@ BENCHMARK(BM_ShopRenderAfterUpdated)->Unit(benchmark::kMicrosecond);
 
 // One change of the colour picker as a drag sends it: the palette service stores and broadcasts
 // the colour, then the next frame is drawn (offscreen GL), with the home page on its palette tab.
+// A user who has bought the editor has been through the first-run guide: it is not over the tab.
 void BM_PaletteColorChangeFrame(benchmark::State& state) {
   bench::use_fresh_user_dir("zelq-bench-user");
   App a(true, true);
+  AppSettingsManager::instance()
+      ->get_setting("preferences", "home_page_guide_acknowledged")
+      ->set_value(true);
   HomePage* home = open_home(a);
   PaletteManager* palettes = PaletteManager::instance();
   if (!home || !palettes) {

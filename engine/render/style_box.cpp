@@ -149,6 +149,29 @@ void StyleBoxFlat::set_corner_radius_all(float radius) {
   for (float& r : _radius) r = std::max(0.0f, radius);
 }
 
+bool StyleBoxFlat::get_opaque_rect(const Rect2& rect_in, Rect2& opaque) const {
+  if (!_draw_center || !(_bg_color.a >= 1.f)) return false;
+  const Rect2 r = grown(rect_in, _expand);
+  // The border and the edge's ramp, with a pixel to spare at any scale the drawer meets.
+  const float edge = (_anti_aliased ? _aa_size : 0.0f) + 2;
+  const float l = r.position.x + _border.left + edge, t = r.position.y + _border.top + edge;
+  const float rt = r.end().x - _border.right - edge, b = r.end().y - _border.bottom - edge;
+  // Past the corners across or down: the larger of the two bands.
+  const float top = std::max(_radius[kCornerTopLeft], _radius[kCornerTopRight]);
+  const float bottom = std::max(_radius[kCornerBottomLeft], _radius[kCornerBottomRight]);
+  const float left = std::max(_radius[kCornerTopLeft], _radius[kCornerBottomLeft]);
+  const float right = std::max(_radius[kCornerTopRight], _radius[kCornerBottomRight]);
+  const Rect2 across(l, r.position.y + top + edge, rt - l,
+                     r.end().y - bottom - edge - (r.position.y + top + edge));
+  const Rect2 down(r.position.x + left + edge, t,
+                   r.end().x - right - edge - (r.position.x + left + edge), b - t);
+  const auto area = [](const Rect2& a) {
+    return a.size.x > 0 && a.size.y > 0 ? a.size.x * a.size.y : 0.0f;
+  };
+  opaque = area(across) >= area(down) ? across : down;
+  return area(opaque) > 0;
+}
+
 void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect_in) const {
   Rect2 rect = grown(rect_in, _expand);
   if (rect.size.x <= 0 || rect.size.y <= 0) return;

@@ -20,6 +20,9 @@ class StyleBox : public RefCounted {
   virtual void draw(Canvas& canvas, const Rect2& rect) const = 0;
   // An independent copy (themes share boxes; a control that recolours one copies it first).
   virtual Ref<StyleBox> duplicate() const = 0;
+  // A rect inside the box drawn at `rect` that it fills with opaque colour on every renderer;
+  // false for none.
+  virtual bool get_opaque_rect(const Rect2& rect, Rect2& opaque) const { return false; }
 
   // Negative means unset: the style's own margin (border or texture margin) applies.
   void set_content_margin(Side side, float value) { _content_margin.set(side, value); }
@@ -58,6 +61,8 @@ class StyleBoxFlat : public StyleBox {
   Ref<Texture> get_picture(const Transform2D& screen, const Transform2D& base, const Rect2& rect,
                            Vector2i* origin) const;
   Ref<StyleBox> duplicate() const override;
+  // Past its rounded corners, its border and its anti-aliased edge.
+  bool get_opaque_rect(const Rect2& rect, Rect2& opaque) const override;
 
   void set_bg_color(Color c) { _bg_color = c; }
   Color get_bg_color() const { return _bg_color; }

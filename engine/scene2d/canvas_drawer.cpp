@@ -277,6 +277,7 @@ void CanvasDrawer::_render() {
       p->valid = false;
   _target = nullptr;
   size_t first = 0;
+  const Picture* copied = nullptr;  // the picture a whole frame starts from, if any
   size_t layer_kept = 0;  // the first items, drawn into the layer's picture
   bool partial = false;
   if (caching) {
@@ -420,10 +421,8 @@ void CanvasDrawer::_render() {
     if (partial) {
       _render_partial(base);
     } else if (_prefix.valid || under) {
-      // Copied where no opaque item drawn over it hides it.
-      const Picture& p = _prefix.valid ? _prefix : *under;
+      copied = _prefix.valid ? &_prefix : under;
       first = _prefix.valid ? _prefix_sigs.size() : base;
-      _copy_picture(p, _uncovered(first, screen));
     }
   } else {
     _whole_next = true;
@@ -431,7 +430,14 @@ void CanvasDrawer::_render() {
   }
   _group_at.clear();
   if (!partial) {
-    if (first == 0) {
+    if (caching) _plan_groups(first, out, canvas_xform);
+    size_t from = first;
+    if (caching && _draw_around_cover(copied, first, out, from)) {
+      // Drawn up to the cover, around it.
+    } else if (copied) {
+      // Copied where no opaque item drawn over it hides it.
+      _copy_picture(*copied, _uncovered(first, screen));
+    } else {
       SDL_SetRenderDrawColor(r, clear.r8(), clear.g8(), clear.b8(), clear.a8());
       const SDL_Rect part = caching ? _uncovered(0, screen) : screen;
       if (part.w == out.x && part.h == out.y) {
@@ -441,8 +447,7 @@ void CanvasDrawer::_render() {
         SDL_RenderFillRect(r, &part);
       }
     }
-    if (caching) _plan_groups(first, out, canvas_xform);
-    for (size_t i = first; i < n; ++i) {
+    for (size_t i = from; i < n; ++i) {
       if (!caching) {
         _draw_item(_items[_order[i].second]);
         continue;
@@ -673,6 +678,37 @@ SDL_Rect CanvasDrawer::_uncovered(size_t first, const SDL_Rect& region) const {
     if (int64_t(x1 - x0) * (y1 - y0) < int64_t(best.w) * best.h) best = {x0, y0, x1 - x0, y1 - y0};
   }
   return best;
+}
+
+bool CanvasDrawer::_draw_around_cover(const Picture* under, size_t first, Vector2i out,
+                                      size_t& from) {
+  // Moving chains are copied as pictures in the drawing loop.
+  if (!_group_at.empty()) return false;
+  const auto area = [](const Box& b) { return double(b.x1 - b.x0) * double(b.y1 - b.y0); };
+  const Cover* cover = nullptr;
+  for (size_t k = 0; k < _cover_count; ++k)
+    if (_covers[k].item >= first && (!cover || area(_covers[k].box) > area(cover->box)))
+      cover = &_covers[k];
+  // A small cover saves less than drawing every item it meets in pieces costs.
+  if (!cover || area(cover->box) < double(out.x) * double(out.y) / 8) return false;
+  // The whole pixels inside it.
+  const Box& b = cover->box;
+  const int x0 = std::clamp(int(std::ceil(b.x0)), 0, out.x);
+  const int y0 = std::clamp(int(std::ceil(b.y0)), 0, out.y);
+  const SDL_Rect c{x0, y0, std::clamp(int(std::floor(b.x1)), x0, out.x) - x0,
+                   std::clamp(int(std::floor(b.y1)), y0, out.y) - y0};
+  _around.clear();
+  if (c.y > 0) _around.push_back({0, 0, out.x, c.y});
+  if (c.y + c.h < out.y) _around.push_back({0, c.y + c.h, out.x, out.y - c.y - c.h});
+  if (c.x > 0) _around.push_back({0, c.y, c.x, c.h});
+  if (c.x + c.w < out.x) _around.push_back({c.x + c.w, c.y, out.x - c.x - c.w, c.h});
+  from = cover->item;
+  if (!_around.empty()) _redraw_areas(_target, under, first, from, _around);
+  _stats.around_cover = 1;
+  // What lies under the later items over the whole screen again.
+  const SDL_Rect screen{0, 0, out.x, out.y};
+  _find_hidden(from, _order.size(), screen, false, _order.size());
+  return true;
 }
 
 SDL_Rect CanvasDrawer::Box::pixels(Vector2i out) const {

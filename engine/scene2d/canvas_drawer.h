@@ -50,6 +50,7 @@ class CanvasDrawer : public Object {
     int items_measured = 0;   // changed items whose _draw ran to learn their new area
     double draw_ms = 0;       // time spent drawing (queued, on an accelerated renderer)
     int moving_pictures = 0;  // chains copied as one picture while they move
+    int around_cover = 0;     // 1 when a whole frame drew the items under a cover around it
   };
 
   CanvasDrawer(SceneTree& tree, Viewport& viewport, RenderDevice* device);
@@ -212,6 +213,11 @@ class CanvasDrawer : public Object {
   // The part of `region` no cover from the items _order[first, end) hides, when that is a
   // rect (else all of it).
   SDL_Rect _uncovered(size_t first, const SDL_Rect& region) const;
+  // In a whole frame under a large opaque cover from the items _order[first, end): draws the
+  // screen around the cover (`under` copied, else the clear colour, then the items before the
+  // cover), none of which shows under it, and sets `from` to the cover. False when there is no
+  // such cover.
+  bool _draw_around_cover(const Picture* under, size_t first, Vector2i out, size_t& from);
   // What an item's drawing depends on, as far as the drawer sees it.
   // Without `identity`, only where and how it is drawn (for layers that name their content).
   // Without `placement`, only the item's own drawing.
@@ -289,6 +295,7 @@ class CanvasDrawer : public Object {
   std::vector<uint8_t> _claimed;
   std::vector<size_t> _to_measure;
   std::vector<SDL_Rect> _dirty;
+  std::vector<SDL_Rect> _around;  // the screen around a cover
   std::vector<Group> _groups;
   std::vector<GroupPicture> _group_pictures;
   std::vector<int> _group_at;  // per place in the drawing order: the group copied from there

@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "engine/render/canvas.h"
+#include "engine/render/style_box.h"
 
 namespace engine {
 
@@ -12,6 +13,11 @@ Panel::Panel(std::string name) : Control(std::move(name)) {
 
 void Panel::_draw(Canvas& canvas) {
   draw_style_box(canvas, "panel", Rect2({}, get_size()));
+}
+
+bool Panel::get_opaque_rect(Rect2& rect) const {
+  const StyleBox* box = get_theme_stylebox("panel");
+  return typeid(*this) == typeid(Panel) && box && box->get_opaque_rect(Rect2({}, get_size()), rect);
 }
 
 ColorRect::ColorRect(std::string name, Color color) : Control(std::move(name)), _color(color) {

@@ -10,6 +10,8 @@ class Panel : public Control {
   explicit Panel(std::string name = {});
   std::string_view get_theme_kind() const override { return "Panel"; }
   void _draw(Canvas& canvas) override;
+  // Where its flat "panel" box is opaque; a subclass may draw otherwise, so none for it.
+  bool get_opaque_rect(Rect2& rect) const override;
 };
 
 class ColorRect : public Control {

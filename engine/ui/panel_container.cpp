@@ -1,6 +1,7 @@
 #include "engine/ui/panel_container.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/render/canvas.h"
 #include "engine/render/style_box.h"
@@ -29,6 +30,12 @@ void PanelContainer::_sort_children() {
 
 void PanelContainer::_draw(Canvas& canvas) {
   draw_style_box(canvas, "panel", Rect2({}, get_size()));
+}
+
+bool PanelContainer::get_opaque_rect(Rect2& rect) const {
+  const StyleBox* box = get_theme_stylebox("panel");
+  return typeid(*this) == typeid(PanelContainer) && box &&
+         box->get_opaque_rect(Rect2({}, get_size()), rect);
 }
 
 }  // namespace engine

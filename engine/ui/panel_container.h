@@ -13,6 +13,8 @@ class PanelContainer : public Container {
 
   Vector2 get_minimum_size() const override;
   void _draw(Canvas& canvas) override;
+  // Where its flat "panel" box is opaque; a subclass may draw otherwise, so none for it.
+  bool get_opaque_rect(Rect2& rect) const override;
 
  protected:
   void _sort_children() override;

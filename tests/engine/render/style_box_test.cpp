@@ -166,6 +166,79 @@ TEST_F(StyleBoxTest, ClearBoxesAreSkippedOnlyWhereNothingWouldShow) {
   set_draw_cache_enabled(true);
 }
 
+// The rect a box calls opaque is filled with its background, every pixel of it, however the
+// box is drawn (triangles or pictures) and on either renderer: what lies under it is skipped.
+TEST(StyleBoxOpaqueTest, TheOpaqueRectIsTheBackgroundToThePixel) {
+  const Color bg(0.2f, 0.6f, 0.4f);
+  struct Case {
+    const char* name;
+    float radius[4];
+    float border, shadow;
+    float expand;
+    Rect2 rect;
+  } cases[] = {
+      {"square", {0, 0, 0, 0}, 0, 0, 0, Rect2(10.5f, 12.25f, 90, 70)},
+      {"rounded, wide", {16, 16, 16, 16}, 2, 8, 0, Rect2(8, 20.6f, 110, 60)},
+      {"rounded, tall", {20, 20, 20, 20}, 0, 0, 0, Rect2(30.4f, 6, 50, 110)},
+      {"one large corner", {0, 40, 0, 4}, 3, 0, 0, Rect2(6, 6, 100, 100)},
+      {"grown", {10, 10, 10, 10}, 0, 0, 6, Rect2(20, 20, 80, 70)},
+  };
+  for (bool gl : {false, true}) {
+    auto device =
+        gl ? RenderDevice::create_offscreen(128, 128) : RenderDevice::create_software(128, 128);
+    if (!device) continue;  // no accelerated renderer here
+    for (bool cached : {true, false}) {
+      set_draw_cache_enabled(cached);
+      for (const Case& c : cases) {
+        StyleBoxFlat box;
+        box.set_bg_color(bg);
+        for (int i = 0; i < 4; ++i) box.set_corner_radius(Corner(i), c.radius[i]);
+        box.set_border_width_all(c.border);
+        box.set_border_color(Color(1, 1, 1, 0.5f));
+        box.set_shadow_size(c.shadow);
+        box.set_shadow_color(Color(1, 0, 0, 0.5f));
+        box.set_expand_margin_all(c.expand);
+        Rect2 opaque;
+        ASSERT_TRUE(box.get_opaque_rect(c.rect, opaque)) << c.name;
+        device->begin_frame(Color(0, 0, 1));
+        box.draw(device->canvas(), c.rect);
+        device->end_frame();
+        const Image shot = device->screenshot();
+        int checked = 0;
+        for (int y = 0; y < 128; ++y)
+          for (int x = 0; x < 128; ++x) {
+            const Vector2 centre(float(x) + 0.5f, float(y) + 0.5f);
+            if (!opaque.has_point(centre)) continue;
+            const uint8_t* px = shot.pixel_ptr(x, y);
+            ASSERT_TRUE(px[0] == bg.r8() && px[1] == bg.g8() && px[2] == bg.b8())
+                << c.name << (gl ? " on GL" : "") << (cached ? " cached" : "") << " at " << x << ","
+                << y;
+            ++checked;
+          }
+        EXPECT_GT(checked, 2000) << c.name;
+      }
+    }
+  }
+  set_draw_cache_enabled(true);
+}
+
+TEST(StyleBoxOpaqueTest, BoxesThatShowWhatLiesUnderThemHaveNone) {
+  const auto opaque = [](auto setup) {
+    StyleBoxFlat box;
+    box.set_bg_color(Color(0.2f, 0.6f, 0.4f));
+    setup(box);
+    Rect2 r;
+    return box.get_opaque_rect(Rect2(0, 0, 100, 60), r);
+  };
+  EXPECT_TRUE(opaque([](StyleBoxFlat&) {}));
+  EXPECT_FALSE(opaque([](StyleBoxFlat& b) { b.set_bg_color(Color(0.2f, 0.6f, 0.4f, 0.99f)); }));
+  EXPECT_FALSE(opaque([](StyleBoxFlat& b) { b.set_draw_center(false); }));
+  EXPECT_FALSE(opaque([](StyleBoxFlat& b) { b.set_corner_radius_all(50); }));
+  StyleBoxEmpty empty;
+  Rect2 r;
+  EXPECT_FALSE(empty.get_opaque_rect(Rect2(0, 0, 100, 60), r));
+}
+
 TEST_F(StyleBoxTest, EmptyDrawsNothingAndTextureDrawsANinePatch) {
   StyleBoxEmpty empty;
   empty.set_content_margin_all(3);

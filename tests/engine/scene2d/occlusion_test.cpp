@@ -203,6 +203,71 @@ TEST_P(OcclusionTest, APageBuiltUnderACoverIsDrawnAsTheCoverUncoversIt) {
   check("the last step");
 }
 
+// A panel in the middle of the screen under which the page, a disc and a dim over them all
+// change: a whole frame draws them only around it (from a picture of the items that stood
+// still, or from the clear colour), and each frame is still the frame drawn with every item.
+TEST_P(OcclusionTest, WholeFramesAroundAPanelAreTheFramesWithEveryItemDrawn) {
+  curtain->hide();
+  auto* overlay = add<CanvasLayer>(root(), "overlay", 3);
+  Box* dim = box(overlay, "dim", {0, 0, 720, 1280}, Color(0, 0, 0, 0.45f));
+  auto* panel = add<Cover>(overlay, "panel", Vector2(500.6f, 701.3f), Color(0.8f, 0.7f, 0.6f));
+  panel->set_position({110.3f, 290.9f});
+  box(panel, "on it", {40, 40, 420, 80}, kRed.with_alpha(0.7f));
+  frame();
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool around;  // drawn around the panel
+  };
+  const Change changes[] = {
+      {"the dim darkens",
+       [&] {
+         dim->color = Color(0, 0, 0, 0.5f);
+         dim->queue_redraw();
+       },
+       true},
+      {"and again, over a picture of the page",
+       [&] {
+         dim->color = Color(0.1f, 0, 0, 0.55f);
+         dim->queue_redraw();
+       },
+       true},
+      {"a tile across its edge and the dim",
+       [&] {
+         tiles[0]->color = kBlue;
+         tiles[0]->queue_redraw();
+         dim->color = Color(0, 0, 0.1f, 0.5f);
+         dim->queue_redraw();
+       },
+       true},
+      {"the panel at the left edge",
+       [&] {
+         panel->set_position({0, 200.4f});
+       },
+       true},
+      {"the panel at the top right",
+       [&] {
+         panel->set_position({219.4f, 0});
+         page->set_modulate(Color(1, 0.9f, 0.9f));
+       },
+       true},
+      {"the panel turned a little", [&] { panel->set_rotation(0.01f); }, false},
+      {"a small panel",
+       [&] {
+         panel->set_rotation(0);
+         panel->size = {150, 150};
+         panel->queue_redraw();
+         dim->color = Color(0, 0, 0, 0.4f);
+         dim->queue_redraw();
+       },
+       false},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    EXPECT_EQ(check(c.what).around_cover, c.around ? 1 : 0) << c.what;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, OcclusionTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "OffscreenGl" : "Software"; });
 
