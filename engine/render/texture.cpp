@@ -73,6 +73,14 @@ void Texture::_load_deferred() const {
   const_cast<Texture*>(this)->_mark_dirty(0, 0, _image.get_width(), _image.get_height());
 }
 
+bool Texture::fill_deferred(Image image) {
+  if (!_deferred || image.get_size() != _deferred_size) return false;
+  _deferred = false;
+  _image = std::move(image);
+  _mark_dirty(0, 0, _image.get_width(), _image.get_height());
+  return true;
+}
+
 void Texture::_release() {
   _release_opaque();
   if (_sdl && !_device_alive.expired()) SDL_DestroyTexture(_sdl);

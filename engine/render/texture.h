@@ -45,6 +45,13 @@ class Texture : public RefCounted {
   }
   // Whether the pixels of a deferred picture are still unread.
   bool is_deferred() const { return _deferred; }
+  // The file a deferred picture reads on first use (read it ahead on a worker with
+  // Image::load_svg(path, 0, 0), then hand the result to fill_deferred).
+  const std::string& get_deferred_path() const { return _deferred_path; }
+  // Gives a deferred picture the pixels it would read on first use. Nothing drew it yet, so no
+  // picture kept of the screen changes. False, and nothing done, when its pixels were read
+  // already or `image` is not the size it declares.
+  bool fill_deferred(Image image);
 
   // Replaces the pixels (the size may change).
   void set_image(Image image);

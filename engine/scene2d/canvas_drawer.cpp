@@ -436,7 +436,7 @@ void CanvasDrawer::_render() {
       // Drawn up to the cover, around it.
     } else if (copied) {
       // Copied where no opaque item drawn over it hides it.
-      _copy_picture(*copied, _uncovered(first, screen));
+      _copy_uncovered(*copied, first, screen);
     } else {
       SDL_SetRenderDrawColor(r, clear.r8(), clear.g8(), clear.b8(), clear.a8());
       const SDL_Rect part = caching ? _uncovered(0, screen) : screen;
@@ -1124,6 +1124,30 @@ void CanvasDrawer::_copy_picture(const Picture& p, const SDL_Rect& part) {
     SDL_RenderCopy(_device->sdl_renderer(), p.texture, nullptr, nullptr);
   else if (part.w > 0 && part.h > 0)
     SDL_RenderCopy(_device->sdl_renderer(), p.texture, &part, &part);
+}
+
+void CanvasDrawer::_copy_uncovered(const Picture& p, size_t first, const SDL_Rect& region) {
+  const SDL_Rect part = _uncovered(first, region);
+  // The largest cover drawn over the copy that lies inside it (a card popping in the middle):
+  // the copy goes around it, in up to four bands.
+  const Box* hole = nullptr;
+  const auto area = [](const Box& b) { return double(b.x1 - b.x0) * double(b.y1 - b.y0); };
+  const Box within{float(part.x), float(part.y), float(part.x + part.w), float(part.y + part.h)};
+  for (size_t k = 0; k < _cover_count; ++k)
+    if (_covers[k].item >= first && within.holds(_covers[k].box) &&
+        (!hole || area(_covers[k].box) > area(*hole)))
+      hole = &_covers[k].box;
+  if (!hole || part.w <= 0 || part.h <= 0) {
+    _copy_picture(p, part);
+    return;
+  }
+  // Covers lie on whole pixels.
+  const int x0 = int(hole->x0), y0 = int(hole->y0), x1 = int(hole->x1), y1 = int(hole->y1);
+  const int px1 = part.x + part.w, py1 = part.y + part.h;
+  for (const SDL_Rect& band :
+       {SDL_Rect{part.x, part.y, part.w, y0 - part.y}, SDL_Rect{part.x, y1, part.w, py1 - y1},
+        SDL_Rect{part.x, y0, x0 - part.x, y1 - y0}, SDL_Rect{x1, y0, px1 - x1, y1 - y0}})
+    _copy_picture(p, band);
 }
 
 bool CanvasDrawer::_whole_costs_less(size_t begin, Vector2i out) const {

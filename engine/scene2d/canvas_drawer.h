@@ -229,6 +229,8 @@ class CanvasDrawer : public Object {
   bool _draw_picture(Picture& p, const Picture* under, size_t begin, size_t end, bool track);
   // Copies the `part` of a whole-screen picture to the same place (nothing when it is empty).
   void _copy_picture(const Picture& p, const SDL_Rect& part);
+  // Copies the picture where no cover from the items _order[first, end) hides `region`.
+  void _copy_uncovered(const Picture& p, size_t first, const SDL_Rect& region);
   // Picks the moving chains drawn this whole frame as their pictures (made when needed).
   void _plan_groups(size_t first, Vector2i out, const Transform2D& canvas_xform);
   bool _draw_group_picture(const Group& g, GroupPicture& p, const Transform2D& canvas_xform);

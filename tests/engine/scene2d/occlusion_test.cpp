@@ -268,6 +268,33 @@ TEST_P(OcclusionTest, WholeFramesAroundAPanelAreTheFramesWithEveryItemDrawn) {
   }
 }
 
+// A cover inside the screen that changes size over still items (a card popping over a grid):
+// frames drawn whole over the picture of the still items copy it around the cover, and what is
+// drawn after the cover blends over it. It shrinks frame by frame, so a band the copy missed
+// would show the last frame's cover.
+TEST_P(OcclusionTest, ACoverInsideTheScreenIsCopiedAround) {
+  auto* pop = add<CanvasLayer>(root(), "pop", 6);
+  Cover* card = add<Cover>(pop, "card", Vector2(10, 10), Color(0.8f, 0.7f, 0.2f));
+  Box* label = box(card, "label", {0, 0, 10, 10}, kRed.with_alpha(0.5f));
+  frame();
+  drawer.draw();
+  int whole_frames = 0;
+  for (float side : {180.3f, 311.7f, 402.5f, 517.2f, 630.9f, 590.1f}) {
+    // Frames of the pop, so that the still items are kept as a picture; the last one is checked.
+    for (int i = 0; i < 6; ++i) {
+      const float s = side + float(5 - i) * 9.1f;
+      card->size = {s, s * 1.25f};
+      card->set_position({360 - s / 2 + 0.3f, 640 - s * 0.625f});
+      label->size = {s / 3, s / 4};
+      card->queue_redraw();
+      label->queue_redraw();
+      if (i < 5) frame();
+    }
+    whole_frames += check("card resized").areas == 0;
+  }
+  EXPECT_GT(whole_frames, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, OcclusionTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "OffscreenGl" : "Software"; });
 

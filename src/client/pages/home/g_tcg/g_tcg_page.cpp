@@ -7,6 +7,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "engine/io/paths.h"
+#include "engine/render/texture.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/center_container.h"
 #include "engine/ui/panel.h"
@@ -176,6 +178,7 @@ GTcgPage::GTcgPage() : GamePage("GTcgPage", PATH) {
 GTcgPage::~GTcgPage() {
   // A draw under way ends before its displays go.
   cancel_tasks();
+  for (const engine::WorkerJob& job : _reads) job.cancel();
 }
 
 void GTcgPage::_ready() {
@@ -221,6 +224,30 @@ void GTcgPage::_ready() {
   set_process(false);
   render_draw_buttons();
   render_buy_panel();
+  _read_pictures_ahead();
+}
+
+void GTcgPage::_read_pictures_ahead() {
+  _reads.clear();  // handles only: reads under way finish
+  TcgManager* tcg = TcgManager::instance();
+  if (!tcg) return;
+  for (const engine::Ref<Tcg>& card : tcg->get_cards()) {
+    if (!card || card->texture.empty()) continue;
+    std::string key = engine::globalize_path(card->texture);
+    const engine::Ref<engine::Texture> picture = engine::TextureCache::get(key);
+    if (!picture || !picture->is_deferred()) continue;
+    // The worker sees only the file's path; the picture is looked up again on the main loop.
+    _reads.push_back(engine::WorkerPool::shared().run(
+        [path = picture->get_deferred_path()](const engine::CancelToken& token) {
+          return token.is_cancelled() ? engine::Image() : engine::Image::load_svg(path, 0, 0);
+        },
+        [key = std::move(key)](engine::Image image) {
+          // Measured here too: a card that hides what lies under it saves drawing that.
+          if (const engine::Ref<engine::Texture> t = engine::TextureCache::get(key))
+            if (t->fill_deferred(std::move(image))) t->mark_opaque_rect();
+        },
+        this));
+  }
 }
 
 void GTcgPage::render_draw_buttons() {

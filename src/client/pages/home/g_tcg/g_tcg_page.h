@@ -18,6 +18,7 @@
 #include "client/pages/home/g_tcg/tcg_display.h"
 #include "client/pages/templates/game_page.h"
 #include "engine/core/task.h"
+#include "engine/os/worker_pool.h"
 #include "engine/render/style_box.h"
 #include "engine/ui/button.h"
 #include "engine/ui/grid_container.h"
@@ -79,6 +80,9 @@ class GTcgPage : public GamePage {
 
  private:
   engine::Task<> _draw_async(int index);
+  // Reads the cards' pictures on a worker as the page opens, so that a card's first pop does
+  // not stall its frame on reading it.
+  void _read_pictures_ahead();
 
   engine::Ref<engine::StyleBoxFlat> _panel_style;
   engine::Ref<engine::StyleBoxFlat> _popup_style;
@@ -86,6 +90,7 @@ class GTcgPage : public GamePage {
   engine::Ref<engine::Tween> _pop_tween;
   bool _drawing = false;
   ClaimCountdown _countdown;
+  std::vector<engine::WorkerJob> _reads;
 };
 
 }  // namespace app

@@ -90,6 +90,18 @@ void TcgDisplay::render() {
   if (count > 0) _count_label->set_text(engine::format("x%d", count));
 }
 
+bool TcgDisplay::get_opaque_rect(engine::Rect2& rect) const {
+  const engine::Ref<engine::Texture>& t = get_texture();
+  if (!t || t->is_deferred()) return false;
+  const SDL_Rect& o = t->get_opaque_rect();
+  // A texel in from the opaque rect's edge: filtering there mixes in the texels outside.
+  if (o.w <= 2 || o.h <= 2 || t->get_width() <= 0 || t->get_height() <= 0) return false;
+  const engine::Vector2 scale = get_size() / t->get_size();
+  rect = engine::Rect2(float(o.x + 1) * scale.x, float(o.y + 1) * scale.y, float(o.w - 2) * scale.x,
+                       float(o.h - 2) * scale.y);
+  return rect.size.x > 0 && rect.size.y > 0;
+}
+
 engine::Task<> keep_square_async(engine::Control& control) {
   engine::SceneTree* tree = control.get_tree();
   if (!tree) co_return;

@@ -33,6 +33,9 @@ class TcgDisplay : public engine::TextureRect {
 
   void _ready() override;
   void render();
+  // The picture's opaque inside, once its pixels are read and measured
+  // (Texture::mark_opaque_rect): a card popping over the grid hides what lies under it.
+  bool get_opaque_rect(engine::Rect2& rect) const override;
 
  private:
   engine::Ref<Tcg> _tcg;
