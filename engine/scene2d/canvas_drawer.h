@@ -223,6 +223,9 @@ class CanvasDrawer : public Object {
   bool _draw_picture(Picture& p, const Picture* under, size_t begin, size_t end, bool track);
   // Copies the `part` of a whole-screen picture to the same place (nothing when it is empty).
   void _copy_picture(const Picture& p, const SDL_Rect& part);
+  // Copies `part` of a whole-screen texture to the same place in `to` (null: the device's
+  // frame), which is the renderer's target.
+  void _copy_rect(SDL_Texture* from, SDL_Texture* to, const SDL_Rect& part);
   // Picks the moving chains drawn this whole frame as their pictures (made when needed).
   void _plan_groups(size_t first, Vector2i out, const Transform2D& canvas_xform);
   bool _draw_group_picture(const Group& g, GroupPicture& p, const Transform2D& canvas_xform);
