@@ -110,11 +110,31 @@ CanvasDrawer::CanvasDrawer(SceneTree& tree, Viewport& viewport, RenderDevice* de
 }
 
 CanvasDrawer::~CanvasDrawer() {
+  _hand_back_frame();
+  _release(_frame);
   _release(_layer);
   _release(_prefix);
   for (GroupPicture& g : _group_pictures) _release(g.picture);
   _tree.remove_phase_hook(_hook);
   std::erase_if(registry(), [this](const Registration& r) { return r.drawer == this; });
+}
+
+void CanvasDrawer::set_device(RenderDevice* device) {
+  if (device != _device) _hand_back_frame();
+  _device = device;
+}
+
+void CanvasDrawer::_hand_back_frame() {
+  if (!_device || !_frame.texture || _frame.device_alive.expired() ||
+      _frame.device_id != _device->id())
+    return;
+  SDL_Renderer* r = _device->sdl_renderer();
+  if (SDL_GetRenderTarget(r) != _frame.texture) return;
+  _device->canvas().flush();
+  SDL_SetRenderTarget(r, nullptr);
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_RenderCopy(r, _frame.texture, nullptr, nullptr);
+  _device->canvas().begin();
 }
 
 CanvasDrawer* CanvasDrawer::of(const SceneTree* tree) {
@@ -1103,13 +1123,8 @@ void CanvasDrawer::_copy_rect(SDL_Texture* from, SDL_Texture* to, const SDL_Rect
 }
 
 void CanvasDrawer::_copy_picture(const Picture& p, const SDL_Rect& part) {
-  if (_target && part.w > 0 && part.h > 0 && _device->copy_between(p.texture, _target, part))
-    return;
   // Only the clear colour lies under the picture, and the picture replaces it.
-  if (part.w == p.size.x && part.h == p.size.y)
-    SDL_RenderCopy(_device->sdl_renderer(), p.texture, nullptr, nullptr);
-  else if (part.w > 0 && part.h > 0)
-    SDL_RenderCopy(_device->sdl_renderer(), p.texture, &part, &part);
+  if (part.w > 0 && part.h > 0) _copy_rect(p.texture, _target, part);
 }
 
 bool CanvasDrawer::_whole_costs_less(size_t begin, Vector2i out) const {

@@ -59,7 +59,7 @@ class CanvasDrawer : public Object {
 
   static CanvasDrawer* of(const SceneTree* tree);
 
-  void set_device(RenderDevice* device) { _device = device; }
+  void set_device(RenderDevice* device);
   RenderDevice* get_device() const { return _device; }
 
   // Off: the post-frame phase draws nothing (headless runs that need no pictures).
@@ -231,6 +231,9 @@ class CanvasDrawer : public Object {
   bool _draw_group_picture(const Group& g, GroupPicture& p, const Transform2D& canvas_xform);
   void _copy_group(const Group& g, Vector2i out, const Transform2D& canvas_xform);
   void _release(Picture& p);
+  // Puts a frame left in the picture of the frame (offscreen) on the device's own frame, for
+  // whoever draws or reads there next.
+  void _hand_back_frame();
   void _drop_pictures();
 
   SceneTree& _tree;
