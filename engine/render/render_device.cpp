@@ -128,7 +128,8 @@ struct RenderDevice::GlBlit {
 
 bool RenderDevice::copy_between(SDL_Texture* from, SDL_Texture* to, const SDL_Rect& part) {
   if (_software || _blit_failed || !from || !to || part.w <= 0 || part.h <= 0) return false;
-  if (std::strncmp(_renderer_name, "opengl", 6) != 0) return false;
+  // Desktop GL only: SDL's GLES renderers may lack framebuffer blits.
+  if (std::strcmp(_renderer_name, "opengl") != 0) return false;
   _canvas->flush();
   // SDL's queued drawing goes first; its own state is put back as it was below.
   SDL_RenderFlush(_renderer);

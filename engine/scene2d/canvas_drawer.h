@@ -14,6 +14,10 @@
 // is gone redraws all. An item's new area is found without drawing it when only its place
 // changed, else by running its _draw once more while measuring (nothing is rasterised).
 //
+// Offscreen, where nobody sees the device's own frame, the frame is drawn into a picture that
+// stays the renderer's target: it is read back from there and never copied out (a drawer that
+// goes puts it on the device's frame).
+//
 // One drawer per tree; destroy it before its tree.
 #include <SDL.h>
 
