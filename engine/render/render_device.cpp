@@ -73,7 +73,104 @@ RenderDevice::RenderDevice(RenderBackend backend, SDL_Renderer* renderer, SDL_Wi
   _canvas = std::make_unique<Canvas>(*this);
 }
 
+// The few GL entry points a framebuffer blit needs, taken from the renderer's context.
+struct RenderDevice::GlBlit {
+  using GenFramebuffers = void (*)(int, unsigned*);
+  using BindFramebuffer = void (*)(unsigned, unsigned);
+  using FramebufferTexture2D = void (*)(unsigned, unsigned, unsigned, unsigned, int);
+  using CheckFramebufferStatus = unsigned (*)(unsigned);
+  using BlitFramebuffer = void (*)(int, int, int, int, int, int, int, int, unsigned, unsigned);
+  using GetIntegerv = void (*)(unsigned, int*);
+  using IsEnabled = unsigned char (*)(unsigned);
+  using Toggle = void (*)(unsigned);
+  static constexpr unsigned kReadFramebuffer = 0x8CA8, kDrawFramebuffer = 0x8CA9;
+  static constexpr unsigned kReadBinding = 0x8CAA, kDrawBinding = 0x8CA6;
+  static constexpr unsigned kColorAttachment0 = 0x8CE0, kTexture2D = 0x0DE1;
+  static constexpr unsigned kTextureBinding2D = 0x8069, kScissorTest = 0x0C11;
+  static constexpr unsigned kComplete = 0x8CD5, kColorBufferBit = 0x4000, kNearest = 0x2600;
+
+  GenFramebuffers gen = nullptr;
+  BindFramebuffer bind = nullptr;
+  FramebufferTexture2D attach = nullptr;
+  CheckFramebufferStatus check = nullptr;
+  BlitFramebuffer blit = nullptr;
+  GetIntegerv get = nullptr;
+  IsEnabled is_enabled = nullptr;
+  Toggle enable = nullptr, disable = nullptr;
+  unsigned fbo[2] = {0, 0};
+
+  bool load() {
+    const auto f = [](const char* name) { return SDL_GL_GetProcAddress(name); };
+    gen = reinterpret_cast<GenFramebuffers>(f("glGenFramebuffers"));
+    bind = reinterpret_cast<BindFramebuffer>(f("glBindFramebuffer"));
+    attach = reinterpret_cast<FramebufferTexture2D>(f("glFramebufferTexture2D"));
+    check = reinterpret_cast<CheckFramebufferStatus>(f("glCheckFramebufferStatus"));
+    blit = reinterpret_cast<BlitFramebuffer>(f("glBlitFramebuffer"));
+    get = reinterpret_cast<GetIntegerv>(f("glGetIntegerv"));
+    is_enabled = reinterpret_cast<IsEnabled>(f("glIsEnabled"));
+    enable = reinterpret_cast<Toggle>(f("glEnable"));
+    disable = reinterpret_cast<Toggle>(f("glDisable"));
+    if (!(gen && bind && attach && check && blit && get && is_enabled && enable && disable))
+      return false;
+    gen(2, fbo);
+    return fbo[0] && fbo[1];
+  }
+  // The GL name of an SDL texture, 0 when it is not a whole 2D texture.
+  unsigned name_of(SDL_Texture* t) const {
+    float w = 0, h = 0;
+    if (SDL_GL_BindTexture(t, &w, &h) != 0) return 0;
+    int name = 0;
+    get(kTextureBinding2D, &name);
+    SDL_GL_UnbindTexture(t);
+    return w == 1.0f && h == 1.0f && name > 0 ? unsigned(name) : 0;
+  }
+};
+
+bool RenderDevice::copy_between(SDL_Texture* from, SDL_Texture* to, const SDL_Rect& part) {
+  if (_software || _blit_failed || !from || !to || part.w <= 0 || part.h <= 0) return false;
+  // Desktop GL only: SDL's GLES renderers may lack framebuffer blits.
+  if (std::strcmp(_renderer_name, "opengl") != 0) return false;
+  _canvas->flush();
+  // SDL's queued drawing goes first; its own state is put back as it was below.
+  SDL_RenderFlush(_renderer);
+  if (!_blit) {
+    _blit = std::make_unique<GlBlit>();
+    if (!_blit->load()) {
+      _blit_failed = true;
+      return false;
+    }
+  }
+  GlBlit& g = *_blit;
+  const unsigned src = g.name_of(from), dst = g.name_of(to);
+  if (!src || !dst) return false;
+  int read_was = 0, draw_was = 0;
+  g.get(GlBlit::kReadBinding, &read_was);
+  g.get(GlBlit::kDrawBinding, &draw_was);
+  const bool scissor = g.is_enabled(GlBlit::kScissorTest) != 0;
+  g.bind(GlBlit::kReadFramebuffer, g.fbo[0]);
+  g.attach(GlBlit::kReadFramebuffer, GlBlit::kColorAttachment0, GlBlit::kTexture2D, src, 0);
+  g.bind(GlBlit::kDrawFramebuffer, g.fbo[1]);
+  g.attach(GlBlit::kDrawFramebuffer, GlBlit::kColorAttachment0, GlBlit::kTexture2D, dst, 0);
+  const bool complete = g.check(GlBlit::kReadFramebuffer) == GlBlit::kComplete &&
+                        g.check(GlBlit::kDrawFramebuffer) == GlBlit::kComplete;
+  if (complete) {
+    if (scissor) g.disable(GlBlit::kScissorTest);
+    // Both textures hold the screen's rows in the same order (SDL draws targets unflipped).
+    const int x1 = part.x + part.w, y1 = part.y + part.h;
+    g.blit(part.x, part.y, x1, y1, part.x, part.y, x1, y1, GlBlit::kColorBufferBit,
+           GlBlit::kNearest);
+    if (scissor) g.enable(GlBlit::kScissorTest);
+  } else {
+    log_warning("No framebuffer copies on this GL driver: pictures are drawn as textures");
+    _blit_failed = true;
+  }
+  g.bind(GlBlit::kReadFramebuffer, unsigned(read_was));
+  g.bind(GlBlit::kDrawFramebuffer, unsigned(draw_was));
+  return complete;
+}
+
 RenderDevice::~RenderDevice() {
+  _blit.reset();  // its framebuffers go with the renderer's context
   _canvas.reset();
   _alive.reset();  // textures stop using their SDL textures, which SDL frees with the renderer
   if (_renderer) SDL_DestroyRenderer(_renderer);
@@ -169,6 +266,8 @@ void RenderDevice::resize(int width, int height) {
   width = std::max(1, width);
   height = std::max(1, height);
   if (_backend == RenderBackend::kOffscreen && _owned_window) {
+    // A picture left as the target (a drawer's frame) would answer for the frame's size.
+    SDL_SetRenderTarget(_renderer, nullptr);
     SDL_SetWindowSize(_owned_window, width, height);
     return;
   }

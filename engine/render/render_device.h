@@ -60,7 +60,8 @@ class RenderDevice {
   // Waits until the frame's drawing is done (accelerated renderers draw asynchronously).
   void finish();
   // The frame drawn so far, as RGBA8. Take it before end_frame on a window; the software and
-  // offscreen frames can also be read after it.
+  // offscreen frames can also be read after it. It is read from the renderer's target: offscreen,
+  // a drawer leaves its frame there.
   Image screenshot();
 
   // Off: canvases do all their work (every item's drawing, batching, uploads) but hand nothing
@@ -74,6 +75,11 @@ class RenderDevice {
 
   const RenderStats& stats() const { return _stats; }
   RenderStats& mutable_stats() { return _stats; }
+
+  // Copies `part` of one target texture to the same place in another of the same size and
+  // format, as bytes (a GL framebuffer blit: a CPU rasteriser copies memory instead of sampling
+  // a texture per pixel). False, copying nothing, where the renderer cannot.
+  bool copy_between(SDL_Texture* from, SDL_Texture* to, const SDL_Rect& part);
 
   SDL_Renderer* sdl_renderer() const { return _renderer; }
   // The texture format uploads convert to (the renderer's first, so blits need no conversion).
@@ -102,6 +108,10 @@ class RenderDevice {
   std::unique_ptr<Canvas> _canvas;
   RenderStats _stats;
   uint64_t _frames_begun = 0;
+  // The GL calls of copy_between, and its two framebuffers; unavailable after a failure.
+  struct GlBlit;
+  std::unique_ptr<GlBlit> _blit;
+  bool _blit_failed = false;
 };
 
 }  // namespace engine

@@ -14,6 +14,10 @@
 // is gone redraws all. An item's new area is found without drawing it when only its place
 // changed, else by running its _draw once more while measuring (nothing is rasterised).
 //
+// Offscreen, where nobody sees the device's own frame, the frame is drawn into a picture that
+// stays the renderer's target: it is read back from there and never copied out (a drawer that
+// goes puts it on the device's frame).
+//
 // One drawer per tree; destroy it before its tree.
 #include <SDL.h>
 
@@ -60,7 +64,7 @@ class CanvasDrawer : public Object {
 
   static CanvasDrawer* of(const SceneTree* tree);
 
-  void set_device(RenderDevice* device) { _device = device; }
+  void set_device(RenderDevice* device);
   RenderDevice* get_device() const { return _device; }
 
   // Off: the post-frame phase draws nothing (headless runs that need no pictures).
@@ -231,11 +235,17 @@ class CanvasDrawer : public Object {
   void _copy_picture(const Picture& p, const SDL_Rect& part);
   // Copies the picture where no cover from the items _order[first, end) hides `region`.
   void _copy_uncovered(const Picture& p, size_t first, const SDL_Rect& region);
+  // Copies `part` of a whole-screen texture to the same place in `to` (null: the device's
+  // frame), which is the renderer's target.
+  void _copy_rect(SDL_Texture* from, SDL_Texture* to, const SDL_Rect& part);
   // Picks the moving chains drawn this whole frame as their pictures (made when needed).
   void _plan_groups(size_t first, Vector2i out, const Transform2D& canvas_xform);
   bool _draw_group_picture(const Group& g, GroupPicture& p, const Transform2D& canvas_xform);
   void _copy_group(const Group& g, Vector2i out, const Transform2D& canvas_xform);
   void _release(Picture& p);
+  // Puts a frame left in the picture of the frame (offscreen) on the device's own frame, for
+  // whoever draws or reads there next.
+  void _hand_back_frame();
   void _drop_pictures();
 
   SceneTree& _tree;

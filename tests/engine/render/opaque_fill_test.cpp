@@ -16,6 +16,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/draw_cache.h"
 #include "engine/render/render_device.h"
+#include "engine/render/render_fixture.h"
 #include "engine/render/style_box.h"
 #include "engine/render/texture.h"
 
@@ -100,17 +101,12 @@ const FillCase kCases[] = {
 class OpaqueFillTest : public ::testing::TestWithParam<std::tuple<FillCase, bool>> {
  protected:
   void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "no accelerated renderer under the address sanitizer";
-#endif
-    gl = RenderDevice::create_offscreen(kSize, kSize);
+    gl = offscreen_device(kSize, kSize);
     if (!gl) GTEST_SKIP() << "no accelerated renderer";
     under = Texture::create(pattern());
     ASSERT_TRUE(under);
   }
-  void TearDown() override {
-    set_draw_cache_enabled(true);
-  }
+  void TearDown() override { set_draw_cache_enabled(true); }
 
   // The scene over the pattern, or over transparency in a picture of its own.
   Image draw(bool caching) {

@@ -9,6 +9,16 @@
 
 namespace engine {
 
+// An offscreen accelerated renderer; null where there is none, and under the address sanitizer
+// (the software GL driver keeps allocations to the end, which the leak check reports).
+inline std::unique_ptr<RenderDevice> offscreen_device(int width, int height) {
+#if defined(__SANITIZE_ADDRESS__)
+  return nullptr;
+#else
+  return RenderDevice::create_offscreen(width, height);
+#endif
+}
+
 class SoftwareFrame : public ::testing::Test {
  protected:
   void SetUp() override {
