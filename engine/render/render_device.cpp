@@ -266,8 +266,6 @@ void RenderDevice::resize(int width, int height) {
   width = std::max(1, width);
   height = std::max(1, height);
   if (_backend == RenderBackend::kOffscreen && _owned_window) {
-    // A picture left as the target (a drawer's frame) would answer for the frame's size.
-    SDL_SetRenderTarget(_renderer, nullptr);
     SDL_SetWindowSize(_owned_window, width, height);
     return;
   }

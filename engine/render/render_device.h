@@ -60,8 +60,7 @@ class RenderDevice {
   // Waits until the frame's drawing is done (accelerated renderers draw asynchronously).
   void finish();
   // The frame drawn so far, as RGBA8. Take it before end_frame on a window; the software and
-  // offscreen frames can also be read after it. It is read from the renderer's target: offscreen,
-  // a drawer leaves its frame there.
+  // offscreen frames can also be read after it.
   Image screenshot();
 
   // Off: canvases do all their work (every item's drawing, batching, uploads) but hand nothing

@@ -110,31 +110,12 @@ CanvasDrawer::CanvasDrawer(SceneTree& tree, Viewport& viewport, RenderDevice* de
 }
 
 CanvasDrawer::~CanvasDrawer() {
-  _hand_back_frame();
   _release(_frame);
   _release(_layer);
   _release(_prefix);
   for (GroupPicture& g : _group_pictures) _release(g.picture);
   _tree.remove_phase_hook(_hook);
   std::erase_if(registry(), [this](const Registration& r) { return r.drawer == this; });
-}
-
-void CanvasDrawer::set_device(RenderDevice* device) {
-  if (device != _device) _hand_back_frame();
-  _device = device;
-}
-
-void CanvasDrawer::_hand_back_frame() {
-  if (!_device || !_frame.texture || _frame.device_alive.expired() ||
-      _frame.device_id != _device->id())
-    return;
-  SDL_Renderer* r = _device->sdl_renderer();
-  if (SDL_GetRenderTarget(r) != _frame.texture) return;
-  _device->canvas().flush();
-  SDL_SetRenderTarget(r, nullptr);
-  SDL_RenderSetClipRect(r, nullptr);
-  SDL_RenderCopy(r, _frame.texture, nullptr, nullptr);
-  _device->canvas().begin();
 }
 
 CanvasDrawer* CanvasDrawer::of(const SceneTree* tree) {
@@ -275,15 +256,12 @@ void CanvasDrawer::_render() {
   std::sort(_order.begin(), _order.end());
 
   _stats = {};
-  SDL_Renderer* r = _device->sdl_renderer();
-  // The last frame may have been left in the picture of the frame (offscreen); this one starts
-  // on the device's own frame.
-  if (_frame.texture && SDL_GetRenderTarget(r) == _frame.texture) SDL_SetRenderTarget(r, nullptr);
   // Cleared below unless a picture of the screen covers the frame.
   _device->begin_frame(_viewport.get_clear_color(), false);
   Canvas& canvas = _device->canvas();
   const Transform2D canvas_xform = _viewport.get_canvas_transform();
   canvas.set_base_transform(canvas_xform);
+  SDL_Renderer* r = _device->sdl_renderer();
   const size_t n = _order.size();
   const bool caching = is_draw_cache_enabled();
   const uint64_t reset = get_canvas_reset_generation() ^ (Texture::get_content_generation() << 32);
@@ -303,7 +281,6 @@ void CanvasDrawer::_render() {
   const Picture* copied = nullptr;  // the picture a whole frame starts from, if any
   size_t layer_kept = 0;  // the first items, drawn into the layer's picture
   bool partial = false;
-  bool kept_frame = false;  // drawn into the picture of the frame, which holds it after
   if (caching) {
     _sigs.resize(n);
     _contents.resize(n);
@@ -386,13 +363,6 @@ void CanvasDrawer::_render() {
     bool have_frame = false;
     if (_device->backend() == RenderBackend::kSoftware) {
       have_frame = _frame_begun + 1 == _device->frames_begun();
-    } else if (_device->backend() == RenderBackend::kOffscreen && _prepare_picture(_frame, out)) {
-      // Offscreen, nobody looks at the device's own frame: the picture of the frame is the
-      // frame (read back from there), never copied out. As elsewhere, a large change leaves
-      // it unknown and the next small one is drawn whole.
-      have_frame = small && _frame.valid && _frame_begun + 1 == _device->frames_begun();
-      kept_frame = small;
-      _target = _frame.texture;
     } else if (small) {
       have_frame = _prepare_picture(_frame, out) && _frame.valid;
       _target = _frame.texture;
@@ -495,11 +465,7 @@ void CanvasDrawer::_render() {
     }
   }
   if (caching) {
-    if (_target && _device->backend() == RenderBackend::kOffscreen) {
-      canvas.flush();
-      SDL_RenderSetClipRect(r, nullptr);
-      _frame.valid = kept_frame;
-    } else if (_target) {
+    if (_target) {
       canvas.flush();
       SDL_SetRenderTarget(r, nullptr);
       SDL_RenderSetClipRect(r, nullptr);

@@ -14,10 +14,6 @@
 // is gone redraws all. An item's new area is found without drawing it when only its place
 // changed, else by running its _draw once more while measuring (nothing is rasterised).
 //
-// Offscreen, where nobody sees the device's own frame, the frame is drawn into a picture that
-// stays the renderer's target: it is read back from there and never copied out (a drawer that
-// goes puts it on the device's frame).
-//
 // One drawer per tree; destroy it before its tree.
 #include <SDL.h>
 
@@ -64,7 +60,7 @@ class CanvasDrawer : public Object {
 
   static CanvasDrawer* of(const SceneTree* tree);
 
-  void set_device(RenderDevice* device);
+  void set_device(RenderDevice* device) { _device = device; }
   RenderDevice* get_device() const { return _device; }
 
   // Off: the post-frame phase draws nothing (headless runs that need no pictures).
@@ -243,9 +239,6 @@ class CanvasDrawer : public Object {
   bool _draw_group_picture(const Group& g, GroupPicture& p, const Transform2D& canvas_xform);
   void _copy_group(const Group& g, Vector2i out, const Transform2D& canvas_xform);
   void _release(Picture& p);
-  // Puts a frame left in the picture of the frame (offscreen) on the device's own frame, for
-  // whoever draws or reads there next.
-  void _hand_back_frame();
   void _drop_pictures();
 
   SceneTree& _tree;
