@@ -1021,18 +1021,21 @@ bool Canvas::_software_copy(Texture* texture, Vector2 s0, Vector2 s1, Vector2 uv
       SDL_RenderCopyEx(r, st, &src, &unturned, 90, &corner, SDL_RendererFlip(flip));
     } else if (flip == SDL_FLIP_NONE) {
       const SDL_Rect& opaque = texture->get_opaque_rect();
-      const bool plain = bm == SDL_BLENDMODE_BLEND && c.r == 255 && c.g == 255 && c.b == 255 &&
-                         c.a == 255 && src.w == dst.w && src.h == dst.h && opaque.w > 0;
-      // Into the frame itself, its rows are copied here: each opaque run without blending.
+      const bool white = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+      const bool blended = bm == SDL_BLENDMODE_BLEND && src.w == dst.w && src.h == dst.h;
+      const bool plain = blended && white && opaque.w > 0;
+      // Into the frame itself, the rows are written here: an opaque inside copied without
+      // blending, a tinted copy (text) without SDL's slowest copy.
       SDL_Surface* frame = _device.frame_surface();
       bool copied = false;
-      if (plain && frame && _device.texture_format() == SDL_PIXELFORMAT_ARGB8888 &&
-          !SDL_GetRenderTarget(r) && opaque_part_pays(opaque, src)) {
+      if (blended && (white ? plain && opaque_part_pays(opaque, src) : true) && frame &&
+          _device.texture_format() == SDL_PIXELFORMAT_ARGB8888 && !SDL_GetRenderTarget(r)) {
         const State& s = _cur();
         const SDL_Rect clip = s.clipped ? s.clip : SDL_Rect{0, 0, frame->w, frame->h};
         SDL_RenderFlush(r);
-        copied = blend_copy_to_surface(frame, texture->get_image(), texture->get_row_spans(), src,
-                                       dst, clip);
+        copied = white ? blend_copy_to_surface(frame, texture->get_image(),
+                                               texture->get_row_spans(), src, dst, clip)
+                       : tinted_copy_to_surface(frame, texture->get_image(), src, dst, clip, c);
       }
       SDL_Texture* inside = plain && !copied ? texture->get_sdl_opaque_texture(_device) : nullptr;
       if (!copied && !(inside && copy_opaque_inside(r, st, inside, opaque, src, dst)))

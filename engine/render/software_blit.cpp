@@ -112,12 +112,54 @@ inline void prefetch_rims(const uint8_t* pixels, int pitch, int y, int x0, int x
 }
 #endif
 
+// SDL's blended copy of a tinted pixel: the colour tinted, then weighed by the tinted alpha
+// over what lies under it, each product divided by 255 and rounded down.
+void tint_run(const uint32_t* from, uint32_t* to, int n, SDL_Color tint) {
+  for (int i = 0; i < n; ++i) {
+    uint32_t p;
+    std::memcpy(&p, from + i, 4);
+    const uint32_t a = (p >> 24) * tint.a / 255;
+    if (a == 0) continue;
+    const uint32_t na = 255 - a, d = to[i];
+    const uint32_t r = (p & 0xff) * tint.r / 255 * a / 255 + na * ((d >> 16) & 0xff) / 255;
+    const uint32_t g = ((p >> 8) & 0xff) * tint.g / 255 * a / 255 + na * ((d >> 8) & 0xff) / 255;
+    const uint32_t b = ((p >> 16) & 0xff) * tint.b / 255 * a / 255 + na * (d & 0xff) / 255;
+    const uint32_t al = a + na * (d >> 24) / 255;
+    to[i] = al << 24 | r << 16 | g << 8 | b;
+  }
+}
+
+// The part of `dst` within `clip`, and the offset from it back into the picture.
+struct Window {
+  int x0, y0, x1, y1, dx, dy;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+Window window_of(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& clip) {
+  return {std::max(dst.x, clip.x),
+          std::max(dst.y, clip.y),
+          std::min(dst.x + dst.w, clip.x + clip.w),
+          std::min(dst.y + dst.h, clip.y + clip.h),
+          src.x - dst.x,
+          src.y - dst.y};
+}
+
+void tint_rows(SDL_Surface* surface, const Image& image, const SDL_Rect& src, const SDL_Rect& dst,
+               const SDL_Rect& clip, SDL_Color tint) {
+  const Window w = window_of(src, dst, clip);
+  if (w.empty()) return;
+  auto* pixels = static_cast<uint8_t*>(surface->pixels);
+  for (int y = w.y0; y < w.y1; ++y) {
+    const auto* from = reinterpret_cast<const uint32_t*>(image.pixel_ptr(0, y + w.dy));
+    auto* to = reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(surface->pitch));
+    tint_run(from + w.x0 + w.dx, to + w.x0, w.x1 - w.x0, tint);
+  }
+}
+
 void copy_rows(SDL_Surface* surface, const Image& image, std::span<const RowSpan> rows,
                const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& clip) {
-  const int x0 = std::max(dst.x, clip.x), x1 = std::min(dst.x + dst.w, clip.x + clip.w);
-  const int y0 = std::max(dst.y, clip.y), y1 = std::min(dst.y + dst.h, clip.y + clip.h);
-  if (x1 <= x0 || y1 <= y0) return;
-  const int dx = src.x - dst.x, dy = src.y - dst.y;
+  const Window w = window_of(src, dst, clip);
+  if (w.empty()) return;
+  const int x0 = w.x0, x1 = w.x1, y0 = w.y0, y1 = w.y1, dx = w.dx, dy = w.dy;
   // The columns copied, in the picture.
   const int sx0 = x0 + dx, sx1 = x1 + dx;
   auto* pixels = static_cast<uint8_t*>(surface->pixels);
@@ -191,6 +233,13 @@ bool check_against_sdl() {
     find_row_spans(picture, SDL_Rect{0, 0, 0, 0}, rows);
     const SDL_Rect whole{0, 0, kW, kH};
     copy_rows(ours, picture, rows, whole, whole, whole);
+    // Then tinted, over what that left.
+    const SDL_Color tint{201, 90, 17, 180};
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, tint.a);
+    SDL_RenderCopy(r, t, nullptr, nullptr);
+    SDL_RenderFlush(r);
+    tint_rows(ours, picture, whole, whole, whole, tint);
     same = true;
     for (int y = 0; y < kH && same; ++y)
       same = std::memcmp(static_cast<uint8_t*>(ours->pixels) + size_t(y) * size_t(ours->pitch),
@@ -247,10 +296,13 @@ bool software_blend_matches_sdl() {
   return matches;
 }
 
-bool blend_copy_to_surface(SDL_Surface* surface, const Image& image, std::span<const RowSpan> rows,
-                           const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& clip) {
-  if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888 ||
-      rows.size() != size_t(image.get_height()) || src.x < 0 || src.y < 0 ||
+namespace {
+// Runs `copy` with the surface locked and the clip kept inside it, when the copy can be done
+// here: false (nothing drawn) otherwise.
+template <typename Copy>
+bool copy_into(SDL_Surface* surface, const Image& image, const SDL_Rect& src, const SDL_Rect& dst,
+               const SDL_Rect& clip, const Copy& copy) {
+  if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888 || src.x < 0 || src.y < 0 ||
       src.x + src.w > image.get_width() || src.y + src.h > image.get_height() || src.w != dst.w ||
       src.h != dst.h || !software_blend_matches_sdl())
     return false;
@@ -258,9 +310,23 @@ bool blend_copy_to_surface(SDL_Surface* surface, const Image& image, std::span<c
   SDL_Rect c;
   if (!SDL_IntersectRect(&clip, &inside, &c)) return true;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  copy_rows(surface, image, rows, src, dst, c);
+  copy(c);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return true;
+}
+}  // namespace
+
+bool blend_copy_to_surface(SDL_Surface* surface, const Image& image, std::span<const RowSpan> rows,
+                           const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& clip) {
+  return rows.size() == size_t(image.get_height()) &&
+         copy_into(surface, image, src, dst, clip,
+                   [&](const SDL_Rect& c) { copy_rows(surface, image, rows, src, dst, c); });
+}
+
+bool tinted_copy_to_surface(SDL_Surface* surface, const Image& image, const SDL_Rect& src,
+                            const SDL_Rect& dst, const SDL_Rect& clip, SDL_Color tint) {
+  return copy_into(surface, image, src, dst, clip,
+                   [&](const SDL_Rect& c) { tint_rows(surface, image, src, dst, c, tint); });
 }
 
 }  // namespace engine

@@ -1,9 +1,10 @@
 #pragma once
-// A blended copy straight into a software frame's pixels, for pictures whose rows are mostly
-// one run of opaque pixels (boxes, composed faces). SDL's own blended copy works pixel by pixel
+// Blended copies straight into a software frame's pixels. For pictures whose rows are mostly
+// one run of opaque pixels (boxes, composed faces): SDL's own blended copy works pixel by pixel
 // even where the picture is opaque; here the opaque run of each row is a plain copy and only
-// its rims are blended, to the same pixels SDL puts there (checked against SDL once a process:
-// where its blend differs, nothing is copied here).
+// its rims are blended. For tinted copies (text): SDL's tinted blend goes through its slowest
+// copy. Both put the same pixels there as SDL (checked against SDL once a process: where its
+// blend differs, nothing is copied here).
 #include <SDL.h>
 
 #include <cstdint>
@@ -33,5 +34,10 @@ bool software_blend_matches_sdl();
 // the surface is of another format or the blend would not match SDL's.
 bool blend_copy_to_surface(SDL_Surface* surface, const Image& image, std::span<const RowSpan> rows,
                            const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& clip);
+
+// The same for a copy tinted by `tint` (colour and alpha; not all 255) on the way, as SDL's
+// blended copy of a texture with that colour and alpha modulation.
+bool tinted_copy_to_surface(SDL_Surface* surface, const Image& image, const SDL_Rect& src,
+                            const SDL_Rect& dst, const SDL_Rect& clip, SDL_Color tint);
 
 }  // namespace engine

@@ -147,6 +147,58 @@ TEST(SoftwareBlendTest, MatchesTheRenderersBlendForEveryAlphaAndColour) {
   EXPECT_EQ(differ, 0) << "with " << alphas << " alphas";
 }
 
+// Tinted copies (text) into the frame, whose rows the canvas writes, and into a picture of the
+// screen, where SDL copies: every alpha and colour of the picture, under several tints.
+TEST(SoftwareBlendTest, TintedCopiesMatchTheRenderersIntoTheFrameAndIntoAPicture) {
+  constexpr int kSide = 256;
+  auto device = RenderDevice::create_software(kSide, kSide);
+  ASSERT_NE(device, nullptr);
+  Image under_pixels = pattern(kSide, kSide, true, 0), sprite_pixels(kSide, kSide);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x)
+      std::memcpy(
+          sprite_pixels.data().data() + (size_t(y) * kSide + size_t(x)) * 4,
+          std::array<uint8_t, 4>{uint8_t(y), uint8_t(255 - y), uint8_t(y ^ 0x5a), uint8_t(x)}
+              .data(),
+          4);
+  Ref<Texture> under = Texture::create(under_pixels), sprite = Texture::create(sprite_pixels);
+  ASSERT_TRUE(under && sprite);
+  SDL_Renderer* r = device->sdl_renderer();
+  const Color tints[] = {Color(0.79f, 0.35f, 0.07f, 0.7f), Color(1, 1, 1, 0.5f), Color(0, 0, 0, 1),
+                         Color(0.16f, 0.8f, 1, 1)};
+  for (const Color& tint : tints) {
+    Image shots[2];
+    for (int into_picture = 0; into_picture < 2; ++into_picture) {
+      device->begin_frame(colors::kBlack);
+      SDL_Texture* picture = into_picture
+                                 ? SDL_CreateTexture(r, device->texture_format(),
+                                                     SDL_TEXTUREACCESS_TARGET, kSide, kSide)
+                                 : nullptr;
+      if (picture) {
+        SDL_SetRenderTarget(r, picture);
+        device->canvas().begin();
+      }
+      device->canvas().draw_texture(under.get(), {0, 0});
+      device->canvas().draw_texture(sprite.get(), {0, 0}, tint);
+      if (picture) {
+        device->canvas().flush();
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r, picture, nullptr, nullptr);
+        device->canvas().begin();
+      }
+      device->end_frame();
+      shots[into_picture] = device->screenshot();
+      if (picture) SDL_DestroyTexture(picture);
+    }
+    int differ = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x)
+        differ += std::memcmp(shots[0].pixel_ptr(x, y), shots[1].pixel_ptr(x, y), 4) != 0;
+    EXPECT_EQ(differ, 0) << tint.r << " " << tint.g << " " << tint.b << " " << tint.a;
+  }
+}
+
 // Where each row's pixels start and end, and its longest opaque run.
 TEST(RowSpanTest, EachRowKeepsItsVisiblePixelsAndItsLongestOpaqueRun) {
   struct Case {
