@@ -114,8 +114,40 @@ inline void prefetch_rims(const uint8_t* pixels, int pitch, int y, int x0, int x
 
 // SDL's blended copy of a tinted pixel: the colour tinted, then weighed by the tinted alpha
 // over what lies under it, each product divided by 255 and rounded down.
+#if defined(__SSE2__)
+// x / 255 rounded down, exact for every product of two bytes.
+inline __m128i div255(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)),
+                        8);
+}
+
+// Two tinted pixels (ARGB unpacked to 16 bits) over two of the frame's.
+inline __m128i tint2(__m128i s, __m128i d, __m128i tint) {
+  const __m128i m = _mm_mullo_epi16(s, tint);  // the alpha lane: the alpha times its tint
+  __m128i a = _mm_shufflelo_epi16(div255(m), _MM_SHUFFLE(3, 3, 3, 3));
+  a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+  const __m128i alpha_lane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  __m128i c = div255(_mm_mullo_epi16(div255(m), a));
+  c = _mm_or_si128(_mm_andnot_si128(alpha_lane, c), _mm_and_si128(alpha_lane, a));
+  return _mm_add_epi16(c, div255(_mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), a), d)));
+}
+#endif
+
 void tint_run(const uint32_t* from, uint32_t* to, int n, SDL_Color tint) {
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i t = _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i p = to_argb4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    __m128i* out = reinterpret_cast<__m128i*>(to + i);
+    const __m128i d = _mm_loadu_si128(out);
+    const __m128i lo = tint2(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(d, zero), t);
+    const __m128i hi = tint2(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(d, zero), t);
+    _mm_storeu_si128(out, _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) {
     uint32_t p;
     std::memcpy(&p, from + i, 4);
     const uint32_t a = (p >> 24) * tint.a / 255;
