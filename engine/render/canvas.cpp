@@ -52,14 +52,20 @@ uint8_t to8(float v) {
 // from `inside` (those pixels alone, never blended) and the rest around it blended: the same
 // pixels for a fraction of the work. False (nothing drawn) when the opaque part is too small a
 // share to pay for the extra copies.
-bool copy_opaque_inside(SDL_Renderer* r, SDL_Texture* tex, SDL_Texture* inside,
-                        const SDL_Rect& opaque, const SDL_Rect& src, const SDL_Rect& dst) {
+bool opaque_part_pays(const SDL_Rect& opaque, const SDL_Rect& src) {
   const int x0 = std::max(opaque.x, src.x), y0 = std::max(opaque.y, src.y);
   const int x1 = std::min(opaque.x + opaque.w, src.x + src.w);
   const int y1 = std::min(opaque.y + opaque.h, src.y + src.h);
   constexpr int kMinInside = 1024;
-  if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < std::max(kMinInside, src.w * src.h / 2))
-    return false;
+  return x1 > x0 && y1 > y0 && (x1 - x0) * (y1 - y0) >= std::max(kMinInside, src.w * src.h / 2);
+}
+
+bool copy_opaque_inside(SDL_Renderer* r, SDL_Texture* tex, SDL_Texture* inside,
+                        const SDL_Rect& opaque, const SDL_Rect& src, const SDL_Rect& dst) {
+  if (!opaque_part_pays(opaque, src)) return false;
+  const int x0 = std::max(opaque.x, src.x), y0 = std::max(opaque.y, src.y);
+  const int x1 = std::min(opaque.x + opaque.w, src.x + src.w);
+  const int y1 = std::min(opaque.y + opaque.h, src.y + src.h);
   const int dx = dst.x - src.x, dy = dst.y - src.y;
   const auto copy = [&](SDL_Texture* from, int ax, int ay, int bx, int by, int ox, int oy) {
     if (bx <= ax || by <= ay) return;
@@ -1065,10 +1071,24 @@ bool Canvas::_software_copy(Texture* texture, Vector2 s0, Vector2 s1, Vector2 uv
       SDL_RenderCopyEx(r, st, &src, &unturned, 90, &corner, SDL_RendererFlip(flip));
     } else if (flip == SDL_FLIP_NONE) {
       const SDL_Rect& opaque = texture->get_opaque_rect();
-      const bool plain = bm == SDL_BLENDMODE_BLEND && c.r == 255 && c.g == 255 && c.b == 255 &&
-                         c.a == 255 && src.w == dst.w && src.h == dst.h && opaque.w > 0;
-      SDL_Texture* inside = plain ? texture->get_sdl_opaque_texture(_device) : nullptr;
-      if (!(inside && copy_opaque_inside(r, st, inside, opaque, src, dst)))
+      const bool white = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+      const bool blended = bm == SDL_BLENDMODE_BLEND && src.w == dst.w && src.h == dst.h;
+      const bool plain = blended && white && opaque.w > 0;
+      // Into the frame itself, the rows are written here: an opaque inside copied without
+      // blending, a tinted copy (text) without SDL's slowest copy.
+      SDL_Surface* frame = _device.frame_surface();
+      bool copied = false;
+      if (blended && (white ? plain && opaque_part_pays(opaque, src) : true) && frame &&
+          _device.texture_format() == SDL_PIXELFORMAT_ARGB8888 && !SDL_GetRenderTarget(r)) {
+        const State& s = _cur();
+        const SDL_Rect clip = s.clipped ? s.clip : SDL_Rect{0, 0, frame->w, frame->h};
+        SDL_RenderFlush(r);
+        copied = white ? blend_copy_to_surface(frame, texture->get_image(),
+                                               texture->get_row_spans(), src, dst, clip)
+                       : tinted_copy_to_surface(frame, texture->get_image(), src, dst, clip, c);
+      }
+      SDL_Texture* inside = plain && !copied ? texture->get_sdl_opaque_texture(_device) : nullptr;
+      if (!copied && !(inside && copy_opaque_inside(r, st, inside, opaque, src, dst)))
         SDL_RenderCopy(r, st, &src, &dst);
     } else {
       SDL_RenderCopyEx(r, st, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));

@@ -81,6 +81,9 @@ class RenderDevice {
   bool copy_between(SDL_Texture* from, SDL_Texture* to, const SDL_Rect& part);
 
   SDL_Renderer* sdl_renderer() const { return _renderer; }
+  // The software frame's own pixels (what the renderer draws into when no target is set);
+  // null on the other backends.
+  SDL_Surface* frame_surface() const { return _surface; }
   // The texture format uploads convert to (the renderer's first, so blits need no conversion).
   uint32_t texture_format() const { return _texture_format; }
   // Unique for the life of the process (textures compare it, never the address).

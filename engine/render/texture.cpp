@@ -92,6 +92,7 @@ void Texture::_release() {
 void Texture::_release_opaque() {
   if (_sdl_opaque && !_device_alive.expired()) SDL_DestroyTexture(_sdl_opaque);
   _sdl_opaque = nullptr;
+  _rows_known = false;
 }
 
 void Texture::_forget_opaque() {
@@ -197,6 +198,15 @@ SDL_Texture* Texture::get_sdl_opaque_texture(RenderDevice& device) {
   else
     log_error("Failed to upload a texture: %s", SDL_GetError());
   return _sdl_opaque;
+}
+
+std::span<const RowSpan> Texture::get_row_spans() {
+  _load_deferred();
+  if (!_rows_known) {
+    find_row_spans(_image, _opaque, _rows);
+    _rows_known = true;
+  }
+  return _rows;
 }
 
 void Texture::set_filter(TextureFilter filter) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/object.h"
 #include "engine/render/image.h"
+#include "engine/render/software_blit.h"
 
 namespace engine {
 
@@ -75,6 +76,10 @@ class Texture : public RefCounted {
   // switched blend modes between copies would make SDL prepare its copying again each time);
   // nullptr without an opaque rectangle.
   SDL_Texture* get_sdl_opaque_texture(RenderDevice& device);
+  // Per row, where its pixels are not transparent and its longest opaque run (the opaque
+  // rectangle's pixels count as opaque), for copies straight into a software frame; found on
+  // first use after the pixels or the opaque rectangle change.
+  std::span<const RowSpan> get_row_spans();
 
   // The device's texture, uploaded on first use per device and after changes; nullptr for an
   // empty texture or when the upload fails.
@@ -101,6 +106,8 @@ class Texture : public RefCounted {
   SDL_Rect _dirty{0, 0, 0, 0};
   SDL_Rect _opaque{0, 0, 0, 0};
   SDL_Texture* _sdl_opaque = nullptr;  // on the device of _sdl
+  std::vector<RowSpan> _rows;
+  bool _rows_known = false;
 };
 
 // Textures shared by path (the same file is loaded once while the cache holds it).

@@ -82,6 +82,10 @@ void MCard::_ready() {
   background->resized.connect(this, [this] { _centre_pivot(); });
   // The back draws the face while it is shown.
   label->visibility_changed.connect(this, [this] { background->queue_redraw(); });
+  // A theme, an override or the locale may change what the face is made of.
+  for (engine::Control* c :
+       {static_cast<engine::Control*>(background), static_cast<engine::Control*>(label)})
+    c->theme_changed.connect(this, [this] { ++_theme_serial; });
 }
 
 bool MCard::is_composed() const {
@@ -98,14 +102,47 @@ bool MCard::is_settled_face() const {
 
 engine::Texture* MCard::_face_picture(const engine::Transform2D& t, const engine::Transform2D& base,
                                       engine::Vector2i* corner) {
-  // Measured and then drawn, a back asks twice a frame for the same face: anything that changes
-  // it redraws the back or the label.
-  uint64_t inputs = hash_mix(background->get_draw_version(), label->get_draw_version());
-  const engine::Vector2 back_size = background->get_size(), label_at = label->get_position(),
-                        label_size = label->get_size();
-  for (float f : {t.x.x, t.x.y, t.y.x, t.y.y, t.origin.x, t.origin.y, base.x.x, base.y.y,
-                  back_size.x, back_size.y, label_at.x, label_at.y, label_size.x, label_size.y})
-    inputs = hash_mix(inputs, uint64_t(std::bit_cast<uint32_t>(f)));
+  // Measured and then drawn, a back asks twice a frame for the same face, and a redrawn grid
+  // once more each frame. The face is made of its colour, its text and the glyphs its font holds,
+  // the themes of the back and the label (a font, a size, a margin: a change counts in
+  // _theme_serial), and the sizes and transforms below.
+  engine::StyleBox* text_box = label->get_theme_stylebox("normal");
+  const engine::Rect2 text_rect =
+      text_box ? text_box->get_content_rect(engine::Rect2(engine::Vector2(), label->get_size()))
+               : engine::Rect2();
+  const auto face_inputs = [&] {
+    uint64_t h = hash_mix(_theme_serial, std::hash<std::string>{}(label->get_text()));
+    h = hash_mix(h, uint64_t(reinterpret_cast<uintptr_t>(text_box)));
+    if (_face_font) h = hash_mix(h, _face_font->get_glyph_generation());
+    const engine::Color bg = _style->get_bg_color();
+    const engine::Vector2 back_size = background->get_size(), label_at = label->get_position(),
+                          label_size = label->get_size();
+    for (float f : {bg.r,
+                    bg.g,
+                    bg.b,
+                    bg.a,
+                    t.x.x,
+                    t.x.y,
+                    t.y.x,
+                    t.y.y,
+                    t.origin.x,
+                    t.origin.y,
+                    base.x.x,
+                    base.y.y,
+                    back_size.x,
+                    back_size.y,
+                    label_at.x,
+                    label_at.y,
+                    label_size.x,
+                    label_size.y,
+                    text_rect.position.x,
+                    text_rect.position.y,
+                    text_rect.size.x,
+                    text_rect.size.y})
+      h = hash_mix(h, uint64_t(std::bit_cast<uint32_t>(f)));
+    return h;
+  };
+  const uint64_t inputs = face_inputs();
   if (inputs == _face_inputs) {
     if (!_face) return nullptr;
     *corner = _face_corner;
@@ -117,6 +154,7 @@ engine::Texture* MCard::_face_picture(const engine::Transform2D& t, const engine
   engine::Ref<engine::Texture> back =
       _style->get_picture(t, base, engine::Rect2(engine::Vector2(), size), &at);
   const std::shared_ptr<engine::Font> font = label->get_theme_font("font");
+  _face_font = font;
   if (!back || !font) return nullptr;
   const engine::TextLayout& layout = label->get_layout();
   const float det = std::abs(t.x.x * t.y.y - t.x.y * t.y.x);
@@ -124,8 +162,7 @@ engine::Texture* MCard::_face_picture(const engine::Transform2D& t, const engine
   // Where the label puts its text (it may be larger than the back), and each glyph's top-left
   // in pixels, as its drawing rounds it.
   engine::Vector2 origin = label->get_position() - background->get_position();
-  if (engine::StyleBox* s = label->get_theme_stylebox("normal"))
-    origin += s->get_content_rect(engine::Rect2(engine::Vector2(), label->get_size())).position;
+  if (text_box) origin += text_rect.position;
   // The face covers the back's picture and every glyph's.
   int x0 = at.x, y0 = at.y, x1 = at.x + back->get_width(), y1 = at.y + back->get_height();
   uint64_t key = hash_mix(uint64_t(reinterpret_cast<uintptr_t>(back.get())), 0x6d63);
@@ -152,7 +189,7 @@ engine::Texture* MCard::_face_picture(const engine::Transform2D& t, const engine
       if (_face) face_pictures().put(key, _face, {back});
     }
   }
-  _face_inputs = inputs;
+  _face_inputs = face_inputs();  // with the font's glyphs as now
   _face_corner = {x0, y0};
   if (!_face) return nullptr;
   *corner = {x0, y0};

@@ -1,6 +1,7 @@
 #pragma once
 // One card of Memory Card: a coloured rounded back and its emoji, turned by squeezing the back
 // to nothing and out again. Only a face-down card answers a press.
+#include <memory>
 #include <string>
 
 #include "engine/core/signal.h"
@@ -72,6 +73,9 @@ class MCard : public engine::Control {
   uint64_t _face_key = 0;
   // What the face was last looked up from (0: nothing yet), and its top-left in pixels.
   uint64_t _face_inputs = 0;
+  // Grows when the back's or the label's theme changes; the font the face was made with.
+  uint64_t _theme_serial = 0;
+  std::shared_ptr<engine::Font> _face_font;
   engine::Vector2i _face_corner;
 };
 

@@ -163,6 +163,30 @@ TEST_F(GMemoryCardDrawingTest, ComposedFacesLookAsTheirLayers) {
   expect_same_with_and_without_caches();
 }
 
+// A composed face is made again when what it is made of changes (its emoji, the label's size
+// or margins), not only when the card is redrawn.
+TEST_F(GMemoryCardDrawingTest, ComposedFacesFollowTheirEmojiAndTheLabelsTheme) {
+  open();
+  start(Difficulty::HARD);
+  for (int i : {3, 4, 5}) card(i)->label->show();
+  seconds(0.2);
+  const std::string other =
+      card(mate(3)) == card(4) ? card(5)->label->get_text() : card(4)->label->get_text();
+  // One change at a time: a size the font has not drawn yet makes every face again.
+  card(4)->set_font_size(24);
+  seconds(0.1);
+  expect_same_with_and_without_caches();
+  card(3)->set_emoji(other);
+  seconds(0.1);
+  expect_same_with_and_without_caches();
+  auto margins = engine::make_ref<engine::StyleBoxEmpty>();
+  margins->set_content_margin(engine::kSideTop, 14);
+  card(5)->label->add_theme_stylebox_override("normal", margins);
+  seconds(0.1);
+  for (int i : {3, 4, 5}) EXPECT_TRUE(card(i)->is_composed()) << i;
+  expect_same_with_and_without_caches();
+}
+
 class GMemoryCardScreenshotTest : public MemoryCardPageFixture<testsupport::LocaleShotTest> {
  protected:
   void save(const std::string& name) { save_screen(name, "G_MEMORY_CARD_SCREENSHOT_DIR"); }
