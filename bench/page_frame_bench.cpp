@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "bench_app.h"
@@ -82,6 +83,9 @@ class Samples {
     auto at = [](const std::vector<double>& v, double q) {
       return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
     };
+    // The mean of the sampled frames alone: a benchmark's time also counts the frames that set
+    // each sample up (the card-pull bench lands nine cards per pop).
+    state.counters["mean_ms"] = std::accumulate(_ms.begin(), _ms.end(), 0.0) / double(_ms.size());
     state.counters["p50_ms"] = at(_ms, 0.50);
     state.counters["p99_ms"] = at(_ms, 0.99);
     state.counters["draw_p50_ms"] = at(_draw_ms, 0.50);

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/io/config_file.h"
 #include "engine/io/file_access.h"
+#include "engine/io/file_writer.h"
 #include "engine/io/paths.h"
 #include "engine/io/user_file.h"
 #include "global/services/game_info_manager.h"
@@ -135,7 +136,10 @@ bool TcgManager::_save_collection() {
   engine::ConfigFile cfg;
   for (const auto& [id, n] : _owned) cfg.set_value(kSection, std::to_string(id), n);
   if (cfg.empty()) cfg.set_value(kSection, "0", int64_t(0));
-  Error err = cfg.save(TCG_PATH);
+  // Off the main loop: a draw must not cost its frame a file write.
+  Error err =
+      engine::write_file_async(TCG_PATH, cfg.encode_to_text(),
+                               engine::format("Failed to save tcg config file at %s", TCG_PATH));
   if (err != Error::kOk) {
     engine::log_error("Failed to save tcg config file at %s: %s", TCG_PATH,
                       engine::error_string(err));
@@ -174,7 +178,6 @@ Ref<Tcg> TcgManager::_draw_card(Tcg::Rarity floor) {
   }
   Ref<Tcg> card = pool[_rng.below(pool.size())];
   _owned[card->id] += 1;
-  _save_collection();
   return card;
 }
 
@@ -189,6 +192,7 @@ std::vector<Ref<Tcg>> TcgManager::draw_cards(int index) {
   drawn.reserve(size_t(amount));
   for (int64_t i = 0; i + 1 < amount; ++i) drawn.push_back(_draw_card(Tcg::COMMON));
   drawn.push_back(_draw_card(MIN_RARITY[index]));
+  _save_collection();  // once for the whole draw
   updated.emit();
   return drawn;
 }

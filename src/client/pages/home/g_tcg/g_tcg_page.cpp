@@ -237,14 +237,24 @@ void GTcgPage::_read_pictures_ahead() {
     const engine::Ref<engine::Texture> picture = engine::TextureCache::get(key);
     if (!picture || !picture->is_deferred()) continue;
     // The worker sees only the file's path; the picture is looked up again on the main loop.
+    // It measures the opaque inside too: a card that hides what lies under it saves drawing that.
+    struct Read {
+      engine::Image image;
+      SDL_Rect opaque{};
+    };
     _reads.push_back(engine::WorkerPool::shared().run(
         [path = picture->get_deferred_path()](const engine::CancelToken& token) {
-          return token.is_cancelled() ? engine::Image() : engine::Image::load_svg(path, 0, 0);
+          Read read;
+          if (token.is_cancelled()) return read;
+          read.image = engine::Image::load_svg(path, 0, 0);
+          engine::Texture measured(read.image);  // no device: pixels only
+          measured.mark_opaque_rect();
+          read.opaque = measured.get_opaque_rect();
+          return read;
         },
-        [key = std::move(key)](engine::Image image) {
-          // Measured here too: a card that hides what lies under it saves drawing that.
+        [key = std::move(key)](Read read) {
           if (const engine::Ref<engine::Texture> t = engine::TextureCache::get(key))
-            if (t->fill_deferred(std::move(image))) t->mark_opaque_rect();
+            if (t->fill_deferred(std::move(read.image))) t->set_opaque_rect(read.opaque);
         },
         this));
   }
