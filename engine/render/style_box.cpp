@@ -149,6 +149,28 @@ void StyleBoxFlat::set_corner_radius_all(float radius) {
   for (float& r : _radius) r = std::max(0.0f, radius);
 }
 
+void StyleBoxFlat::_fill_shadow_shape(Canvas& canvas, const Rect2& rect_in, const int segs[4],
+                                      std::span<const Vector2> outline,
+                                      std::vector<Vector2>& hole) const {
+  // Where the box drawn over it is opaque, the shadow cannot show: a ring around that rect
+  // fills the same pixels that show (the same outer edges), many fewer in all. SDL's software
+  // triangles do not meet edge to edge as GL's do: there the shape is filled whole.
+  Rect2 opaque;
+  const float edge = (_anti_aliased ? _aa_size : 0.0f) + 2;
+  if (!canvas.device().is_software() && canvas.get_blend_mode() == BlendMode::kMix &&
+      canvas.get_modulate().a >= 1.f && std::abs(_shadow_offset.x) <= edge - 1 &&
+      std::abs(_shadow_offset.y) <= edge - 1 && get_opaque_rect(rect_in, opaque)) {
+    // The rect's corners, each as many times as the outline's corner has points.
+    const float none[4] = {0, 0, 0, 0};
+    rounded_outline(opaque, none, none, segs, hole);
+    if (hole.size() == outline.size()) {
+      canvas.fill_ring(hole, outline, _shadow_color, _shadow_color);
+      return;
+    }
+  }
+  canvas.fill_convex(outline, _shadow_color);
+}
+
 bool StyleBoxFlat::get_opaque_rect(const Rect2& rect_in, Rect2& opaque) const {
   if (!_draw_center || !(_bg_color.a >= 1.f)) return false;
   const Rect2 r = grown(rect_in, _expand);
@@ -204,7 +226,7 @@ void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect_in) const {
   if (shadow) {
     Rect2 sr(rect.position + _shadow_offset, rect.size);
     rounded_outline(sr, rx, ry, segs, s.outer);
-    canvas.fill_convex(s.outer, _shadow_color);
+    _fill_shadow_shape(canvas, rect_in, segs, s.outer, s.inner);
     if (_shadow_size > 0) {
       Canvas::offset_outline(s.outer, _shadow_size, s.a);
       canvas.fill_ring(s.outer, s.a, _shadow_color, _shadow_color.with_alpha(0));

@@ -222,6 +222,56 @@ TEST(StyleBoxOpaqueTest, TheOpaqueRectIsTheBackgroundToThePixel) {
   set_draw_cache_enabled(true);
 }
 
+// Under an opaque box only the shadow's rim is filled: the box over its shadow is, to the bit,
+// a clear box casting that shadow with the opaque box alone drawn over it.
+TEST(StyleBoxOpaqueTest, AShadowUnderAnOpaqueBoxLooksAsTheWholeShadowDoes) {
+  struct Case {
+    const char* name;
+    float radius, border;
+    Vector2 offset;
+  } cases[] = {
+      {"rounded", 16, 0, {}},
+      {"square with a border", 0, 3, {}},
+      {"nudged", 10, 2, {1.5f, -1}},
+  };
+  for (bool gl : {false, true}) {
+    auto device =
+        gl ? RenderDevice::create_offscreen(128, 128) : RenderDevice::create_software(128, 128);
+    if (!device) continue;          // no accelerated renderer here
+    set_draw_cache_enabled(false);  // triangles on either renderer
+    for (const Case& c : cases) {
+      StyleBoxFlat box;
+      box.set_bg_color(Color(0.2f, 0.6f, 0.4f));
+      box.set_corner_radius_all(c.radius);
+      box.set_border_width_all(c.border);
+      box.set_border_color(Color(1, 1, 1, 0.5f));
+      box.set_shadow_color(Color(0.9f, 0.1f, 0.1f, 0.4f));
+      box.set_shadow_size(9);
+      box.set_shadow_offset(c.offset);
+      const Rect2 rect(20.3f, 18.6f, 84, 90);
+      const auto draw = [&](auto paint) {
+        device->begin_frame(Color(0.1f, 0.1f, 0.3f));
+        paint();
+        device->end_frame();
+        return device->screenshot();
+      };
+      const Image drawn = draw([&] { box.draw(device->canvas(), rect); });
+      const Image whole = draw([&] {
+        auto clear = std::static_pointer_cast<StyleBoxFlat>(box.duplicate());
+        clear->set_bg_color(Color(0.2f, 0.6f, 0.4f, 0));
+        clear->set_border_color(Color(0, 0, 0, 0));
+        clear->draw(device->canvas(), rect);
+        auto alone = std::static_pointer_cast<StyleBoxFlat>(box.duplicate());
+        alone->set_shadow_size(0);
+        alone->set_shadow_offset({});
+        alone->draw(device->canvas(), rect);
+      });
+      EXPECT_TRUE(drawn.data() == whole.data()) << c.name << (gl ? " on GL" : "");
+    }
+  }
+  set_draw_cache_enabled(true);
+}
+
 TEST(StyleBoxOpaqueTest, BoxesThatShowWhatLiesUnderThemHaveNone) {
   const auto opaque = [](auto setup) {
     StyleBoxFlat box;
