@@ -686,6 +686,17 @@ void Canvas::draw_rect(const Rect2& rect_in, Color color, bool filled, float wid
 void Canvas::draw_circle(Vector2 center, float radius, Color color, bool filled, float width,
                          bool antialiased) {
   if (radius <= 0) return;
+  const State& st = _cur();
+  if (st.clipped && !_tracking) {
+    // Wholly outside the clip (a sprinkle of dots drawn again for each area of a frame): no
+    // pixel would change.
+    const Vector2 c = st.screen.xform(center);
+    const float r =
+        (radius + std::max(width, 0.0f)) * (st.screen.x.length() + st.screen.y.length()) + 2;
+    if (c.x + r <= float(st.clip.x) || c.y + r <= float(st.clip.y) ||
+        c.x - r >= float(st.clip.x + st.clip.w) || c.y - r >= float(st.clip.y + st.clip.h))
+      return;
+  }
   int n = circle_segments(radius);
   _pts.resize(n);
   for (int i = 0; i < n; ++i) {

@@ -136,7 +136,7 @@ void rounded_outline(const Rect2& r, const float rx[4], const float ry[4], const
 }
 
 struct Scratch {
-  std::vector<Vector2> outer, inner, a, b;
+  std::vector<Vector2> outer, inner, a, b, c;
 };
 Scratch& scratch() {
   static thread_local Scratch s;
@@ -147,6 +147,42 @@ Scratch& scratch() {
 
 void StyleBoxFlat::set_corner_radius_all(float radius) {
   for (float& r : _radius) r = std::max(0.0f, radius);
+}
+
+void StyleBoxFlat::_fill_shape(Canvas& canvas, const Rect2& rect_in, const int segs[4],
+                               std::span<const Vector2> outline, Color color, bool shadow,
+                               std::vector<Vector2>& hole) const {
+  // GL meets triangles edge to edge: a ring around the box's opaque rect and that rect as one
+  // quad fill each pixel of the shape once, as its fan of long thin triangles does, for much
+  // less work. Under the box a shadow's inside cannot show, so only its ring is filled. SDL's
+  // software triangles do not meet so: there the shape is filled whole.
+  Rect2 opaque;
+  const float edge = (_anti_aliased ? _aa_size : 0.0f) + 2;
+  const bool hidden = canvas.get_blend_mode() == BlendMode::kMix &&
+                      canvas.get_modulate().a >= 1.f && std::abs(_shadow_offset.x) <= edge - 1 &&
+                      std::abs(_shadow_offset.y) <= edge - 1;
+  if (!canvas.device().is_software() && (hidden || !shadow) && get_opaque_rect(rect_in, opaque)) {
+    // The rect's corners, each as many times as the outline's corner has points.
+    const float none[4] = {0, 0, 0, 0};
+    rounded_outline(opaque, none, none, segs, hole);
+    const Vector2 quad[4] = {opaque.position,
+                             {opaque.end().x, opaque.position.y},
+                             opaque.end(),
+                             {opaque.position.x, opaque.end().y}};
+    // Strictly inside the (convex, clockwise) outline.
+    bool inside = hole.size() == outline.size();
+    for (size_t i = 0; inside && i < outline.size(); ++i) {
+      const Vector2 a = outline[i], d = outline[(i + 1) % outline.size()] - a;
+      if (d.length_squared() <= 0) continue;
+      for (const Vector2& corner : quad) inside = inside && d.cross(corner - a) > 0;
+    }
+    if (inside) {
+      canvas.fill_ring(hole, outline, color, color);
+      if (!shadow) canvas.fill_convex(quad, color);
+      return;
+    }
+  }
+  canvas.fill_convex(outline, color);
 }
 
 bool StyleBoxFlat::get_opaque_rect(const Rect2& rect_in, Rect2& opaque) const {
@@ -204,7 +240,7 @@ void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect_in) const {
   if (shadow) {
     Rect2 sr(rect.position + _shadow_offset, rect.size);
     rounded_outline(sr, rx, ry, segs, s.outer);
-    canvas.fill_convex(s.outer, _shadow_color);
+    _fill_shape(canvas, rect_in, segs, s.outer, _shadow_color, true, s.inner);
     if (_shadow_size > 0) {
       Canvas::offset_outline(s.outer, _shadow_size, s.a);
       canvas.fill_ring(s.outer, s.a, _shadow_color, _shadow_color.with_alpha(0));
@@ -243,15 +279,15 @@ void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect_in) const {
       // Shared edge moved out by half the ramp; the ramp fades the border into what is inside.
       Canvas::offset_outline(s.inner, f * 0.5f, s.a);
       Canvas::offset_outline(s.inner, -f * 0.5f, s.b);
-      if (_draw_center) canvas.fill_convex(s.a, _bg_color);
+      if (_draw_center) _fill_shape(canvas, rect_in, segs, s.a, _bg_color, false, s.c);
       canvas.fill_ring(s.a, s.outer, _border_color, _border_color);
       canvas.fill_ring(s.b, s.a, _border_color.with_alpha(0), _border_color);
     } else {
       if (_draw_center) canvas.fill_convex(s.inner, _bg_color);
       canvas.fill_ring(s.inner, s.outer, _border_color, _border_color);
     }
-  } else {
-    canvas.fill_convex(s.outer, _bg_color);
+  } else if (_draw_center) {
+    _fill_shape(canvas, rect_in, segs, s.outer, _bg_color, false, s.c);
   }
   if (f > 0) {
     Canvas::offset_outline(s.outer, f, s.a);

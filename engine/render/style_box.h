@@ -1,6 +1,7 @@
 #pragma once
 // Panel and button backgrounds: a flat rounded box, an empty one, a nine-patch texture and a
 // line. Controls ask a style box for its margins (minimum size, content offset) and draw it.
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -122,6 +123,10 @@ class StyleBoxFlat : public StyleBox {
   // rotates or skews, so the box is drawn as geometry (as it always is on accelerated
   // renderers).
   bool _draw_cached(Canvas& canvas, const Rect2& rect, const float rx[4]) const;
+  // Fills the convex `outline` of the box drawn at `rect`, or of its `shadow`, in `color`.
+  void _fill_shape(Canvas& canvas, const Rect2& rect, const int segs[4],
+                   std::span<const Vector2> outline, Color color, bool shadow,
+                   std::vector<Vector2>& hole) const;
   // Without a canvas nothing is drawn: `picture` gets the box's whole picture (left null when
   // the box would be tiled) and `origin` its top-left in pixels.
   bool _cached(Canvas* canvas, const Transform2D& screen, const Transform2D& base,

@@ -119,6 +119,34 @@ TEST_F(CanvasTest, NestedClipsIntersectAndEmptyClipDrawsNothing) {
   EXPECT_TRUE(near(img.pixel_ptr(105, 105), 0, 0, 0));
 }
 
+// Circles wholly outside the clip are not drawn at all; those the clip cuts still are. The frame
+// is the one drawn while tracking bounds, where every circle is drawn and left to the clip.
+TEST_F(CanvasTest, CirclesOutsideTheClipLeaveTheFrameAsDrawingThemDoes) {
+  const auto draw = [&](bool tracking) {
+    device->begin_frame(colors::kBlack);
+    canvas().push();
+    canvas().clip_rect(Rect2(30.5f, 20, 50, 60));
+    // Stretched and turned: the circles' pixels reach further along one axis.
+    canvas().set_transform(Transform2D::make({64, 64}, 0.3f, {1.6f, 0.5f}));
+    if (tracking) canvas().begin_bounds();
+    for (int i = 0; i < 14; ++i) {
+      const Vector2 at(-60.f + 9.f * float(i), -40.f + 6.f * float(i));
+      canvas().draw_circle(at, 6, Color(1, 0.5f, 0.2f, 0.8f), true, -1, true);
+      canvas().draw_circle(at, 9, Color(0.2f, 1, 0.5f), false, 3, true);
+    }
+    if (tracking) canvas().end_bounds();
+    canvas().pop();
+    return shot();
+  };
+  const Image culled = draw(false);
+  const Image every = draw(true);
+  EXPECT_TRUE(culled.data() == every.data());
+  int lit = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) lit += culled.pixel_ptr(x, y)[0] > 0;
+  EXPECT_GT(lit, 200) << "some circles show in the clip";
+}
+
 TEST_F(CanvasTest, CirclesFillInsideOnlyAndOutlinesLeaveTheCentre) {
   canvas().draw_circle({32, 32}, 24, colors::kWhite);
   canvas().draw_circle({96, 32}, 24, colors::kWhite, false, 4, true);

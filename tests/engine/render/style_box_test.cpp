@@ -222,6 +222,108 @@ TEST(StyleBoxOpaqueTest, TheOpaqueRectIsTheBackgroundToThePixel) {
   set_draw_cache_enabled(true);
 }
 
+// Under an opaque box only the shadow's rim is filled: the box over its shadow is, to the bit,
+// a clear box casting that shadow with the opaque box alone drawn over it.
+TEST(StyleBoxOpaqueTest, AShadowUnderAnOpaqueBoxLooksAsTheWholeShadowDoes) {
+  struct Case {
+    const char* name;
+    float radius, border;
+    Vector2 offset;
+  } cases[] = {
+      {"rounded", 16, 0, {}},
+      {"square with a border", 0, 3, {}},
+      {"nudged", 10, 2, {1.5f, -1}},
+  };
+  for (bool gl : {false, true}) {
+    auto device =
+        gl ? RenderDevice::create_offscreen(128, 128) : RenderDevice::create_software(128, 128);
+    if (!device) continue;          // no accelerated renderer here
+    set_draw_cache_enabled(false);  // triangles on either renderer
+    for (const Case& c : cases) {
+      StyleBoxFlat box;
+      box.set_bg_color(Color(0.2f, 0.6f, 0.4f));
+      box.set_corner_radius_all(c.radius);
+      box.set_border_width_all(c.border);
+      box.set_border_color(Color(1, 1, 1, 0.5f));
+      box.set_shadow_color(Color(0.9f, 0.1f, 0.1f, 0.4f));
+      box.set_shadow_size(9);
+      box.set_shadow_offset(c.offset);
+      const Rect2 rect(20.3f, 18.6f, 84, 90);
+      const auto draw = [&](auto paint) {
+        device->begin_frame(Color(0.1f, 0.1f, 0.3f));
+        paint();
+        device->end_frame();
+        return device->screenshot();
+      };
+      const Image drawn = draw([&] { box.draw(device->canvas(), rect); });
+      const Image whole = draw([&] {
+        auto clear = std::static_pointer_cast<StyleBoxFlat>(box.duplicate());
+        clear->set_bg_color(Color(0.2f, 0.6f, 0.4f, 0));
+        clear->set_border_color(Color(0, 0, 0, 0));
+        clear->draw(device->canvas(), rect);
+        auto alone = std::static_pointer_cast<StyleBoxFlat>(box.duplicate());
+        alone->set_shadow_size(0);
+        alone->set_shadow_offset({});
+        alone->draw(device->canvas(), rect);
+      });
+      EXPECT_TRUE(drawn.data() == whole.data()) << c.name << (gl ? " on GL" : "");
+    }
+  }
+  set_draw_cache_enabled(true);
+}
+
+// The inside of a box is one colour without seams, drawn see-through (under a faded modulate)
+// so that a pixel filled twice or missed would show.
+TEST(StyleBoxOpaqueTest, AFadedBoxIsOneColourInside) {
+  struct Case {
+    const char* name;
+    float radius, border;
+    Rect2 rect;
+  } cases[] = {
+      {"rounded", 14, 0, Rect2(10.3f, 12.6f, 100, 90)},
+      {"bordered", 10, 3, Rect2(8, 20.5f, 112, 70)},
+      {"tall", 20, 0, Rect2(30.4f, 4, 60, 118)},
+  };
+  for (bool gl : {false, true}) {
+    auto device =
+        gl ? RenderDevice::create_offscreen(128, 128) : RenderDevice::create_software(128, 128);
+    if (!device) continue;  // no accelerated renderer here
+    set_draw_cache_enabled(false);
+    for (const Case& c : cases) {
+      StyleBoxFlat box;
+      box.set_bg_color(Color(0.2f, 0.8f, 0.4f));
+      box.set_corner_radius_all(c.radius);
+      box.set_border_width_all(c.border);
+      box.set_border_color(Color(1, 1, 1));
+      device->begin_frame(Color(0.1f, 0.1f, 0.3f));
+      device->canvas().push();
+      device->canvas().set_modulate(Color(1, 1, 1, 0.5f));
+      box.draw(device->canvas(), c.rect);
+      device->canvas().pop();
+      device->end_frame();
+      const Image shot = device->screenshot();
+      // Inside the border, away from the edges and the corners.
+      const float in = c.border + 2, corner = c.radius + 2;
+      const Rect2 inside = c.rect.grow(-in);
+      const uint8_t* want = shot.pixel_ptr(int(c.rect.get_center().x), int(c.rect.get_center().y));
+      int checked = 0;
+      for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+          const Vector2 p(float(x) + 0.5f, float(y) + 0.5f);
+          const float dx = std::min(p.x - c.rect.position.x, c.rect.end().x - p.x);
+          const float dy = std::min(p.y - c.rect.position.y, c.rect.end().y - p.y);
+          if (!inside.has_point(p) || (dx < corner && dy < corner)) continue;
+          const uint8_t* px = shot.pixel_ptr(x, y);
+          ASSERT_TRUE(px[0] == want[0] && px[1] == want[1] && px[2] == want[2])
+              << c.name << (gl ? " on GL" : "") << " at " << x << "," << y;
+          ++checked;
+        }
+      EXPECT_GT(checked, 3000) << c.name;
+    }
+  }
+  set_draw_cache_enabled(true);
+}
+
 TEST(StyleBoxOpaqueTest, BoxesThatShowWhatLiesUnderThemHaveNone) {
   const auto opaque = [](auto setup) {
     StyleBoxFlat box;
