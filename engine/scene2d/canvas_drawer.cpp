@@ -681,33 +681,55 @@ SDL_Rect CanvasDrawer::_uncovered(size_t first, const SDL_Rect& region) const {
   return best;
 }
 
+const CanvasDrawer::Cover* CanvasDrawer::_largest_cover(size_t first, const Box* within) const {
+  const auto area = [](const Box& b) { return double(b.x1 - b.x0) * double(b.y1 - b.y0); };
+  const Cover* best = nullptr;
+  for (size_t k = 0; k < _cover_count; ++k) {
+    const Cover& c = _covers[k];
+    if (c.item >= first && (!within || within->holds(c.box)) &&
+        (!best || area(c.box) > area(best->box)))
+      best = &c;
+  }
+  return best;
+}
+
+namespace {
+// The parts of `outer` around `hole` (which lies inside it): the rows above and below, then
+// the two sides. Returns how many are not empty.
+int bands_around(const SDL_Rect& outer, const SDL_Rect& hole, std::array<SDL_Rect, 4>& bands) {
+  const int ox1 = outer.x + outer.w, oy1 = outer.y + outer.h;
+  const int hx1 = hole.x + hole.w, hy1 = hole.y + hole.h;
+  int n = 0;
+  for (const SDL_Rect& b : {SDL_Rect{outer.x, outer.y, outer.w, hole.y - outer.y},
+                            SDL_Rect{outer.x, hy1, outer.w, oy1 - hy1},
+                            SDL_Rect{outer.x, hole.y, hole.x - outer.x, hole.h},
+                            SDL_Rect{hx1, hole.y, ox1 - hx1, hole.h}})
+    if (b.w > 0 && b.h > 0) bands[size_t(n++)] = b;
+  return n;
+}
+}  // namespace
+
 bool CanvasDrawer::_draw_around_cover(const Picture* under, size_t first, Vector2i out,
                                       size_t& from) {
   // Moving chains are copied as pictures in the drawing loop.
   if (!_group_at.empty()) return false;
-  const auto area = [](const Box& b) { return double(b.x1 - b.x0) * double(b.y1 - b.y0); };
-  const Cover* cover = nullptr;
-  for (size_t k = 0; k < _cover_count; ++k)
-    if (_covers[k].item >= first && (!cover || area(_covers[k].box) > area(cover->box)))
-      cover = &_covers[k];
+  const Cover* cover = _largest_cover(first, nullptr);
   // A small cover saves less than drawing every item it meets in pieces costs.
-  if (!cover || area(cover->box) < double(out.x) * double(out.y) / 8) return false;
+  const Box* b = cover ? &cover->box : nullptr;
+  if (!b || double(b->x1 - b->x0) * double(b->y1 - b->y0) < double(out.x) * double(out.y) / 8)
+    return false;
   // The whole pixels inside it.
-  const Box& b = cover->box;
-  const int x0 = std::clamp(int(std::ceil(b.x0)), 0, out.x);
-  const int y0 = std::clamp(int(std::ceil(b.y0)), 0, out.y);
-  const SDL_Rect c{x0, y0, std::clamp(int(std::floor(b.x1)), x0, out.x) - x0,
-                   std::clamp(int(std::floor(b.y1)), y0, out.y) - y0};
-  _around.clear();
-  if (c.y > 0) _around.push_back({0, 0, out.x, c.y});
-  if (c.y + c.h < out.y) _around.push_back({0, c.y + c.h, out.x, out.y - c.y - c.h});
-  if (c.x > 0) _around.push_back({0, c.y, c.x, c.h});
-  if (c.x + c.w < out.x) _around.push_back({c.x + c.w, c.y, out.x - c.x - c.w, c.h});
+  const int x0 = std::clamp(int(std::ceil(b->x0)), 0, out.x);
+  const int y0 = std::clamp(int(std::ceil(b->y0)), 0, out.y);
+  const SDL_Rect c{x0, y0, std::clamp(int(std::floor(b->x1)), x0, out.x) - x0,
+                   std::clamp(int(std::floor(b->y1)), y0, out.y) - y0};
+  const SDL_Rect screen{0, 0, out.x, out.y};
+  std::array<SDL_Rect, 4> bands;
+  _around.assign(bands.begin(), bands.begin() + bands_around(screen, c, bands));
   from = cover->item;
   if (!_around.empty()) _redraw_areas(_target, under, first, from, _around);
   _stats.around_cover = 1;
   // What lies under the later items over the whole screen again.
-  const SDL_Rect screen{0, 0, out.x, out.y};
   _find_hidden(from, _order.size(), screen, false, _order.size());
   return true;
 }
@@ -1133,24 +1155,17 @@ void CanvasDrawer::_copy_uncovered(const Picture& p, size_t first, const SDL_Rec
   const SDL_Rect part = _uncovered(first, region);
   // The largest cover drawn over the copy that lies inside it (a card popping in the middle):
   // the copy goes around it, in up to four bands.
-  const Box* hole = nullptr;
-  const auto area = [](const Box& b) { return double(b.x1 - b.x0) * double(b.y1 - b.y0); };
   const Box within{float(part.x), float(part.y), float(part.x + part.w), float(part.y + part.h)};
-  for (size_t k = 0; k < _cover_count; ++k)
-    if (_covers[k].item >= first && within.holds(_covers[k].box) &&
-        (!hole || area(_covers[k].box) > area(*hole)))
-      hole = &_covers[k].box;
-  if (!hole || part.w <= 0 || part.h <= 0) {
+  const Cover* hole = part.w > 0 && part.h > 0 ? _largest_cover(first, &within) : nullptr;
+  if (!hole) {
     _copy_picture(p, part);
     return;
   }
   // Covers lie on whole pixels.
-  const int x0 = int(hole->x0), y0 = int(hole->y0), x1 = int(hole->x1), y1 = int(hole->y1);
-  const int px1 = part.x + part.w, py1 = part.y + part.h;
-  for (const SDL_Rect& band :
-       {SDL_Rect{part.x, part.y, part.w, y0 - part.y}, SDL_Rect{part.x, y1, part.w, py1 - y1},
-        SDL_Rect{part.x, y0, x0 - part.x, y1 - y0}, SDL_Rect{x1, y0, px1 - x1, y1 - y0}})
-    _copy_picture(p, band);
+  const Box& h = hole->box;
+  const SDL_Rect inside{int(h.x0), int(h.y0), int(h.x1) - int(h.x0), int(h.y1) - int(h.y0)};
+  std::array<SDL_Rect, 4> bands;
+  for (int k = bands_around(part, inside, bands); k-- > 0;) _copy_picture(p, bands[size_t(k)]);
 }
 
 bool CanvasDrawer::_whole_costs_less(size_t begin, Vector2i out) const {

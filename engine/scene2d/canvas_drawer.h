@@ -317,6 +317,8 @@ class CanvasDrawer : public Object {
   };
   std::array<Cover, 4> _covers{};
   size_t _cover_count = 0;
+  // The largest of _covers from the items _order[first, end), within `within` when given.
+  const Cover* _largest_cover(size_t first, const Box* within) const;
   bool _cover_moves = false;  // a cover from _order[still, end) hides an item
   // The frame as last drawn, when the device's own frame does not keep it between frames.
   Picture _frame;
