@@ -1142,11 +1142,11 @@ bool CanvasDrawer::_draw_picture(Picture& p, const Picture* under, size_t begin,
 }
 
 void CanvasDrawer::_copy_rect(SDL_Texture* from, SDL_Texture* to, const SDL_Rect& part) {
-  // A blit waits for the drawing queued before it: worth it for a large copy (a frame starting
-  // from a picture), not for the small areas of a partial frame.
+  // A blit waits for the drawing queued before it and copies on this thread: worth it for a
+  // whole picture (a frame starting from one), not for the areas of a partial frame.
   const Vector2i out = _device->get_output_size();
-  const bool large = 4 * int64_t(part.w) * part.h >= int64_t(out.x) * out.y;
-  if (!(to && large && _device->copy_between(from, to, part)))
+  const bool whole = part.w >= out.x && part.h >= out.y;
+  if (!(to && whole && _device->copy_between(from, to, part)))
     SDL_RenderCopy(_device->sdl_renderer(), from, &part, &part);
 }
 
