@@ -184,8 +184,7 @@ TEST(StyleBoxOpaqueTest, TheOpaqueRectIsTheBackgroundToThePixel) {
       {"grown", {10, 10, 10, 10}, 0, 0, 6, Rect2(20, 20, 80, 70)},
   };
   for (bool gl : {false, true}) {
-    auto device =
-        gl ? RenderDevice::create_offscreen(128, 128) : RenderDevice::create_software(128, 128);
+    auto device = gl ? offscreen_device(128, 128) : RenderDevice::create_software(128, 128);
     if (!device) continue;  // no accelerated renderer here
     for (bool cached : {true, false}) {
       set_draw_cache_enabled(cached);
@@ -235,8 +234,7 @@ TEST(StyleBoxOpaqueTest, AShadowUnderAnOpaqueBoxLooksAsTheWholeShadowDoes) {
       {"nudged", 10, 2, {1.5f, -1}},
   };
   for (bool gl : {false, true}) {
-    auto device =
-        gl ? RenderDevice::create_offscreen(128, 128) : RenderDevice::create_software(128, 128);
+    auto device = gl ? offscreen_device(128, 128) : RenderDevice::create_software(128, 128);
     if (!device) continue;          // no accelerated renderer here
     set_draw_cache_enabled(false);  // triangles on either renderer
     for (const Case& c : cases) {
@@ -285,8 +283,7 @@ TEST(StyleBoxOpaqueTest, AFadedBoxIsOneColourInside) {
       {"tall", 20, 0, Rect2(30.4f, 4, 60, 118)},
   };
   for (bool gl : {false, true}) {
-    auto device =
-        gl ? RenderDevice::create_offscreen(128, 128) : RenderDevice::create_software(128, 128);
+    auto device = gl ? offscreen_device(128, 128) : RenderDevice::create_software(128, 128);
     if (!device) continue;  // no accelerated renderer here
     set_draw_cache_enabled(false);
     for (const Case& c : cases) {
