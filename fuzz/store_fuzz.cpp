@@ -33,6 +33,7 @@
 #include "engine/core/log.h"
 #include "engine/io/app_config.h"
 #include "engine/io/config_file.h"
+#include "engine/io/file_writer.h"
 #include "engine/io/json_file.h"
 #include "engine/os/os.h"
 #include "engine/testing/headless_tree.h"
@@ -69,8 +70,11 @@ T* start(std::unique_ptr<T> node = std::make_unique<T>()) {
   return tree().root()->add_child(std::move(node));
 }
 
+// A service may hand its writes to the background writer: they land before the folder is read
+// or cleared for the next input.
 void stop(engine::Node* node) {
   tree().root()->remove_child(node);
+  engine::flush_file_writes();
 }
 
 // A file no service owns: nothing may change it.
