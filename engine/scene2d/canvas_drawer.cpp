@@ -279,7 +279,7 @@ void CanvasDrawer::_render() {
   _target = nullptr;
   size_t first = 0;
   const Picture* copied = nullptr;  // the picture a whole frame starts from, if any
-  size_t layer_kept = 0;  // the first items, drawn into the layer's picture
+  size_t layer_kept = 0;            // the first items, drawn into the layer's picture
   bool partial = false;
   if (caching) {
     _sigs.resize(n);
