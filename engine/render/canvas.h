@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -168,6 +169,11 @@ class Canvas {
   bool bounds_clip_sensitive() const { return _clip_sensitive; }
   void set_measuring(bool on);
   bool is_measuring() const { return _measuring; }
+  // What was just drawn stands in for a drawing a later frame makes otherwise (a box drawn as
+  // triangles until its look holds, then from its picture): the item is to be drawn again then.
+  void mark_drawn_for_now() { _for_now = true; }
+  // Whether something was marked so since the last call.
+  bool take_drawn_for_now() { return std::exchange(_for_now, false); }
   // A clip that begin() keeps and clear_clip() returns to (the area a partial frame redraws);
   // nullptr for none.
   void set_root_clip(const SDL_Rect* clip);
@@ -275,6 +281,7 @@ class Canvas {
   // Bounds tracking: the box so far, and where the vertices not yet added to it start.
   bool _tracking = false;
   bool _measuring = false;
+  bool _for_now = false;
   bool _clip_sensitive = false;
   float _bx0 = 0, _by0 = 0, _bx1 = 0, _by1 = 0;
   size_t _bounds_from = 0;

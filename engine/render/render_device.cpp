@@ -68,6 +68,7 @@ RenderDevice::RenderDevice(RenderBackend backend, SDL_Renderer* renderer, SDL_Wi
       _alive(std::make_shared<int>(0)) {
   _renderer_name = name_of(renderer, &_software, &_texture_format);
   _cpu_fill = _software || gl_fills_on_cpu(_renderer_name);
+  _keeps_frame = backend == RenderBackend::kSoftware;
   // Untextured geometry blends with the renderer's draw blend mode.
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   _canvas = std::make_unique<Canvas>(*this);
@@ -253,7 +254,25 @@ std::unique_ptr<RenderDevice> RenderDevice::create_offscreen(int width, int heig
   auto dev =
       std::unique_ptr<RenderDevice>(new RenderDevice(RenderBackend::kOffscreen, r, w, nullptr));
   dev->_owns_video = started;
+  dev->_keeps_frame = dev->_presenting_keeps_frame();
   return dev;
+}
+
+bool RenderDevice::_presenting_keeps_frame() {
+  // A window's frames usually take turns (the one drawn into next holds pixels from two frames
+  // back, or nothing defined); the offscreen driver's single frame stays as it was drawn. A
+  // pixel read after two presents of two colours tells which.
+  const auto frame_of = [this](Uint8 red) {
+    SDL_SetRenderDrawColor(_renderer, red, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    SDL_RenderPresent(_renderer);
+  };
+  frame_of(1);
+  frame_of(2);
+  uint8_t px[4] = {0, 0, 0, 0};
+  const SDL_Rect one{0, 0, 1, 1};
+  const bool read = SDL_RenderReadPixels(_renderer, &one, SDL_PIXELFORMAT_RGBA32, px, 4) == 0;
+  return read && px[0] == 2 && px[1] == 0 && px[2] == 0 && px[3] == 255;
 }
 
 Vector2i RenderDevice::get_output_size() const {

@@ -68,6 +68,13 @@ class RenderDevice {
   void set_rasterize(bool on) { _rasterize = on; }
   bool rasterizes() const { return _rasterize; }
 
+  // True when a frame starts with the pixels of the one shown before it (the software surface;
+  // a frame that presenting leaves in place): a drawer may then draw only what changed straight
+  // onto it, instead of into a picture of the frame copied out whole.
+  bool keeps_frame() const { return _keeps_frame; }
+  // From now on, as if frames were not kept (tests of the way through a picture of the frame).
+  void forget_kept_frame() { _keeps_frame = false; }
+
   // Counts begin_frame calls: a drawer that keeps what it drew on this device's own frame
   // knows when someone else drew on it.
   uint64_t frames_begun() const { return _frames_begun; }
@@ -94,6 +101,8 @@ class RenderDevice {
  private:
   RenderDevice(RenderBackend backend, SDL_Renderer* renderer, SDL_Window* owned_window,
                SDL_Surface* surface);
+  // Whether presenting keeps the frame, tried with two frames of two colours.
+  bool _presenting_keeps_frame();
 
   RenderBackend _backend;
   SDL_Renderer* _renderer = nullptr;
@@ -103,6 +112,7 @@ class RenderDevice {
   bool _cpu_fill = false;
   bool _owns_video = false;
   bool _rasterize = true;
+  bool _keeps_frame = false;
   const char* _renderer_name = "";
   uint32_t _texture_format = SDL_PIXELFORMAT_ARGB8888;
   uint64_t _id = 0;

@@ -564,8 +564,10 @@ bool StyleBoxFlat::_cached(Canvas* canvas_ptr, const Transform2D& t, const Trans
   auto it = pictures.find(key);
   if (it == pictures.end()) {
     if (canvas_ptr && !picture && !_picture_always && !canvas_ptr->device().is_software() &&
-        !look_settled(this, look, canvas_ptr->device().frames_begun()))
+        !look_settled(this, look, canvas_ptr->device().frames_begun())) {
+      canvas_ptr->mark_drawn_for_now();
       return false;
+    }
     if (pictures.size() >= 512) pictures.clear();
     const float ox = float(ext_l), oy = float(ext_t);
     PixelBox box{ox, oy, ox + float(wv), oy + float(hv), {}, {}};

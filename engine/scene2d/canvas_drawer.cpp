@@ -344,7 +344,8 @@ void CanvasDrawer::_render() {
     bool small = !_whole_next && layer_same && (layer_end > 0) == _frame_layer &&
                  out == _frame_size && canvas_xform == _frame_canvas && clear == _frame_clear &&
                  _frame_device == _device->id() && _find_dirty(layer_end, out);
-    if (small && _device->backend() != RenderBackend::kSoftware) {
+    const bool keeps_frame = _device->keeps_frame();
+    if (small && !keeps_frame) {
       // There a partial frame costs its areas and a copy of the whole frame; under a large
       // opaque cover that moves (a curtain), a whole one costs the cover and what it leaves.
       _find_hidden(layer_end, n, screen, true, n);
@@ -357,11 +358,12 @@ void CanvasDrawer::_render() {
       }
       small = small && !_whole_costs_less(layer_end, out);
     }
-    // The last frame as drawn: the software device's own frame keeps it; others draw into a
-    // picture of it and copy that out. A large change is drawn straight to the screen (the
-    // copy would cost a screen more); the next small one then draws whole into the picture.
+    // The last frame as drawn: a device's frame may keep it (the software one's does); on
+    // others it is drawn into a picture of it copied out. A large change is drawn straight to
+    // the screen (the copy would cost a screen more); the next small one then draws whole into
+    // the picture.
     bool have_frame = false;
-    if (_device->backend() == RenderBackend::kSoftware) {
+    if (keeps_frame) {
       have_frame = _frame_begun + 1 == _device->frames_begun();
     } else if (small) {
       have_frame = _prepare_picture(_frame, out) && _frame.valid;
@@ -1020,6 +1022,8 @@ void CanvasDrawer::_draw_item(const Item& it, Box* raw, bool clips, bool* sensit
   canvas.set_blend_mode(it.blend);
   if (raw) canvas.begin_bounds();
   it.item->_draw(canvas);
+  // Drawn again in a later frame, the way it is then drawn for good.
+  if (canvas.take_drawn_for_now() && !canvas.is_measuring()) it.item->queue_redraw();
   if (raw) {
     const Rect2 b = canvas.end_bounds();
     *raw = Box{b.position.x, b.position.y, b.end().x, b.end().y};

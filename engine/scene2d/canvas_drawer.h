@@ -10,8 +10,9 @@
 // content, place, colour or clip), it redraws only the screen areas they covered before and
 // cover now: each area is restored from a picture of what lies under the changed items (the
 // static bottom layer, or the first items that stood still) and the items meeting it are drawn
-// again, clipped to it. A change over much of the screen, a new page, a reset or a picture that
-// is gone redraws all. An item's new area is found without drawing it when only its place
+// again, clipped to it, on the device's frame where it keeps the last one, else on a picture of
+// the frame then copied out. A change over much of the screen, a new page, a reset or a picture
+// that is gone redraws all. An item's new area is found without drawing it when only its place
 // changed, else by running its _draw once more while measuring (nothing is rasterised).
 //
 // One drawer per tree; destroy it before its tree.
@@ -185,8 +186,8 @@ class CanvasDrawer : public Object {
   // The areas to redraw, in _dirty; false when the whole screen must be.
   bool _find_dirty(size_t begin, Vector2i out);
   void _add_area(std::vector<SDL_Rect>& list, const Box& b, Vector2i out);
-  // Where the frame is not kept between frames (an accelerated renderer), whether drawing it
-  // whole costs less than the areas in _dirty.
+  // Where the device does not keep its frame (a window's frames may take turns), whether
+  // drawing it whole costs less than the areas in _dirty.
   bool _whole_costs_less(size_t begin, Vector2i out) const;
   void _render_partial(size_t begin);
   // Makes the picture of the first items fit this frame: mended, lengthened, made again or

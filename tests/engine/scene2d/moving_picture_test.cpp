@@ -129,8 +129,7 @@ TEST_P(MovingPictureTest, AChainMovingByWholePixelsIsCopiedElseDrawn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, MovingPictureTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "OffscreenGl" : "Software"; });
+INSTANTIATE_TEST_SUITE_P(Renderers, MovingPictureTest, ALL_RENDERERS);
 
 }  // namespace
 }  // namespace engine::testing

@@ -295,8 +295,7 @@ TEST_P(OcclusionTest, ACoverInsideTheScreenIsCopiedAround) {
   EXPECT_GT(whole_frames, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, OcclusionTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "OffscreenGl" : "Software"; });
+INSTANTIATE_TEST_SUITE_P(Renderers, OcclusionTest, ALL_RENDERERS);
 
 }  // namespace
 }  // namespace engine::testing

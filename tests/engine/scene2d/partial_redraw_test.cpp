@@ -166,10 +166,8 @@ TEST_P(PartialRedrawTest, AFrameDrawnBySomeoneElseOrACacheSwitchRedrawsAll) {
   dev()->end_frame();
   tiles[0]->set_position({60, 220});
   const int areas = check("after a foreign frame").areas;
-  // The software frame is drawn on in place; an accelerated one is copied from a picture.
-  if (!gl) {
-    EXPECT_EQ(areas, 0);
-  }
+  // A kept frame is drawn on in place; a picture of the frame still holds the last one.
+  EXPECT_EQ(areas == 0, dev()->keeps_frame());
   set_draw_cache_enabled(false);
   tiles[0]->set_position({72, 232});
   EXPECT_EQ(check("caches off").areas, 0);
@@ -207,8 +205,7 @@ TEST_P(PartialRedrawTest, AMaterialChangeAloneIsDrawn) {
 // something else keeps moving, every frame is still the frame drawn whole, by a second drawer
 // that keeps nothing.
 TEST_P(PartialRedrawTest, StillItemsLeavingTheirPlacesKeepEveryFrameWhole) {
-  auto whole_device = GetParam() ? RenderDevice::create_offscreen(kWidth, kHeight)
-                                 : RenderDevice::create_software(kWidth, kHeight);
+  auto whole_device = make_device(kWidth, kHeight);
   if (!whole_device) GTEST_SKIP() << "no second renderer";
   CanvasDrawer whole(tree, viewport, whole_device.get());
   whole.set_enabled(false);
@@ -294,8 +291,7 @@ TEST_P(PartialRedrawTest, AnItemThatKeepsChangingAmongTheFirstItems) {
   set_draw_cache_enabled(true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, PartialRedrawTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "OffscreenGl" : "Software"; });
+INSTANTIATE_TEST_SUITE_P(Renderers, PartialRedrawTest, ALL_RENDERERS);
 
 // Measuring learns where drawing lands, clipped by the clips set inside it, and draws nothing.
 TEST(CanvasBoundsTest, MeasuringFindsWhereDrawingLandsWithoutDrawing) {

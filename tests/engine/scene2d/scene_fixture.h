@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_dispatcher.h"
@@ -73,24 +74,56 @@ class SceneFixture : public ::testing::Test {
 
 // The fixture drawn by SDL's software renderer (false) or by an offscreen accelerated one
 // (true; skipped where there is none). Subclasses call SetUp first and stop when skipped.
-class RendererFixture : public SceneFixture, public ::testing::WithParamInterface<bool> {
+// The renderers drawer tests run on: the software one; offscreen GL, whose frame stays as drawn
+// so partial frames go straight onto it; and offscreen GL told to forget that, so they go
+// through a picture of the frame copied out whole (as on a window whose frames take turns).
+enum class Renderer { kSoftware, kGl, kGlPicture };
+
+class RendererFixture : public SceneFixture, public ::testing::WithParamInterface<Renderer> {
  protected:
   void SetUp() override {
-    if (!GetParam()) return;
+    if (GetParam() == Renderer::kSoftware) return;
 #if defined(__SANITIZE_ADDRESS__)
     // The software GL driver keeps allocations to the end, which the leak check reports.
     GTEST_SKIP() << "no accelerated renderer under the address sanitizer";
 #endif
-    gl = RenderDevice::create_offscreen(kWidth, kHeight);
+    gl = make_device(kWidth, kHeight);
     if (!gl) GTEST_SKIP() << "no accelerated renderer";
     drawer.set_device(gl.get());
   }
   RenderDevice* dev() {
     return gl ? gl.get() : device.get();
   }
+  // Another device of this test's kind.
+  std::unique_ptr<RenderDevice> make_device(int width, int height) const {
+    if (GetParam() == Renderer::kSoftware) return RenderDevice::create_software(width, height);
+    auto d = RenderDevice::create_offscreen(width, height);
+    if (d && GetParam() == Renderer::kGlPicture) d->forget_kept_frame();
+    return d;
+  }
 
   std::unique_ptr<RenderDevice> gl;
 };
+
+inline const char* renderer_name(Renderer r) {
+  switch (r) {
+    case Renderer::kSoftware:
+      return "Software";
+    case Renderer::kGl:
+      return "OffscreenGl";
+    case Renderer::kGlPicture:
+      return "OffscreenGlPicture";
+  }
+  return "?";
+}
+inline std::string renderer_test_name(const ::testing::TestParamInfo<Renderer>& info) {
+  return renderer_name(info.param);
+}
+inline void PrintTo(Renderer r, std::ostream* os) {
+  *os << renderer_name(r);
+}
+#define ALL_RENDERERS \
+  ::testing::Values(Renderer::kSoftware, Renderer::kGl, Renderer::kGlPicture), renderer_test_name
 
 inline ::testing::AssertionResult near_color(Color got, Color want, float tol = 2.5f / 255) {
   if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol &&

@@ -69,8 +69,7 @@ TEST_P(StaticLayerTest, ABackdropRecolouredEveryFrameSkipsItsPictureUntilItStand
   expect_uncached("the backdrop recoloured once");
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, StaticLayerTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "OffscreenGl" : "Software"; });
+INSTANTIATE_TEST_SUITE_P(Renderers, StaticLayerTest, ALL_RENDERERS);
 
 }  // namespace
 }  // namespace engine::testing

@@ -128,8 +128,7 @@ TEST_P(ThemeRedrawTest, AColourEditRedrawsWhatShowsItAndTheFrameIsTheUncachedOne
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, ThemeRedrawTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "OffscreenGl" : "Software"; });
+INSTANTIATE_TEST_SUITE_P(Renderers, ThemeRedrawTest, ALL_RENDERERS);
 
 }  // namespace
 }  // namespace engine::testing
