@@ -53,6 +53,18 @@ inline __m128i blend2(__m128i s, __m128i d) {
 }
 #endif
 
+// Pixel by pixel: a run too short for four-pixel steps, and the end of a longer one.
+inline void blend_few(const uint32_t* from, uint32_t* to, int n) {
+  for (int i = 0; i < n; ++i) {
+    uint32_t p;
+    std::memcpy(&p, from + i, 4);
+    const uint32_t a = p >> 24;
+    if (a == 0) continue;
+    p = to_argb(p);
+    to[i] = a == 255 ? p : blend(p, to[i], a);
+  }
+}
+
 void blend_run(const uint32_t* from, uint32_t* to, int n) {
   int i = 0;
 #if defined(__SSE2__)
@@ -80,14 +92,7 @@ void blend_run(const uint32_t* from, uint32_t* to, int n) {
     _mm_storeu_si128(out, r);
   }
 #endif
-  for (; i < n; ++i) {
-    uint32_t p;
-    std::memcpy(&p, from + i, 4);
-    const uint32_t a = p >> 24;
-    if (a == 0) continue;
-    p = to_argb(p);
-    to[i] = a == 255 ? p : blend(p, to[i], a);
-  }
+  blend_few(from + i, to + i, n - i);
 }
 
 void copy_run(const uint32_t* from, uint32_t* to, int n) {
@@ -211,9 +216,16 @@ void copy_rows(SDL_Surface* surface, const Image& image, std::span<const RowSpan
     // The surface's row, indexed from its column -dx (where the picture's column 0 lands).
     uint32_t* to = reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(surface->pitch));
     const int ob = std::clamp(row.opaque_begin, b, e), oe = std::clamp(row.opaque_end, ob, e);
-    blend_run(from + b, to + (b - dx), ob - b);
+    // A rim of a pixel or two (a box's anti-aliased side) is blended here, without the call.
+    if (ob - b <= 2)
+      blend_few(from + b, to + (b - dx), ob - b);
+    else
+      blend_run(from + b, to + (b - dx), ob - b);
     copy_run(from + ob, to + (ob - dx), oe - ob);
-    blend_run(from + oe, to + (oe - dx), e - oe);
+    if (e - oe <= 2)
+      blend_few(from + oe, to + (oe - dx), e - oe);
+    else
+      blend_run(from + oe, to + (oe - dx), e - oe);
   }
 }
 

@@ -593,6 +593,7 @@ size_t CanvasDrawer::_find_hidden(size_t begin, size_t end, const SDL_Rect& regi
                                   size_t still) {
   _hidden.assign(_order.size(), 0);
   _cover_count = 0;
+  _all_covers.clear();
   _cover_moves = false;
   if (!_occlusion) return end;
   const Box r{float(region.x), float(region.y), float(region.x + region.w),
@@ -643,6 +644,7 @@ size_t CanvasDrawer::_find_hidden(size_t begin, size_t end, const SDL_Rect& regi
     }
     const Box c = _opaque_box(i).meet(r);
     if (c.empty()) continue;
+    if (_all_covers.size() < kMaxCovers) _all_covers.push_back({c, i});
     largest = std::max(largest, area(c));
     if (_cover_count < _covers.size()) {
       _covers[_cover_count++] = {c, i};
@@ -945,14 +947,14 @@ void CanvasDrawer::_redraw_areas(SDL_Texture* target, const Picture* under, size
   for (const SDL_Rect& area : _grown) {
     canvas.flush();
     SDL_RenderSetClipRect(r, &area);
+    _find_hidden(first, end, area, false, end);
     if (under) {
-      _copy_rect(under->texture, target, area);
+      _copy_around_covers(under->texture, target, first, area);
     } else {
       SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(r, clear.r8(), clear.g8(), clear.b8(), clear.a8());
       SDL_RenderFillRect(r, &area);
     }
-    _find_hidden(first, end, area, false, end);
     canvas.set_root_clip(&area);
     canvas.begin(_viewport.get_canvas_transform());
     for (size_t i = first; i < end; ++i)
@@ -1150,8 +1152,18 @@ void CanvasDrawer::_copy_rect(SDL_Texture* from, SDL_Texture* to, const SDL_Rect
   // whole picture (a frame starting from one), not for the areas of a partial frame.
   const Vector2i out = _device->get_output_size();
   const bool whole = part.w >= out.x && part.h >= out.y;
-  if (!(to && whole && _device->copy_between(from, to, part)))
-    SDL_RenderCopy(_device->sdl_renderer(), from, &part, &part);
+  if (to && whole && _device->copy_between(from, to, part)) return;
+  SDL_Renderer* r = _device->sdl_renderer();
+  // SDL's software copy streams rows that start and end on 16 bytes past the caches, and the
+  // items drawn next over them then read and write memory: the first column is copied apart, so
+  // the rest goes through the cache.
+  if (_device->is_software() && part.x % 4 == 0 && part.w % 4 == 0 && part.w * part.h >= 16384) {
+    const SDL_Rect column{part.x, part.y, 1, part.h}, rest{part.x + 1, part.y, part.w - 1, part.h};
+    SDL_RenderCopy(r, from, &column, &column);
+    SDL_RenderCopy(r, from, &rest, &rest);
+    return;
+  }
+  SDL_RenderCopy(r, from, &part, &part);
 }
 
 void CanvasDrawer::_copy_picture(const Picture& p, const SDL_Rect& part) {
@@ -1174,6 +1186,93 @@ void CanvasDrawer::_copy_uncovered(const Picture& p, size_t first, const SDL_Rec
   const SDL_Rect inside{int(h.x0), int(h.y0), int(h.x1) - int(h.x0), int(h.y1) - int(h.y0)};
   std::array<SDL_Rect, 4> bands;
   for (int k = bands_around(part, inside, bands); k-- > 0;) _copy_picture(p, bands[size_t(k)]);
+}
+
+namespace {
+// The parts of `area` that none of `rects` (the covers, inside it; sorted here) hides, into
+// `pieces`: swept in bands between the covers' top and bottom edges, and a band whose gaps are
+// those of the band above it lengthens that band's pieces. Returns the pixels they hold.
+template <typename Scratch>
+int64_t cut_around(const SDL_Rect& area, std::vector<SDL_Rect>& rects, Scratch& s,
+                   std::vector<SDL_Rect>& pieces) {
+  pieces.clear();
+  s.ys.clear();
+  s.ys.push_back(area.y);
+  s.ys.push_back(area.y + area.h);
+  for (const SDL_Rect& c : rects) {
+    s.ys.push_back(c.y);
+    s.ys.push_back(c.y + c.h);
+  }
+  std::sort(s.ys.begin(), s.ys.end());
+  s.ys.erase(std::unique(s.ys.begin(), s.ys.end()), s.ys.end());
+  std::sort(rects.begin(), rects.end(),
+            [](const SDL_Rect& a, const SDL_Rect& b) { return a.y < b.y; });
+  s.active.clear();
+  s.open.clear();
+  s.last_gaps.clear();
+  int64_t pixels = 0;
+  size_t next = 0;
+  const int ax1 = area.x + area.w;
+  for (size_t k = 0; k + 1 < s.ys.size(); ++k) {
+    const int ya = s.ys[k], yb = s.ys[k + 1];
+    std::erase_if(s.active, [&](const SDL_Rect& c) { return c.y + c.h <= ya; });
+    for (; next < rects.size() && rects[next].y <= ya; ++next) s.active.push_back(rects[next]);
+    s.spans.clear();
+    for (const SDL_Rect& c : s.active) s.spans.push_back({c.x, c.x + c.w});
+    std::sort(s.spans.begin(), s.spans.end());
+    s.gaps.clear();
+    int x = area.x;
+    for (const auto& [x0, x1] : s.spans) {
+      if (x0 > x) s.gaps.push_back({x, x0});
+      x = std::max(x, x1);
+    }
+    if (x < ax1) s.gaps.push_back({x, ax1});
+    if (s.gaps == s.last_gaps) {
+      for (SDL_Rect& o : s.open) o.h += yb - ya;
+    } else {
+      pieces.insert(pieces.end(), s.open.begin(), s.open.end());
+      s.open.clear();
+      for (const auto& [x0, x1] : s.gaps) s.open.push_back({x0, ya, x1 - x0, yb - ya});
+      s.last_gaps.swap(s.gaps);
+    }
+    for (const auto& [x0, x1] : s.last_gaps) pixels += int64_t(x1 - x0) * (yb - ya);
+  }
+  pieces.insert(pieces.end(), s.open.begin(), s.open.end());
+  return pixels;
+}
+}  // namespace
+
+int64_t CanvasDrawer::_pixels_per_copy() const {
+  return _device->is_software() ? 512 : 8192;
+}
+
+void CanvasDrawer::_copy_around_covers(SDL_Texture* from, SDL_Texture* to, size_t first,
+                                       const SDL_Rect& area) {
+  const int64_t per_copy = _pixels_per_copy();
+  CoverCut& s = _cut_scratch;
+  s.rects.clear();
+  int64_t covered = 0;
+  const int ax1 = area.x + area.w, ay1 = area.y + area.h;
+  for (const Cover& c : _all_covers) {
+    if (c.item < first) continue;  // in the picture copied: not drawn over it
+    // Covers lie on whole pixels; the ones inside the area.
+    const int x0 = std::max(area.x, int(std::ceil(c.box.x0))),
+              y0 = std::max(area.y, int(std::ceil(c.box.y0)));
+    const int x1 = std::min(ax1, int(std::floor(c.box.x1))),
+              y1 = std::min(ay1, int(std::floor(c.box.y1)));
+    if (x1 <= x0 || y1 <= y0) continue;
+    s.rects.push_back({x0, y0, x1 - x0, y1 - y0});
+    covered += int64_t(x1 - x0) * (y1 - y0);
+  }
+  if (covered > 2 * per_copy) {
+    const int64_t left = cut_around(area, s.rects, s, s.pieces);
+    if (left + per_copy * int64_t(s.pieces.size()) < int64_t(area.w) * area.h + per_copy) {
+      for (const SDL_Rect& piece : s.pieces) _copy_rect(from, to, piece);
+      ++_stats.copies_cut;
+      return;
+    }
+  }
+  _copy_rect(from, to, area);
 }
 
 bool CanvasDrawer::_whole_costs_less(size_t begin, Vector2i out) const {

@@ -52,6 +52,7 @@ class CanvasDrawer : public Object {
     double draw_ms = 0;       // time spent drawing (queued, on an accelerated renderer)
     int moving_pictures = 0;  // chains copied as one picture while they move
     int around_cover = 0;     // 1 when a whole frame drew the items under a cover around it
+    int copies_cut = 0;       // copies of a kept picture cut around the opaque items over them
   };
 
   CanvasDrawer(SceneTree& tree, Viewport& viewport, RenderDevice* device);
@@ -232,6 +233,10 @@ class CanvasDrawer : public Object {
   void _copy_picture(const Picture& p, const SDL_Rect& part);
   // Copies the picture where no cover from the items _order[first, end) hides `region`.
   void _copy_uncovered(const Picture& p, size_t first, const SDL_Rect& region);
+  // Copies `area` of a whole-screen texture to the same place in `to` (see _copy_rect), in
+  // pieces around the covers in _all_covers from the items _order[first, ...) when that copies
+  // clearly less (a grid of opaque cards leaves only the gaps between them).
+  void _copy_around_covers(SDL_Texture* from, SDL_Texture* to, size_t first, const SDL_Rect& area);
   // Copies `part` of a whole-screen texture to the same place in `to` (null: the device's
   // frame), which is the renderer's target.
   void _copy_rect(SDL_Texture* from, SDL_Texture* to, const SDL_Rect& part);
@@ -318,6 +323,18 @@ class CanvasDrawer : public Object {
   };
   std::array<Cover, 4> _covers{};
   size_t _cover_count = 0;
+  // Every cover the last _find_hidden found, up to a bound, and what cutting a copy around
+  // them works with.
+  std::vector<Cover> _all_covers;
+  static constexpr size_t kMaxCovers = 512;
+  // What one more copy costs, in pixels copied: little in SDL's software renderer, a draw on
+  // an accelerated one.
+  int64_t _pixels_per_copy() const;
+  struct CoverCut {
+    std::vector<SDL_Rect> rects, active, pieces, open;
+    std::vector<int> ys;
+    std::vector<std::pair<int, int>> spans, gaps, last_gaps;
+  } _cut_scratch;
   // The largest of _covers from the items _order[first, end), within `within` when given.
   const Cover* _largest_cover(size_t first, const Box* within) const;
   bool _cover_moves = false;  // a cover from _order[still, end) hides an item

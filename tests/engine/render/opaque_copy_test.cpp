@@ -255,6 +255,11 @@ INSTANTIATE_TEST_SUITE_P(
                  kWhite, true},
         CopyCase{"ClippedToTheRim", Rect2(20, 30, 60, 52), kWhole, Rect2(0, 0, 24, 128), kWhite,
                  true},
+        // Rims of two pixels and of one on the left, blended without the four-pixel steps.
+        CopyCase{"ClippedToARimOfTwo", Rect2(20, 30, 60, 52), kWhole, Rect2(24, 0, 100, 128),
+                 kWhite, true},
+        CopyCase{"ClippedToARimOfOne", Rect2(20, 30, 60, 52), kWhole, Rect2(25, 0, 100, 128),
+                 kWhite, true},
         CopyCase{
             "PartCuttingTheInside", Rect2(20, 30, 40, 40), Rect2(3, 2, 40, 40), {}, kWhite, true},
         // A part mostly rim is copied whole; so are tinted, faded and scaled copies.

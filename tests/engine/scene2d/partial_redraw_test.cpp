@@ -62,6 +62,7 @@ class PartialRedrawTest : public RendererFixture {
     return stats;
   }
 
+  // A renderer of the same kind, for a second drawer that keeps nothing.
   Box* back = nullptr;
   Box* tiles[6] = {};
   Box* panel = nullptr;
@@ -289,6 +290,64 @@ TEST_P(PartialRedrawTest, AnItemThatKeepsChangingAmongTheFirstItems) {
     EXPECT_TRUE(shot.data() == kept[size_t(f)].data()) << "frame " << f;
   });
   set_draw_cache_enabled(true);
+}
+
+// A box that says it is opaque (a card, a panel).
+class Opaque : public Box {
+ public:
+  using Box::Box;
+  bool get_opaque_rect(Rect2& rect) const override {
+    rect = {{0, 0}, size};
+    return true;
+  }
+};
+
+// A large translucent disc, recoloured on every frame under opaque boxes drawn after it: the
+// kept picture under it is copied only where the boxes leave it showing, and every frame is
+// still the frame drawn whole by a second drawer that keeps nothing.
+TEST_P(PartialRedrawTest, APictureCopiedAroundOpaqueItemsOverItKeepsEveryFrameWhole) {
+  auto whole_device = make_device(kWidth, kHeight);
+  if (!whole_device) GTEST_SKIP() << "no second renderer";
+  CanvasDrawer whole(tree, viewport, whole_device.get());
+  whole.set_enabled(false);
+  auto* disc = add<Ring>(root(), "disc");
+  disc->set_position({360, 440});
+  disc->set_scale({4, 4});  // about 150 pixels across
+  const Color kOpaque(0.8f, 0.7f, 0.2f);
+  // The disc's box runs from 72 to 648 (design units) across and 152 to 728 down.
+  const struct {
+    const char* what;
+    std::vector<Rect2> boxes;
+  } cases[] = {
+      {"a grid with gaps",
+       {{40, 100, 316, 332}, {368, 100, 312, 332}, {40, 444, 316, 328}, {368, 444, 312, 328}}},
+      {"overlapping", {{40, 100, 380, 680}, {300, 100, 380, 380}}},
+      {"partly off the screen", {{-100, 100, 472, 700}, {380, -200, 400, 1000}}},
+      {"covering it all", {{40, 100, 640, 680}}},
+  };
+  int frame_no = 0;
+  for (const auto& c : cases) {
+    std::vector<Node*> added;
+    for (const Rect2& r : c.boxes) {
+      Opaque* o = add<Opaque>(root(), "opaque", r.size, kOpaque);
+      o->set_position(r.position);
+      added.push_back(o);
+    }
+    int cut = 0;
+    for (int f = 0; f < 8; ++f, ++frame_no) {
+      disc->color = Color(0.1f + 0.05f * float(frame_no % 12), 0.8f, 0.2f);
+      disc->queue_redraw();
+      frame();
+      const CanvasDrawer::Stats st = drawer.get_stats();
+      cut += st.copies_cut;
+      const Image partial = dev()->screenshot();
+      whole.invalidate_all();
+      EXPECT_TRUE(partial.data() == whole.capture().data()) << c.what << ", frame " << f;
+    }
+    EXPECT_GT(cut, 0) << c.what << ": the copy was never cut around the boxes";
+    for (Node* n : added) n->queue_free();
+    frame(2);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, PartialRedrawTest, ALL_RENDERERS);

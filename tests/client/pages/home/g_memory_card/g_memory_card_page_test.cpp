@@ -187,6 +187,35 @@ TEST_F(GMemoryCardDrawingTest, ComposedFacesFollowTheirEmojiAndTheLabelsTheme) {
   expect_same_with_and_without_caches();
 }
 
+// Opaque backs: a frame that redraws the grid in areas (the page kept around it) draws only
+// what the backs leave showing of the page under them, and is, to the bit, the grid drawn
+// whole; so while a card turns (squeezed, no longer opaque) and a found pair fades.
+TEST_F(GMemoryCardDrawingTest, AGridRedrawnInAreasIsTheGridDrawnWhole) {
+  open();
+  start(Difficulty::HARD);
+  for (int i = 0; i < 100; i += 2) card(i)->label->show();
+  seconds(0.2);
+  const auto redrawn_is_whole = [&](const char* what) {
+    for (MCard* c : game()->cards()) {
+      c->background->queue_redraw();
+      c->label->queue_redraw();
+    }
+    const engine::Image areas = driver->drawer().capture();
+    EXPECT_GT(driver->drawer().get_stats().areas, 0) << what << ": drawn whole";
+    driver->drawer().invalidate_all();
+    EXPECT_TRUE(areas.data() == driver->drawer().capture().data()) << what;
+  };
+  redrawn_is_whole("faces up and down");
+  tap(card(1));
+  tap(card(mate(1)));
+  for (int f = 0; f < 4; ++f) {
+    frames(3);
+    redrawn_is_whole("turning");
+  }
+  seconds(0.5);
+  redrawn_is_whole("settled");
+}
+
 class GMemoryCardScreenshotTest : public MemoryCardPageFixture<testsupport::LocaleShotTest> {
  protected:
   void save(const std::string& name) { save_screen(name, "G_MEMORY_CARD_SCREENSHOT_DIR"); }
