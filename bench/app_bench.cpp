@@ -98,7 +98,8 @@ void BM_PaletteColorChangeFrame(benchmark::State& state) {
   engine::HSlider* red = home->_palette_tab->_color_picker_overlay->_picker->get_sliders()[0];
   int value = 0;
   double change_s = 0, frame_s = 0;
-  int64_t items = 0, drawn = 0, pictures = 0;
+  int64_t items = 0, drawn = 0, pictures = 0, around_cover = 0, batches = 0;
+  double share = 0;
   for (auto _ : state) {
     value = (value + 7) % 256;
     const auto t0 = std::chrono::steady_clock::now();
@@ -113,13 +114,20 @@ void BM_PaletteColorChangeFrame(benchmark::State& state) {
     items += st.items;
     drawn += st.items_drawn;
     pictures += st.layer_redraws + st.prefix_redraws;
+    share += st.share;
+    around_cover += st.around_cover;
+    if (engine::RenderDevice* d = a.driver->device()) batches += d->stats().batches;
   }
   // Where the time goes: the change itself (store, theme, broadcast) and the frame after it,
-  // with the items of that frame, those drawn and the cached pictures drawn again.
+  // with the items of that frame, those drawn and the cached pictures drawn again, the share of
+  // the screen redrawn (1: a whole frame), whether it was drawn around a cover, and its draws.
   const double n = double(std::max<int64_t>(1, state.iterations()));
   state.counters["items"] = double(items) / n;
   state.counters["drawn"] = double(drawn) / n;
   state.counters["pictures"] = double(pictures) / n;
+  state.counters["share"] = share / n;
+  state.counters["around_cover"] = double(around_cover) / n;
+  state.counters["batches"] = double(batches) / n;
   state.counters["change_ms"] = 1000 * change_s / n;
   state.counters["frame_ms"] = 1000 * frame_s / n;
 }

@@ -335,6 +335,19 @@ void RenderDevice::finish() {
   SDL_RenderReadPixels(_renderer, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
 }
 
+void RenderDevice::submit() {
+  if (_software) return;
+  _canvas->flush();
+  SDL_RenderFlush(_renderer);
+  // SDL hands its queue to GL, which may still hold it back until a flush.
+  if (!_gl_flush_looked_up) {
+    _gl_flush_looked_up = true;
+    if (std::strncmp(_renderer_name, "opengl", 6) == 0)
+      _gl_flush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+  }
+  if (_gl_flush) _gl_flush();
+}
+
 Image RenderDevice::screenshot() {
   _canvas->flush();
   Vector2i size = get_output_size();

@@ -59,6 +59,9 @@ class RenderDevice {
   void end_frame();
   // Waits until the frame's drawing is done (accelerated renderers draw asynchronously).
   void finish();
+  // Hands what is queued so far to the driver without waiting for it: a renderer that fills
+  // on other threads starts on it while the rest of the frame is built.
+  void submit();
   // The frame drawn so far, as RGBA8. Take it before end_frame on a window; the software and
   // offscreen frames can also be read after it.
   Image screenshot();
@@ -124,6 +127,8 @@ class RenderDevice {
   struct GlBlit;
   std::unique_ptr<GlBlit> _blit;
   bool _blit_failed = false;
+  void (*_gl_flush)() = nullptr;  // submit's
+  bool _gl_flush_looked_up = false;
 };
 
 }  // namespace engine

@@ -729,9 +729,16 @@ bool CanvasDrawer::_draw_around_cover(const Picture* under, size_t first, Vector
                    std::clamp(int(std::floor(b->y1)), y0, out.y) - y0};
   const SDL_Rect screen{0, 0, out.x, out.y};
   std::array<SDL_Rect, 4> bands;
-  _around.assign(bands.begin(), bands.begin() + bands_around(screen, c, bands));
+  const int count = bands_around(screen, c, bands);
   from = cover->item;
-  if (!_around.empty()) _redraw_areas(_target, under, first, from, _around);
+  // Where the CPU fills, each band goes to the driver once queued: its threads fill it while
+  // the next band and the cover are built.
+  const bool submit = _device->fills_on_cpu();
+  for (int k = 0; k < count; ++k) {
+    _around.assign(1, bands[size_t(k)]);
+    _redraw_areas(_target, under, first, from, _around);
+    if (submit) _device->submit();
+  }
   _stats.around_cover = 1;
   // What lies under the later items over the whole screen again.
   _find_hidden(from, _order.size(), screen, false, _order.size());

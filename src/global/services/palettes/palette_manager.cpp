@@ -47,12 +47,19 @@ void PaletteManager::_enter_tree() {
   const bool first = !_started;
   if (first) _start();
   get_tree()->node_added.connect(this, &PaletteManager::_on_node_added);
+  get_tree()->node_removed.connect(this, &PaletteManager::_on_tree_reshaped);
+  get_tree()->child_order_changed.connect(this, &PaletteManager::_on_tree_reshaped);
   get_tree()->leaving_foreground.connect(this, &PaletteManager::store_edits_now);
+  _receivers_stale = true;
   if (first) apply_palette(_current_palette);
 }
 
 void PaletteManager::_exit_tree() {
   get_tree()->node_added.disconnect(this, &PaletteManager::_on_node_added);
+  get_tree()->node_removed.disconnect(this, &PaletteManager::_on_tree_reshaped);
+  get_tree()->child_order_changed.disconnect(this, &PaletteManager::_on_tree_reshaped);
+  _receivers.clear();
+  _receivers_stale = true;
   get_tree()->leaving_foreground.disconnect(this, &PaletteManager::store_edits_now);
   // The last colour edit lands with what else the app queues before it ends.
   const bool pending = _edit_store_pending;
@@ -386,6 +393,8 @@ void PaletteManager::_on_node_added(Node* node) {
   if (node == this) return;
   auto* receiver = dynamic_cast<PaletteReceiver*>(node);
   if (!receiver) return;
+  _receivers_stale = true;
+  if (_broadcasts_running > 0) _joined.push_back({engine::Weak<Node>(node), receiver});
   Ref<Palette> palette = get_palette_in_force();
   if (!palette) return;
   // Painted again once ready, with the palette taken now. Ready runs once per node, so a node
@@ -396,9 +405,47 @@ void PaletteManager::_on_node_added(Node* node) {
   receiver->apply_palette(palette);
 }
 
+void PaletteManager::_on_tree_reshaped(Node* node) {
+  // A node that leaves or moves may hold receivers; one that moves changes their order.
+  if (!_receivers_stale && node != this &&
+      (node->get_child_count() > 0 || dynamic_cast<PaletteReceiver*>(node)))
+    _receivers_stale = true;
+}
+
+void PaletteManager::_collect_receivers(Node* node) {
+  if (auto* receiver = dynamic_cast<PaletteReceiver*>(node))
+    _receivers.push_back({engine::Weak<Node>(node), receiver});
+  for (int i = 0; i < node->get_child_count(); ++i) _collect_receivers(node->get_child(i));
+}
+
+bool PaletteManager::_paint_receiver(Receiver r, const Ref<Palette>& palette, uint64_t generation) {
+  Node* node = r.node.get();
+  if (node && node->is_inside_tree()) r.receiver->apply_palette(palette);
+  return generation == _broadcast_generation;
+}
+
 void PaletteManager::_broadcast(Ref<Palette> palette) {
   const uint64_t generation = ++_broadcast_generation;
-  if (is_inside_tree()) _paint(get_tree()->get_root(), palette, generation);
+  if (is_inside_tree()) {
+    if (_receivers_stale) {
+      _receivers.clear();
+      _collect_receivers(get_tree()->get_root());
+      _receivers_stale = false;
+    }
+    // Receivers may free nodes, add some or broadcast again while painted: the list is gone
+    // through as it was, each one checked to be still in the tree, those that join meanwhile
+    // painted after it, and a newer broadcast ends this one (it has painted them all).
+    ++_broadcasts_running;
+    _joined.clear();
+    _painting.assign(_receivers.begin(), _receivers.end());
+    bool current = true;
+    for (size_t i = 0; current && i < _painting.size(); ++i)
+      current = _paint_receiver(_painting[i], palette, generation);
+    for (size_t i = 0; current && i < _joined.size(); ++i)
+      current = _paint_receiver(_joined[i], palette, generation);
+    if (current) _joined.clear();
+    --_broadcasts_running;
+  }
   // A receiver that changed the palette again has already broadcast the newer one.
   if (generation != _broadcast_generation) return;
   palette_applied.emit(palette);

@@ -30,6 +30,8 @@ class LabelSettings;
 
 namespace app {
 
+class PaletteReceiver;
+
 class PaletteManager : public engine::Node, public Autoload<PaletteManager> {
  public:
   static constexpr const char* BUILTIN_DIR = "res://global/services/palettes";
@@ -148,6 +150,14 @@ class PaletteManager : public engine::Node, public Autoload<PaletteManager> {
   void _paint(engine::Node* node, const engine::Weak<engine::Node>& alive,
               const engine::Ref<Palette>& palette, uint64_t generation);
   void _on_node_added(engine::Node* node);
+  void _on_tree_reshaped(engine::Node* node);
+  void _collect_receivers(engine::Node* node);
+  struct Receiver {
+    engine::Weak<engine::Node> node;
+    PaletteReceiver* receiver = nullptr;
+  };
+  // Paints one receiver if it is still in the tree; false once a newer broadcast has started.
+  bool _paint_receiver(Receiver r, const engine::Ref<Palette>& palette, uint64_t generation);
   int _next_custom_index() const;
   static std::string _custom_path(int index);
 
@@ -163,6 +173,13 @@ class PaletteManager : public engine::Node, public Autoload<PaletteManager> {
   std::string _unlocks_password;
   bool _started = false;
   uint64_t _broadcast_generation = 0;
+  // The receivers in the tree, in tree order: a broadcast goes through them instead of the
+  // whole tree. Gathered again once a receiver joins or leaves, or nodes change order.
+  std::vector<Receiver> _receivers;
+  bool _receivers_stale = true;
+  std::vector<Receiver> _painting;  // the list the running broadcast goes through
+  std::vector<Receiver> _joined;    // receivers that joined while one ran
+  int _broadcasts_running = 0;
   std::unique_ptr<ThemeTargets> _theme_targets;
   static constexpr double kEditStoreInterval = 0.25;
   engine::Ref<engine::SceneTreeTimer> _edit_store_timer;

@@ -260,6 +260,65 @@ TEST_F(PaletteManagerTest, ReceiversMayFreeNodesOrApplyAnotherPaletteWhilePainte
   EXPECT_EQ(applied_name, list[5]->name);
 }
 
+// Every receiver in the tree is painted once per change, parents and earlier siblings first,
+// however the tree changed since the last one.
+TEST_F(PaletteManagerTest, EachChangePaintsTheTreesReceiversOnceInTreeOrder) {
+  PaletteManager* pm = start();
+  const auto& list = pm->get_palettes();
+  std::vector<std::string> log;
+  class Logged : public Painted {
+   public:
+    Logged(std::string name, std::vector<std::string>& log) : Painted(std::move(name)), _log(log) {}
+    void apply_palette(const Ref<Palette>& palette) override {
+      Painted::apply_palette(palette);
+      _log.push_back(get_name());
+    }
+
+   private:
+    std::vector<std::string>& _log;
+  };
+  engine::Node* holder = _tree.root()->add_child(std::make_unique<engine::Node>("Holder"));
+  auto* a = holder->add_child(std::make_unique<Logged>("A", log));
+  engine::Node* plain = holder->add_child(std::make_unique<engine::Node>("Plain"));
+  plain->add_child(std::make_unique<Logged>("B", log));
+  auto* c = holder->add_child(std::make_unique<Logged>("C", log));
+
+  struct Step {
+    const char* what;
+    std::function<void()> edit;
+    std::vector<std::string> order;
+  };
+  const Step steps[] = {
+      {"as built", [] {}, {"A", "B", "C"}},
+      {"a plain parent moved first", [&] { holder->move_child(plain, 0); }, {"B", "A", "C"}},
+      {"a receiver moved under another parent",
+       [&] { plain->add_child(holder->remove_child(c)); },
+       {"B", "C", "A"}},
+      {"a receiver freed", [&] { holder->remove_child(a); }, {"B", "C"}},
+      {"a receiver added before the others",
+       [&] { holder->move_child(holder->add_child(std::make_unique<Logged>("D", log)), 0); },
+       {"D", "B", "C"}},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    steps[i].edit();
+    log.clear();
+    pm->apply_palette(list[i % 2 ? 1 : 2]);
+    EXPECT_EQ(log, steps[i].order) << steps[i].what;
+  }
+
+  // One that joins while a change is painted ends with that change too.
+  auto* adder = holder->add_child(std::make_unique<Meddler>());
+  Painted* joined = nullptr;
+  adder->on_paint = [&](Meddler* me) {
+    if (!joined) joined = me->add_child(std::make_unique<Painted>("Joined"));
+  };
+  pm->apply_palette(list[3]);
+  ASSERT_NE(joined, nullptr);
+  EXPECT_EQ(joined->calls.back().palette, list[3]->name);
+  pm->set_color_1(Color(0, 1, 0));
+  EXPECT_EQ(joined->calls.back().color_1, Color(0, 1, 0));
+}
+
 TEST_F(PaletteManagerTest, ApplyPaletteRecursivePaintsOnlyTheSubtree) {
   PaletteManager* pm = start();
   auto holder = std::make_unique<engine::Node>("Holder");
