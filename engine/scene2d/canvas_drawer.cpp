@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/render/canvas.h"
@@ -90,8 +92,26 @@ SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
   return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
+// What a node is to the drawer. Found once per class: the walk meets every node of the tree in
+// each drawn frame, and a cast that fails (a canvas item asked whether it is a layer) walks the
+// item's whole class tree.
+enum class NodeKind : uint8_t { kPlain, kLayer, kItem };
+NodeKind kind_of(Node* n) {
+  // As many entries as the program has node classes.
+  static std::unordered_map<const std::type_info*, NodeKind> kinds;
+  const std::type_info* type = &typeid(*n);
+  auto it = kinds.find(type);
+  if (it == kinds.end()) {
+    const NodeKind kind = dynamic_cast<CanvasLayer*>(n)  ? NodeKind::kLayer
+                          : dynamic_cast<CanvasItem*>(n) ? NodeKind::kItem
+                                                         : NodeKind::kPlain;
+    it = kinds.emplace(type, kind).first;
+  }
+  return it->second;
+}
+
 void mark_if_drawn(Node* n) {
-  if (dynamic_cast<CanvasItem*>(n) || dynamic_cast<CanvasLayer*>(n)) mark_canvas_dirty();
+  if (kind_of(n) != NodeKind::kPlain) mark_canvas_dirty();
 }
 }  // namespace
 
@@ -185,7 +205,9 @@ void CanvasDrawer::_collect() {
 void CanvasDrawer::_visit_children(Node* node, int layer, const Chain& chain, bool hidden) {
   for (const auto& owned : node->children()) {
     Node* n = owned.get();
-    if (auto* l = dynamic_cast<CanvasLayer*>(n)) {
+    const NodeKind kind = kind_of(n);
+    if (kind == NodeKind::kLayer) {
+      auto* l = static_cast<CanvasLayer*>(n);
       // A layer does not depend on the items above it, only on its own visibility.
       if (!l->is_visible()) continue;
       const int index = int(_layers.size());
@@ -194,12 +216,12 @@ void CanvasDrawer::_visit_children(Node* node, int layer, const Chain& chain, bo
       _visit_children(n, index, Chain{}, false);
       continue;
     }
-    auto* item = dynamic_cast<CanvasItem*>(n);
-    if (!item) {
+    if (kind == NodeKind::kPlain) {
       // A plain node starts new chains below it.
       _visit_children(n, layer, Chain{}, false);
       continue;
     }
+    auto* item = static_cast<CanvasItem*>(n);
     Chain next;
     next.linked = true;
     if (chain.linked) {

@@ -50,6 +50,11 @@ GuidePage::GuidePage(std::string name) : PanelContainer(std::move(name)) {
   }
 }
 
+bool GuidePage::get_opaque_rect(engine::Rect2& rect) const {
+  const engine::StyleBox* box = get_theme_stylebox("panel");
+  return box && box->get_opaque_rect(engine::Rect2({}, get_size()), rect);
+}
+
 HomePageGuide::HomePageGuide(HomePage* home_page)
     : CanvasLayer("HomePageGuide", LAYER), _home_page(home_page) {
   // Every locale the user can choose, from the shared translation keys.

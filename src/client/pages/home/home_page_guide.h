@@ -37,6 +37,9 @@ struct Command {
 class GuidePage : public engine::PanelContainer {
  public:
   explicit GuidePage(std::string name = "GuidePage");
+  // It draws its panel alone, as a PanelContainer does: what lies under the panel's opaque
+  // middle is not drawn.
+  bool get_opaque_rect(engine::Rect2& rect) const override;
 
   engine::Label* title_label = nullptr;
   engine::Label* page_label = nullptr;

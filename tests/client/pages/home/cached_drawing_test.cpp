@@ -9,6 +9,8 @@
 #include <string>
 
 #include "client/pages/home/g_2048/g_2048_page.h"
+#include "client/pages/home/home_page.h"
+#include "client/pages/home/home_page_guide.h"
 #include "client/pages/placeholder_page.h"
 #include "client/pages/templates/game_page.h"
 #include "engine/render/draw_cache.h"
@@ -53,6 +55,7 @@ class CachedDrawingTest : public HomeTest {
   void same_with_and_without_caches(const Case& c, double inside = 0.0002);
   // Frames of 2048 while tiles slide, each compared with the frame drawn whole.
   void partial_frames_are_full_frames();
+  void guide_frames_are_frames_with_every_item();
 };
 
 // The same on the offscreen GL renderer, where it starts (else skipped): a driver that fills
@@ -229,6 +232,57 @@ TEST_F(CachedDrawingTest, CurtainFramesSkippingWhatItHidesAreTheFramesWithEveryI
     EXPECT_EQ(current_path(), to);
   }
   EXPECT_GT(compared, 20);
+}
+
+// The first-run guide's panel hides the grid under it, which is then not drawn: through the
+// guide's pages (each changes the tab or the shop's section under it) and its fades, every
+// frame is to the bit the frame drawn with every item.
+TEST_F(CachedDrawingTest, FramesUnderTheGuideAreTheFramesWithEveryItem) {
+  guide_frames_are_frames_with_every_item();
+}
+TEST_F(CachedGlDrawingTest, FramesUnderTheGuideAreTheFramesWithEveryItem) {
+  guide_frames_are_frames_with_every_item();
+}
+
+void CachedDrawingTest::guide_frames_are_frames_with_every_item() {
+  Page::open_first_page(tree(), "/home");
+  ASSERT_TRUE(settle());
+  seconds(1.0);
+  auto* home = dynamic_cast<HomePage*>(current());
+  ASSERT_TRUE(home && home->_guide && home->_guide->_page->is_visible());
+  engine::CanvasDrawer& drawer = driver->drawer();
+  const auto with_every_item = [&] {
+    drawer.set_occlusion_enabled(false);
+    drawer.invalidate_all();
+    engine::Image every = drawer.capture();
+    const int items = drawer.get_stats().items_drawn;
+    drawer.set_occlusion_enabled(true);
+    return std::pair{std::move(every), items};
+  };
+  // Drawn whole, the grid's items under the panel are left out.
+  drawer.invalidate_all();
+  const engine::Image shown = drawer.capture();
+  const int drawn = drawer.get_stats().items_drawn;
+  const auto [every, items] = with_every_item();
+  EXPECT_TRUE(shown.data() == every.data());
+  EXPECT_LT(drawn + 5, items) << "items drawn of " << items;
+  int compared = 0;
+  for (int page = 0; page < 4; ++page) {
+    tap(home->_guide->_page->next_button);
+    for (int f = 0; f < 90; ++f) {
+      const uint64_t before = drawer.get_frames_drawn();
+      frames(1);
+      if (drawer.get_frames_drawn() == before || f % 2 != 0) continue;
+      // A tab that slides in is copied as one picture on GL, which may round otherwise.
+      if (drawer.get_stats().moving_pictures > 0) continue;
+      const engine::Image frame = driver->device()->screenshot();
+      ASSERT_TRUE(frame.data() == with_every_item().first.data())
+          << "guide page " << page + 2 << ", frame " << f;
+      ++compared;
+      frames(1);  // the drawer finds its pictures again
+    }
+  }
+  EXPECT_GT(compared, 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(
