@@ -20,6 +20,14 @@ constexpr const char* kQqSvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#fff" fill-rule="evenodd" d="M4 3h16a2 2 0 0 1 2 2v10a2 2 0 0 1-2 2h-8l-5 4v-4H4a2 2 0 0 1-2-2V5a2 2 0 0 1 2-2zm3.5 5.5a1.5 1.5 0 1 0 0 3 1.5 1.5 0 0 0 0-3zm4.5 0a1.5 1.5 0 1 0 0 3 1.5 1.5 0 0 0 0-3zm4.5 0a1.5 1.5 0 1 0 0 3 1.5 1.5 0 0 0 0-3z"/></svg>)";
 constexpr const char* kStarSvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#fff" d="m12 2 2.9 6.6 7.1.6-5.4 4.7 1.6 7.1L12 17.3 5.8 21l1.6-7.1L2 9.2l7.1-.6z"/></svg>)";
+
+// Rasterised once for the app: home builds its credits tab again on every visit.
+std::shared_ptr<engine::Texture> link_icon(const char* svg) {
+  static std::shared_ptr<engine::Texture> kept[2];
+  std::shared_ptr<engine::Texture>& icon = kept[svg == kQqSvg ? 0 : 1];
+  if (!icon) icon = engine::Texture::from_svg_text(svg, int(kIconSize), int(kIconSize));
+  return icon;
+}
 }  // namespace
 
 CreditsTab::CreditsTab(std::string name) : Tab(std::move(name)) {
@@ -59,8 +67,7 @@ engine::Button* CreditsTab::_add_link_button(engine::VBoxContainer* rows, const 
   auto* row = center->add_new_child<engine::HBoxContainer>("Row");
   row->set_separation(16);
   row->set_mouse_filter(kMouseFilterIgnore);
-  *icon = row->add_new_child<engine::TextureRect>(
-      "Icon", engine::Texture::from_svg_text(svg, int(kIconSize), int(kIconSize)));
+  *icon = row->add_new_child<engine::TextureRect>("Icon", link_icon(svg));
   (*icon)->set_ignore_texture_size(true);
   (*icon)->set_custom_minimum_size({kIconSize, kIconSize});
   (*icon)->set_mouse_filter(kMouseFilterIgnore);

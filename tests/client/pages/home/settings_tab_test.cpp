@@ -294,5 +294,14 @@ TEST_F(SettingsTabTest, CreditsShowTheVersionAndOpenTheConfiguredQqLink) {
   }
 }
 
+TEST_F(SettingsTabTest, EveryCreditsTabShowsTheSameTwoLinkPictures) {
+  // Home builds its tabs on every visit: the icons are rasterised once, each its own picture.
+  CreditsTab first, second;
+  ASSERT_TRUE(first._qq_icon->get_texture() && first._rating_icon->get_texture());
+  EXPECT_NE(first._qq_icon->get_texture(), first._rating_icon->get_texture());
+  EXPECT_EQ(first._qq_icon->get_texture(), second._qq_icon->get_texture());
+  EXPECT_EQ(first._rating_icon->get_texture(), second._rating_icon->get_texture());
+}
+
 }  // namespace
 }  // namespace app::home_test
