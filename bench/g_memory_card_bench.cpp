@@ -88,6 +88,12 @@ void hard_grid_frames(benchmark::State& state, bool cold) {
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, size_t(0.99 * double(ms.size())))];
   }
   state.counters["deal_max_ms"] = slowest_deal_frame;
+  // What the last frame did.
+  const engine::CanvasDrawer::Stats& st = app.driver->drawer().get_stats();
+  state.counters["items_drawn"] = st.items_drawn;
+  state.counters["items_measured"] = st.items_measured;
+  state.counters["areas"] = st.areas;
+  state.counters["copies_cut"] = st.copies_cut;
   engine::RenderDevice* d = app.driver->device();
   state.SetLabel(d ? d->renderer_name() : "no renderer");
 }

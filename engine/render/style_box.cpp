@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <unordered_map>
 
 #include "engine/render/canvas.h"
@@ -205,6 +206,22 @@ bool StyleBoxFlat::get_opaque_rect(const Rect2& rect_in, Rect2& opaque) const {
     return a.size.x > 0 && a.size.y > 0 ? a.size.x * a.size.y : 0.0f;
   };
   opaque = area(across) >= area(down) ? across : down;
+  // Corners that fit the box: the rect through each arc's middle, the arc taken a ramp in (a
+  // card's rect is then two thirds of it, not half). A border only shrinks the inner radii.
+  if (_radius[kCornerTopLeft] + _radius[kCornerTopRight] <= r.size.x &&
+      _radius[kCornerBottomLeft] + _radius[kCornerBottomRight] <= r.size.x &&
+      _radius[kCornerTopLeft] + _radius[kCornerBottomLeft] <= r.size.y &&
+      _radius[kCornerTopRight] + _radius[kCornerBottomRight] <= r.size.y) {
+    float in[4];
+    for (int i = 0; i < 4; ++i)
+      in[i] = std::max(_radius[i] - edge, 0.0f) * (1 - std::numbers::sqrt2_v<float> / 2);
+    const float x0 = l + std::max(in[kCornerTopLeft], in[kCornerBottomLeft]);
+    const float y0 = t + std::max(in[kCornerTopLeft], in[kCornerTopRight]);
+    const float x1 = rt - std::max(in[kCornerTopRight], in[kCornerBottomRight]);
+    const float y1 = b - std::max(in[kCornerBottomLeft], in[kCornerBottomRight]);
+    const Rect2 middle(x0, y0, x1 - x0, y1 - y0);
+    if (area(middle) > area(opaque)) opaque = middle;
+  }
   return area(opaque) > 0;
 }
 

@@ -1183,10 +1183,10 @@ void CanvasDrawer::_copy_rect(SDL_Texture* from, SDL_Texture* to, const SDL_Rect
   const bool whole = part.w >= out.x && part.h >= out.y;
   if (to && whole && _device->copy_between(from, to, part)) return;
   SDL_Renderer* r = _device->sdl_renderer();
-  // SDL's software copy streams rows that start and end on 16 bytes past the caches, and the
-  // items drawn next over them then read and write memory: the first column is copied apart, so
-  // the rest goes through the cache.
-  if (_device->is_software() && part.x % 4 == 0 && part.w % 4 == 0 && part.w * part.h >= 16384) {
+  // SDL's software copy streams rows that start on 16 bytes past the caches (whatever their
+  // length), and the items drawn next over them then read and write memory: the first column is
+  // copied apart, so the rest goes through the cache.
+  if (_device->is_software() && part.x % 4 == 0 && part.w >= 16 && part.w * part.h >= 4096) {
     const SDL_Rect column{part.x, part.y, 1, part.h}, rest{part.x + 1, part.y, part.w - 1, part.h};
     SDL_RenderCopy(r, from, &column, &column);
     SDL_RenderCopy(r, from, &rest, &rest);
@@ -1296,7 +1296,15 @@ void CanvasDrawer::_copy_around_covers(SDL_Texture* from, SDL_Texture* to, size_
   if (covered > 2 * per_copy) {
     const int64_t left = cut_around(area, s.rects, s, s.pieces);
     if (left + per_copy * int64_t(s.pieces.size()) < int64_t(area.w) * area.h + per_copy) {
-      for (const SDL_Rect& piece : s.pieces) _copy_rect(from, to, piece);
+      for (SDL_Rect piece : s.pieces) {
+        // Started a pixel early, inside the area (under a cover, or copied again alike), a
+        // piece is not on 16 bytes and SDL copies it through the cache.
+        if (_device->is_software() && piece.x % 4 == 0 && piece.x > area.x && piece.w >= 16) {
+          --piece.x;
+          ++piece.w;
+        }
+        _copy_rect(from, to, piece);
+      }
       ++_stats.copies_cut;
       return;
     }

@@ -182,6 +182,9 @@ TEST(StyleBoxOpaqueTest, TheOpaqueRectIsTheBackgroundToThePixel) {
       {"rounded, tall", {20, 20, 20, 20}, 0, 0, 0, Rect2(30.4f, 6, 50, 110)},
       {"one large corner", {0, 40, 0, 4}, 3, 0, 0, Rect2(6, 6, 100, 100)},
       {"grown", {10, 10, 10, 10}, 0, 0, 6, Rect2(20, 20, 80, 70)},
+      // Small boxes whose rect reaches into the corners' arcs.
+      {"card", {12, 12, 12, 12}, 0, 0, 0, Rect2(20.5f, 30, 62, 62)},
+      {"card with a border", {14, 6, 14, 6}, 2, 4, 0, Rect2(40, 7.75f, 58, 64)},
   };
   for (bool gl : {false, true}) {
     auto device = gl ? offscreen_device(128, 128) : RenderDevice::create_software(128, 128);
