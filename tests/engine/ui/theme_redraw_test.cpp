@@ -44,7 +44,7 @@ class ThemeRedrawTest : public RendererFixture {
     ASSERT_NE(shared, nullptr);
     // A backdrop of its own colour, which reads nothing of the theme.
     back = add<Panel>(root(), "back");
-    auto own = make_ref<StyleBoxFlat>();
+    own = make_ref<StyleBoxFlat>();
     own->set_bg_color(Color(0.3f, 0.3f, 0.35f));
     back->add_theme_stylebox_override("panel", own);
     back->set_rect({0, 0, 720, 1280});
@@ -62,6 +62,7 @@ class ThemeRedrawTest : public RendererFixture {
   void TearDown() override { Theme::set_default(Theme::make_default()); }
 
   Ref<StyleBoxFlat> shared;
+  Ref<StyleBoxFlat> own;  // the backdrop's
   Panel* back = nullptr;
   Button* button = nullptr;
   Label* label = nullptr;
@@ -95,7 +96,11 @@ TEST_P(ThemeRedrawTest, AColourEditRedrawsWhatShowsItAndTheFrameIsTheUncachedOne
   for (const Case& c : cases) {
     const uint64_t b = button->get_draw_version(), l = label->get_draw_version(),
                    s = sharing->get_draw_version(), k = back->get_draw_version();
+    const uint64_t version = theme.get_version();
     c.edit();
+    // Its box's look bit may be one an edited look shares (bits stand for addresses).
+    const bool back_shares =
+        (theme.get_look_changes_since(version) & Theme::look_bit(own.get())) != 0;
     frame();
     // Looks share bits, so a control may be redrawn with another; the ones that show the
     // edit always are, and the backdrop, reading no look, only when every control is.
@@ -108,7 +113,7 @@ TEST_P(ThemeRedrawTest, AColourEditRedrawsWhatShowsItAndTheFrameIsTheUncachedOne
     if (c.sharing) {
       EXPECT_GT(sharing->get_draw_version(), s) << c.what;
     }
-    EXPECT_EQ(back->get_draw_version() > k, c.back) << c.what;
+    EXPECT_EQ(back->get_draw_version() > k, c.back || back_shares) << c.what;
     if (!c.label && !c.button && !c.sharing) {
       EXPECT_EQ(label->get_draw_version(), l) << c.what;
       EXPECT_EQ(button->get_draw_version(), b) << c.what;
