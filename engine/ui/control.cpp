@@ -531,4 +531,9 @@ void Control::draw_style_box(Canvas& canvas, std::string_view name, const Rect2&
   if (StyleBox* s = get_theme_stylebox(name)) canvas.draw_style_box(*s, rect);
 }
 
+bool Control::style_box_opaque_rect(std::string_view name, Rect2& rect) const {
+  const StyleBox* s = get_theme_stylebox(name);
+  return s && s->get_opaque_rect(Rect2({}, get_size()), rect);
+}
+
 }  // namespace engine

@@ -200,6 +200,9 @@ class Control : public CanvasItem {
 
   // Helpers for drawing code.
   void draw_style_box(Canvas& canvas, std::string_view name, const Rect2& rect) const;
+  // Where the theme's box `name`, drawn over the whole control, is opaque (for
+  // get_opaque_rect); false when it is nowhere.
+  bool style_box_opaque_rect(std::string_view name, Rect2& rect) const;
 
  private:
   friend class Gui;

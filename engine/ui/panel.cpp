@@ -3,7 +3,6 @@
 #include <typeinfo>
 
 #include "engine/render/canvas.h"
-#include "engine/render/style_box.h"
 
 namespace engine {
 
@@ -16,8 +15,7 @@ void Panel::_draw(Canvas& canvas) {
 }
 
 bool Panel::get_opaque_rect(Rect2& rect) const {
-  const StyleBox* box = get_theme_stylebox("panel");
-  return typeid(*this) == typeid(Panel) && box && box->get_opaque_rect(Rect2({}, get_size()), rect);
+  return typeid(*this) == typeid(Panel) && style_box_opaque_rect("panel", rect);
 }
 
 ColorRect::ColorRect(std::string name, Color color) : Control(std::move(name)), _color(color) {

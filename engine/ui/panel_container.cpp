@@ -33,9 +33,7 @@ void PanelContainer::_draw(Canvas& canvas) {
 }
 
 bool PanelContainer::get_opaque_rect(Rect2& rect) const {
-  const StyleBox* box = get_theme_stylebox("panel");
-  return typeid(*this) == typeid(PanelContainer) && box &&
-         box->get_opaque_rect(Rect2({}, get_size()), rect);
+  return typeid(*this) == typeid(PanelContainer) && style_box_opaque_rect("panel", rect);
 }
 
 }  // namespace engine

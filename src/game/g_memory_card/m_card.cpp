@@ -40,9 +40,7 @@ class CardBack : public engine::Panel {
   // The composed face holds the same box as the panel draws: opaque alike. Only while not
   // turning: a squeezed box's edges are no longer where its rect says.
   bool get_opaque_rect(engine::Rect2& rect) const override {
-    const engine::StyleBox* box = get_theme_stylebox("panel");
-    return get_scale() == engine::Vector2{1, 1} && box &&
-           box->get_opaque_rect(engine::Rect2({}, get_size()), rect);
+    return get_scale() == engine::Vector2{1, 1} && style_box_opaque_rect("panel", rect);
   }
 
  private:

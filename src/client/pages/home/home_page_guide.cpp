@@ -51,8 +51,7 @@ GuidePage::GuidePage(std::string name) : PanelContainer(std::move(name)) {
 }
 
 bool GuidePage::get_opaque_rect(engine::Rect2& rect) const {
-  const engine::StyleBox* box = get_theme_stylebox("panel");
-  return box && box->get_opaque_rect(engine::Rect2({}, get_size()), rect);
+  return style_box_opaque_rect("panel", rect);
 }
 
 HomePageGuide::HomePageGuide(HomePage* home_page)
