@@ -707,14 +707,12 @@ SDL_Rect CanvasDrawer::_uncovered(size_t first, const SDL_Rect& region) const {
   return best;
 }
 
-const CanvasDrawer::Cover* CanvasDrawer::_largest_cover(size_t first, const Box* within) const {
+const CanvasDrawer::Cover* CanvasDrawer::_largest_cover(size_t first) const {
   const auto area = [](const Box& b) { return double(b.x1 - b.x0) * double(b.y1 - b.y0); };
   const Cover* best = nullptr;
   for (size_t k = 0; k < _cover_count; ++k) {
     const Cover& c = _covers[k];
-    if (c.item >= first && (!within || within->holds(c.box)) &&
-        (!best || area(c.box) > area(best->box)))
-      best = &c;
+    if (c.item >= first && (!best || area(c.box) > area(best->box))) best = &c;
   }
   return best;
 }
@@ -739,7 +737,7 @@ bool CanvasDrawer::_draw_around_cover(const Picture* under, size_t first, Vector
                                       size_t& from) {
   // Moving chains are copied as pictures in the drawing loop.
   if (!_group_at.empty()) return false;
-  const Cover* cover = _largest_cover(first, nullptr);
+  const Cover* cover = _largest_cover(first);
   // A small cover saves less than drawing every item it meets in pieces costs.
   const Box* b = cover ? &cover->box : nullptr;
   if (!b || double(b->x1 - b->x0) * double(b->y1 - b->y0) < double(out.x) * double(out.y) / 8)
@@ -1195,26 +1193,11 @@ void CanvasDrawer::_copy_rect(SDL_Texture* from, SDL_Texture* to, const SDL_Rect
   SDL_RenderCopy(r, from, &part, &part);
 }
 
-void CanvasDrawer::_copy_picture(const Picture& p, const SDL_Rect& part) {
-  // Only the clear colour lies under the picture, and the picture replaces it.
-  if (part.w > 0 && part.h > 0) _copy_rect(p.texture, _target, part);
-}
-
 void CanvasDrawer::_copy_uncovered(const Picture& p, size_t first, const SDL_Rect& region) {
+  // Only the clear colour lies under the picture, and the picture replaces it: copied around
+  // the opaque items drawn over it (a card popping in the middle), where that pays.
   const SDL_Rect part = _uncovered(first, region);
-  // The largest cover drawn over the copy that lies inside it (a card popping in the middle):
-  // the copy goes around it, in up to four bands.
-  const Box within{float(part.x), float(part.y), float(part.x + part.w), float(part.y + part.h)};
-  const Cover* hole = part.w > 0 && part.h > 0 ? _largest_cover(first, &within) : nullptr;
-  if (!hole) {
-    _copy_picture(p, part);
-    return;
-  }
-  // Covers lie on whole pixels.
-  const Box& h = hole->box;
-  const SDL_Rect inside{int(h.x0), int(h.y0), int(h.x1) - int(h.x0), int(h.y1) - int(h.y0)};
-  std::array<SDL_Rect, 4> bands;
-  for (int k = bands_around(part, inside, bands); k-- > 0;) _copy_picture(p, bands[size_t(k)]);
+  if (part.w > 0 && part.h > 0) _copy_around_covers(p.texture, _target, first, part);
 }
 
 namespace {

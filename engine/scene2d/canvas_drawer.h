@@ -229,8 +229,6 @@ class CanvasDrawer : public Object {
   // Draws the items _order[begin, end) into the picture, over `under` when given (the picture
   // itself: over what it holds); `track` learns where they land.
   bool _draw_picture(Picture& p, const Picture* under, size_t begin, size_t end, bool track);
-  // Copies the `part` of a whole-screen picture to the same place (nothing when it is empty).
-  void _copy_picture(const Picture& p, const SDL_Rect& part);
   // Copies the picture where no cover from the items _order[first, end) hides `region`.
   void _copy_uncovered(const Picture& p, size_t first, const SDL_Rect& region);
   // Copies `area` of a whole-screen texture to the same place in `to` (see _copy_rect), in
@@ -335,8 +333,8 @@ class CanvasDrawer : public Object {
     std::vector<int> ys;
     std::vector<std::pair<int, int>> spans, gaps, last_gaps;
   } _cut_scratch;
-  // The largest of _covers from the items _order[first, end), within `within` when given.
-  const Cover* _largest_cover(size_t first, const Box* within) const;
+  // The largest of _covers from the items _order[first, end).
+  const Cover* _largest_cover(size_t first) const;
   bool _cover_moves = false;  // a cover from _order[still, end) hides an item
   // The frame as last drawn, when the device's own frame does not keep it between frames.
   Picture _frame;
