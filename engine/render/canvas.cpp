@@ -1089,7 +1089,7 @@ bool Canvas::_software_copy(Texture* texture, Vector2 s0, Vector2 s1, Vector2 uv
       // blending, a tinted copy (text) without SDL's slowest copy.
       SDL_Surface* frame = _device.frame_surface();
       bool copied = false;
-      if (blended && (white ? plain && opaque_part_pays(opaque, src) : true) && frame &&
+      if (blended && (!white || (plain && opaque_part_pays(opaque, src))) && frame &&
           _device.texture_format() == SDL_PIXELFORMAT_ARGB8888 && !SDL_GetRenderTarget(r)) {
         const State& s = _cur();
         const SDL_Rect clip = s.clipped ? s.clip : SDL_Rect{0, 0, frame->w, frame->h};

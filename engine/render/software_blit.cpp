@@ -95,6 +95,14 @@ void blend_run(const uint32_t* from, uint32_t* to, int n) {
   blend_few(from + i, to + i, n - i);
 }
 
+// A rim of a pixel or two (a box's anti-aliased side) is blended here, without the call.
+inline void blend_rim(const uint32_t* from, uint32_t* to, int n) {
+  if (n <= 2)
+    blend_few(from, to, n);
+  else
+    blend_run(from, to, n);
+}
+
 void copy_run(const uint32_t* from, uint32_t* to, int n) {
   int i = 0;
 #if defined(__SSE2__)
@@ -216,16 +224,9 @@ void copy_rows(SDL_Surface* surface, const Image& image, std::span<const RowSpan
     // The surface's row, indexed from its column -dx (where the picture's column 0 lands).
     uint32_t* to = reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(surface->pitch));
     const int ob = std::clamp(row.opaque_begin, b, e), oe = std::clamp(row.opaque_end, ob, e);
-    // A rim of a pixel or two (a box's anti-aliased side) is blended here, without the call.
-    if (ob - b <= 2)
-      blend_few(from + b, to + (b - dx), ob - b);
-    else
-      blend_run(from + b, to + (b - dx), ob - b);
+    blend_rim(from + b, to + (b - dx), ob - b);
     copy_run(from + ob, to + (ob - dx), oe - ob);
-    if (e - oe <= 2)
-      blend_few(from + oe, to + (oe - dx), e - oe);
-    else
-      blend_run(from + oe, to + (oe - dx), e - oe);
+    blend_rim(from + oe, to + (oe - dx), e - oe);
   }
 }
 
