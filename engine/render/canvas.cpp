@@ -1094,7 +1094,7 @@ bool Canvas::_software_copy(Texture* texture, Vector2 s0, Vector2 s1, Vector2 uv
         const State& s = _cur();
         const SDL_Rect clip = s.clipped ? s.clip : SDL_Rect{0, 0, frame->w, frame->h};
         SDL_RenderFlush(r);
-        copied = white ? blend_copy_to_surface(frame, texture->get_image(),
+        copied = white ? blend_copy_to_surface(frame, texture->get_frame_pixels(),
                                                texture->get_row_spans(), src, dst, clip)
                        : tinted_copy_to_surface(frame, texture->get_image(), src, dst, clip, c);
       }

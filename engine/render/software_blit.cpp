@@ -13,11 +13,6 @@ namespace engine {
 
 namespace {
 
-// An RGBA8 pixel as read from memory, to ARGB8888.
-inline uint32_t to_argb(uint32_t p) {
-  return (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
-}
-
 // SDL's blended copy of a partly transparent pixel: each channel, and the alpha as if its
 // source were 255, is s * a / 256 + d * (255 - a) / 256, each part rounded down.
 inline uint32_t blend(uint32_t s, uint32_t d, uint32_t a) {
@@ -60,10 +55,39 @@ inline void blend_few(const uint32_t* from, uint32_t* to, int n) {
     std::memcpy(&p, from + i, 4);
     const uint32_t a = p >> 24;
     if (a == 0) continue;
-    p = to_argb(p);
     to[i] = a == 255 ? p : blend(p, to[i], a);
   }
 }
+
+#if defined(__SSE2__)
+// Four pixels of a picture (already ARGB) over four of the frame's: those wholly transparent
+// keep what lies under them, opaque ones are copied, the rest blended.
+inline __m128i blend4(__m128i p, __m128i d) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+  const __m128i pa = _mm_and_si128(p, alpha);
+  const __m128i lo = blend2(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(d, zero));
+  const __m128i hi = blend2(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(d, zero));
+  const __m128i r = _mm_packus_epi16(lo, hi);
+  const __m128i keep = _mm_cmpeq_epi32(pa, zero), take = _mm_cmpeq_epi32(pa, alpha);
+  return _mm_or_si128(_mm_andnot_si128(_mm_or_si128(keep, take), r),
+                      _mm_or_si128(_mm_and_si128(keep, d), _mm_and_si128(take, p)));
+}
+
+inline void blend_one(const uint32_t* from, uint32_t* to) {
+  uint32_t p, d;
+  std::memcpy(&p, from, 4);
+  std::memcpy(&d, to, 4);
+  const uint32_t r =
+      uint32_t(_mm_cvtsi128_si32(blend4(_mm_cvtsi32_si128(int(p)), _mm_cvtsi32_si128(int(d)))));
+  std::memcpy(to, &r, 4);
+}
+inline void blend_two(const uint32_t* from, uint32_t* to) {
+  __m128i* out = reinterpret_cast<__m128i*>(to);
+  _mm_storel_epi64(
+      out, blend4(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from)), _mm_loadl_epi64(out)));
+}
+#endif
 
 void blend_run(const uint32_t* from, uint32_t* to, int n) {
   int i = 0;
@@ -71,7 +95,7 @@ void blend_run(const uint32_t* from, uint32_t* to, int n) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
   for (; i + 4 <= n; i += 4) {
-    const __m128i p = to_argb4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
     const __m128i pa = _mm_and_si128(p, alpha);
     const int none = _mm_movemask_epi8(_mm_cmpeq_epi32(pa, zero));
     if (none == 0xffff) continue;
@@ -81,40 +105,37 @@ void blend_run(const uint32_t* from, uint32_t* to, int n) {
       _mm_storeu_si128(out, p);
       continue;
     }
-    const __m128i d = _mm_loadu_si128(out);
-    const __m128i lo = blend2(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(d, zero));
-    const __m128i hi = blend2(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(d, zero));
-    __m128i r = _mm_packus_epi16(lo, hi);
-    // Wholly transparent pixels keep what lies under them, opaque ones are copied.
-    const __m128i keep = _mm_cmpeq_epi32(pa, zero), take = _mm_cmpeq_epi32(pa, alpha);
-    r = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(keep, take), r),
-                     _mm_or_si128(_mm_and_si128(keep, d), _mm_and_si128(take, p)));
-    _mm_storeu_si128(out, r);
+    _mm_storeu_si128(out, blend4(p, _mm_loadu_si128(out)));
   }
-#endif
+  // The last one to three: a step of two, then one of one, each loading only its pixels.
+  if (n - i >= 2) {
+    blend_two(from + i, to + i);
+    i += 2;
+  }
+  if (i < n) blend_one(from + i, to + i);
+#else
   blend_few(from + i, to + i, n - i);
+#endif
 }
 
 // A rim of a pixel or two (a box's anti-aliased side) is blended here, without the call.
 inline void blend_rim(const uint32_t* from, uint32_t* to, int n) {
-  if (n <= 2)
-    blend_few(from, to, n);
-  else
-    blend_run(from, to, n);
-}
-
-void copy_run(const uint32_t* from, uint32_t* to, int n) {
-  int i = 0;
 #if defined(__SSE2__)
-  for (; i + 4 <= n; i += 4)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
-                     to_argb4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i))));
-#endif
-  for (; i < n; ++i) {
-    uint32_t p;
-    std::memcpy(&p, from + i, 4);
-    to[i] = to_argb(p);
+  if (n == 1) {
+    blend_one(from, to);
+    return;
   }
+  if (n == 2) {
+    blend_two(from, to);
+    return;
+  }
+#else
+  if (n <= 2) {
+    blend_few(from, to, n);
+    return;
+  }
+#endif
+  blend_run(from, to, n);
 }
 
 #if defined(__SSE2__)
@@ -200,7 +221,7 @@ void tint_rows(SDL_Surface* surface, const Image& image, const SDL_Rect& src, co
   }
 }
 
-void copy_rows(SDL_Surface* surface, const Image& image, std::span<const RowSpan> rows,
+void copy_rows(SDL_Surface* surface, const uint32_t* argb, int width, std::span<const RowSpan> rows,
                const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& clip) {
   const Window w = window_of(src, dst, clip);
   if (w.empty()) return;
@@ -220,12 +241,12 @@ void copy_rows(SDL_Surface* surface, const Image& image, std::span<const RowSpan
     const RowSpan& row = rows[size_t(sy)];
     const int b = std::max(row.begin, sx0), e = std::min(row.end, sx1);
     if (e <= b) continue;
-    const auto* from = reinterpret_cast<const uint32_t*>(image.pixel_ptr(0, sy));
+    const uint32_t* from = argb + size_t(sy) * size_t(width);
     // The surface's row, indexed from its column -dx (where the picture's column 0 lands).
     uint32_t* to = reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(surface->pitch));
     const int ob = std::clamp(row.opaque_begin, b, e), oe = std::clamp(row.opaque_end, ob, e);
     blend_rim(from + b, to + (b - dx), ob - b);
-    copy_run(from + ob, to + (ob - dx), oe - ob);
+    copy_pixels(from + ob, to + (ob - dx), oe - ob);
     blend_rim(from + oe, to + (oe - dx), e - oe);
   }
 }
@@ -277,7 +298,7 @@ bool check_against_sdl() {
     std::vector<RowSpan> rows;
     find_row_spans(picture, SDL_Rect{0, 0, 0, 0}, rows);
     const SDL_Rect whole{0, 0, kW, kH};
-    copy_rows(ours, picture, rows, whole, whole, whole);
+    copy_rows(ours, converted.data(), kW, rows, whole, whole, whole);
     // Then tinted, over what that left.
     const SDL_Color tint{201, 90, 17, 180};
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
@@ -300,6 +321,16 @@ bool check_against_sdl() {
 }
 
 }  // namespace
+
+void copy_pixels(const uint32_t* from, uint32_t* to, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+#endif
+  for (; i < n; ++i) to[i] = from[i];
+}
 
 void find_row_spans(const Image& image, const SDL_Rect& opaque, std::vector<RowSpan>& out) {
   const int w = image.get_width(), h = image.get_height();
@@ -345,11 +376,11 @@ namespace {
 // Runs `copy` with the surface locked and the clip kept inside it, when the copy can be done
 // here: false (nothing drawn) otherwise.
 template <typename Copy>
-bool copy_into(SDL_Surface* surface, const Image& image, const SDL_Rect& src, const SDL_Rect& dst,
+bool copy_into(SDL_Surface* surface, Vector2i size, const SDL_Rect& src, const SDL_Rect& dst,
                const SDL_Rect& clip, const Copy& copy) {
   if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888 || src.x < 0 || src.y < 0 ||
-      src.x + src.w > image.get_width() || src.y + src.h > image.get_height() || src.w != dst.w ||
-      src.h != dst.h || !software_blend_matches_sdl())
+      src.x + src.w > size.x || src.y + src.h > size.y || src.w != dst.w || src.h != dst.h ||
+      !software_blend_matches_sdl())
     return false;
   const SDL_Rect inside{0, 0, surface->w, surface->h};
   SDL_Rect c;
@@ -361,16 +392,20 @@ bool copy_into(SDL_Surface* surface, const Image& image, const SDL_Rect& src, co
 }
 }  // namespace
 
-bool blend_copy_to_surface(SDL_Surface* surface, const Image& image, std::span<const RowSpan> rows,
-                           const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& clip) {
-  return rows.size() == size_t(image.get_height()) &&
-         copy_into(surface, image, src, dst, clip,
-                   [&](const SDL_Rect& c) { copy_rows(surface, image, rows, src, dst, c); });
+bool blend_copy_to_surface(SDL_Surface* surface, std::span<const uint32_t> argb,
+                           std::span<const RowSpan> rows, const SDL_Rect& src, const SDL_Rect& dst,
+                           const SDL_Rect& clip) {
+  const size_t height = rows.size();
+  if (height == 0 || argb.size() % height != 0) return false;
+  const int width = int(argb.size() / height);
+  return copy_into(surface, {width, int(height)}, src, dst, clip, [&](const SDL_Rect& c) {
+    copy_rows(surface, argb.data(), width, rows, src, dst, c);
+  });
 }
 
 bool tinted_copy_to_surface(SDL_Surface* surface, const Image& image, const SDL_Rect& src,
                             const SDL_Rect& dst, const SDL_Rect& clip, SDL_Color tint) {
-  return copy_into(surface, image, src, dst, clip,
+  return copy_into(surface, image.get_size(), src, dst, clip,
                    [&](const SDL_Rect& c) { tint_rows(surface, image, src, dst, c, tint); });
 }
 

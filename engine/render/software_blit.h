@@ -25,15 +25,21 @@ struct RowSpan {
 // The spans of each row of `image`; the pixels of `opaque` count as opaque.
 void find_row_spans(const Image& image, const SDL_Rect& opaque, std::vector<RowSpan>& out);
 
+// Copies `n` pixels: for rows as short as a card's, a plain loop costs less than memcpy's call.
+void copy_pixels(const uint32_t* from, uint32_t* to, int n);
+
 // Whether a blend done here matches SDL's blended copy into an ARGB8888 surface on this
 // machine (found once, by asking SDL).
 bool software_blend_matches_sdl();
 
-// Copies `src` (pixels of `image`) to the same-sized `dst` of `surface` (ARGB8888), blended as
+// Copies `src` (of a picture given by its ARGB8888 pixels, row after row, and the spans of its
+// rows, one per row) to the same-sized `dst` of `surface` (ARGB8888), blended as
 // SDL_BLENDMODE_BLEND, within `clip` (already inside the surface). False, nothing drawn, when
-// the surface is of another format or the blend would not match SDL's.
-bool blend_copy_to_surface(SDL_Surface* surface, const Image& image, std::span<const RowSpan> rows,
-                           const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& clip);
+// the surface is of another format, the pixels do not fill the rows or the blend would not match
+// SDL's.
+bool blend_copy_to_surface(SDL_Surface* surface, std::span<const uint32_t> argb,
+                           std::span<const RowSpan> rows, const SDL_Rect& src, const SDL_Rect& dst,
+                           const SDL_Rect& clip);
 
 // The same for a copy tinted by `tint` (colour and alpha; not all 255) on the way, as SDL's
 // blended copy of a texture with that colour and alpha modulation.

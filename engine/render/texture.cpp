@@ -93,6 +93,7 @@ void Texture::_release_opaque() {
   if (_sdl_opaque && !_device_alive.expired()) SDL_DestroyTexture(_sdl_opaque);
   _sdl_opaque = nullptr;
   _rows_known = false;
+  _frame_pixels_known = false;
 }
 
 void Texture::_forget_opaque() {
@@ -207,6 +208,22 @@ std::span<const RowSpan> Texture::get_row_spans() {
     _rows_known = true;
   }
   return _rows;
+}
+
+std::span<const uint32_t> Texture::get_frame_pixels() {
+  _load_deferred();
+  if (!_frame_pixels_known) {
+    const int w = _image.get_width(), h = _image.get_height();
+    _frame_pixels.resize(size_t(w) * size_t(h));
+    if (w > 0 && h > 0 &&
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, _image.pixel_ptr(0, 0), _image.pitch(),
+                          SDL_PIXELFORMAT_ARGB8888, _frame_pixels.data(), w * 4) != 0) {
+      log_error("Failed to convert a picture's pixels: %s", SDL_GetError());
+      _frame_pixels.clear();
+    }
+    _frame_pixels_known = true;
+  }
+  return _frame_pixels;
 }
 
 void Texture::set_filter(TextureFilter filter) {

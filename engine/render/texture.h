@@ -80,6 +80,9 @@ class Texture : public RefCounted {
   // rectangle's pixels count as opaque), for copies straight into a software frame; found on
   // first use after the pixels or the opaque rectangle change.
   std::span<const RowSpan> get_row_spans();
+  // The pixels as ARGB8888 (the software frame's format), row after row, for those copies: no
+  // pixel is converted on its way to the frame. Made on first use after the pixels change.
+  std::span<const uint32_t> get_frame_pixels();
 
   // The device's texture, uploaded on first use per device and after changes; nullptr for an
   // empty texture or when the upload fails.
@@ -108,6 +111,8 @@ class Texture : public RefCounted {
   SDL_Texture* _sdl_opaque = nullptr;  // on the device of _sdl
   std::vector<RowSpan> _rows;
   bool _rows_known = false;
+  std::vector<uint32_t> _frame_pixels;
+  bool _frame_pixels_known = false;
 };
 
 // Textures shared by path (the same file is loaded once while the cache holds it).

@@ -12,6 +12,7 @@
 #include "engine/render/draw_cache.h"
 #include "engine/render/material.h"
 #include "engine/render/render_device.h"
+#include "engine/render/software_blit.h"
 #include "engine/render/texture.h"
 #include "engine/scene2d/canvas_dirty.h"
 #include "engine/scene2d/canvas_item.h"
@@ -990,6 +991,7 @@ void CanvasDrawer::_redraw_areas(SDL_Texture* target, const Picture* under, size
         _ever_drawn[i] = 1;
       }
     canvas.flush();
+    if (target && target == _prefix.texture) _read_back(_prefix, &area);
   }
   canvas.set_root_clip(nullptr);
   if (target != _target) SDL_SetRenderTarget(r, _target);
@@ -1167,6 +1169,21 @@ bool CanvasDrawer::_draw_picture(Picture& p, const Picture* under, size_t begin,
     }
   }
   canvas.flush();
+  if (_device->frame_surface()) {
+    // Drawn over what it held: only where the items landed changed.
+    const Vector2i out = _device->get_output_size();
+    bool known = under == &p && p.pixels_known;
+    SDL_Rect changed{0, 0, 0, 0};
+    for (size_t i = begin; known && i < end; ++i) {
+      known = _known[i];
+      const SDL_Rect b = _boxes[i].pixels(out);
+      if (b.w > 0 && b.h > 0) changed = changed.w > 0 ? unite(changed, b) : b;
+    }
+    if (!known)
+      _read_back(p, nullptr);
+    else if (changed.w > 0)
+      _read_back(p, &changed);
+  }
   SDL_SetRenderTarget(r, _target);
   // The frame's own state again (switching targets drops the clip).
   SDL_RenderSetClipRect(r, nullptr);
@@ -1180,6 +1197,12 @@ void CanvasDrawer::_copy_rect(SDL_Texture* from, SDL_Texture* to, const SDL_Rect
   const Vector2i out = _device->get_output_size();
   const bool whole = part.w >= out.x && part.h >= out.y;
   if (to && whole && _device->copy_between(from, to, part)) return;
+  if (!to) {
+    const Picture* p = from == _prefix.texture  ? &_prefix
+                       : from == _layer.texture ? &_layer
+                                                : nullptr;
+    if (p && _copy_known_pixels(*p, part)) return;
+  }
   SDL_Renderer* r = _device->sdl_renderer();
   // SDL's software copy streams rows that start on 16 bytes past the caches (whatever their
   // length), and the items drawn next over them then read and write memory: the first column is
@@ -1191,6 +1214,43 @@ void CanvasDrawer::_copy_rect(SDL_Texture* from, SDL_Texture* to, const SDL_Rect
     return;
   }
   SDL_RenderCopy(r, from, &part, &part);
+}
+
+void CanvasDrawer::_read_back(Picture& p, const SDL_Rect* part) {
+  if (!_device->frame_surface()) return;
+  const SDL_Rect all{0, 0, p.size.x, p.size.y};
+  SDL_Rect r = all;
+  if (part && (!p.pixels_known || !SDL_IntersectRect(part, &all, &r))) return;
+  if (!part) p.pixels.resize(size_t(p.size.x) * size_t(p.size.y));
+  const int pitch = p.size.x * 4;
+  p.pixels_known = SDL_RenderReadPixels(
+                       _device->sdl_renderer(), &r, SDL_PIXELFORMAT_ARGB8888,
+                       p.pixels.data() + size_t(r.y) * size_t(p.size.x) + size_t(r.x), pitch) == 0;
+}
+
+bool CanvasDrawer::_copy_known_pixels(const Picture& p, const SDL_Rect& part) {
+  SDL_Surface* frame = _device->frame_surface();
+  SDL_Renderer* r = _device->sdl_renderer();
+  if (!p.pixels_known || !frame || frame->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+      frame->w != p.size.x || frame->h != p.size.y || SDL_GetRenderTarget(r))
+    return false;
+  SDL_Rect c = part;
+  if (SDL_RenderIsClipEnabled(r)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(r, &clip);
+    if (!SDL_IntersectRect(&part, &clip, &c)) return true;
+  }
+  const SDL_Rect all{0, 0, frame->w, frame->h};
+  if (!SDL_IntersectRect(&c, &all, &c)) return true;
+  // What is queued lands first.
+  SDL_RenderFlush(r);
+  if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) return false;
+  auto* rows = static_cast<uint8_t*>(frame->pixels);
+  for (int y = c.y; y < c.y + c.h; ++y)
+    copy_pixels(p.pixels.data() + size_t(y) * size_t(p.size.x) + size_t(c.x),
+                reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(frame->pitch)) + c.x, c.w);
+  if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+  return true;
 }
 
 void CanvasDrawer::_copy_uncovered(const Picture& p, size_t first, const SDL_Rect& region) {

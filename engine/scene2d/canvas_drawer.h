@@ -105,6 +105,11 @@ class CanvasDrawer : public Object {
     std::weak_ptr<int> device_alive;
     Vector2i size;
     bool valid = false;
+    // Software only: the texture's pixels as the frame holds them, read back after each drawing
+    // into it, so that parts go to the frame as rows copied here (SDL's copy costs more per call
+    // than the thin gaps between cards hold).
+    std::vector<uint32_t> pixels;
+    bool pixels_known = false;
   };
   struct Item {
     CanvasItem* item;
@@ -238,6 +243,12 @@ class CanvasDrawer : public Object {
   // Copies `part` of a whole-screen texture to the same place in `to` (null: the device's
   // frame), which is the renderer's target.
   void _copy_rect(SDL_Texture* from, SDL_Texture* to, const SDL_Rect& part);
+  // Reads `part` of the picture (the renderer's target now; null: all of it) into its pixels,
+  // on the software renderer.
+  void _read_back(Picture& p, const SDL_Rect* part);
+  // Copies `part` of a picture whose pixels are known into the software frame, within the
+  // renderer's clip; false when it cannot (nothing copied).
+  bool _copy_known_pixels(const Picture& p, const SDL_Rect& part);
   // Picks the moving chains drawn this whole frame as their pictures (made when needed).
   void _plan_groups(size_t first, Vector2i out, const Transform2D& canvas_xform);
   bool _draw_group_picture(const Group& g, GroupPicture& p, const Transform2D& canvas_xform);

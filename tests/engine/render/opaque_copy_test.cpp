@@ -255,7 +255,9 @@ INSTANTIATE_TEST_SUITE_P(
                  kWhite, true},
         CopyCase{"ClippedToTheRim", Rect2(20, 30, 60, 52), kWhole, Rect2(0, 0, 24, 128), kWhite,
                  true},
-        // Rims of two pixels and of one on the left, blended without the four-pixel steps.
+        // Rims of three pixels, of two and of one on the left, shorter than a four-pixel step.
+        CopyCase{"ClippedToARimOfThree", Rect2(20, 30, 60, 52), kWhole, Rect2(23, 0, 100, 128),
+                 kWhite, true},
         CopyCase{"ClippedToARimOfTwo", Rect2(20, 30, 60, 52), kWhole, Rect2(24, 0, 100, 128),
                  kWhite, true},
         CopyCase{"ClippedToARimOfOne", Rect2(20, 30, 60, 52), kWhole, Rect2(25, 0, 100, 128),
