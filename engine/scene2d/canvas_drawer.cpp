@@ -312,6 +312,8 @@ void CanvasDrawer::_render() {
     _raws.resize(n);
     _boxes.resize(n);
     _known.resize(n);
+    _opaque_found.assign(n, 0);
+    _opaque_boxes.resize(n);
     _sensitive.resize(n);
     _ever_drawn.resize(n);
     _prev.resize(n);
@@ -594,21 +596,29 @@ CanvasDrawer::Box CanvasDrawer::_clipped(const Box& raw, size_t i, Vector2i out)
 }
 
 CanvasDrawer::Box CanvasDrawer::_opaque_box(size_t i) const {
-  const Item& it = _items[_order[i].second];
-  Rect2 rect;
-  if (it.blend != BlendMode::kMix || !(it.modulate.a >= 1.f) || it.item->get_material() ||
-      !it.item->get_opaque_rect(rect))
-    return {};
-  const Transform2D& t = _screens[i];
-  if (t.x.y != 0 || t.y.x != 0) return {};
-  const Box b = box_under<Box>(t, rect.position.x, rect.position.y, rect.end().x, rect.end().y);
-  // Only the pixels whose centres lie well inside: every renderer fills those, whichever way
-  // it rounds.
-  Box in{std::ceil(b.x0 - 0.25f), std::ceil(b.y0 - 0.25f), std::floor(b.x1 + 0.25f),
-         std::floor(b.y1 + 0.25f)};
-  if (it.clip >= 0) in = in.meet(_clip_boxes[size_t(it.clip)]);
-  // Within where it is known to draw: it is drawn wherever it hides something.
-  in = in.meet(_boxes[i]);
+  if (_opaque_found[i] == 0) {
+    _opaque_found[i] = 1;
+    const Item& it = _items[_order[i].second];
+    Rect2 rect;
+    const Transform2D& t = _screens[i];
+    if (it.blend == BlendMode::kMix && it.modulate.a >= 1.f && !it.item->get_material() &&
+        t.x.y == 0 && t.y.x == 0 && it.item->get_opaque_rect(rect)) {
+      const Box b = box_under<Box>(t, rect.position.x, rect.position.y, rect.end().x, rect.end().y);
+      // Only the pixels whose centres lie well inside: every renderer fills those, whichever way
+      // it rounds.
+      Box in{std::ceil(b.x0 - 0.25f), std::ceil(b.y0 - 0.25f), std::floor(b.x1 + 0.25f),
+             std::floor(b.y1 + 0.25f)};
+      if (it.clip >= 0) in = in.meet(_clip_boxes[size_t(it.clip)]);
+      if (!in.empty()) {
+        _opaque_boxes[i] = in;
+        _opaque_found[i] = 2;
+      }
+    }
+  }
+  if (_opaque_found[i] == 1) return {};
+  // Within where it is known to draw (which measuring may learn this frame): it is drawn
+  // wherever it hides something.
+  const Box in = _opaque_boxes[i].meet(_boxes[i]);
   return in.empty() ? Box{} : in;
 }
 

@@ -309,6 +309,10 @@ class CanvasDrawer : public Object {
   std::vector<SDL_Rect> _grown;
   std::vector<int> _prev;
   std::vector<Box> _clip_boxes;  // per clip, in pixels
+  // Per item of this frame, its opaque rect on screen within its clips, found on first use (the
+  // covers are looked for once per area): 0 not yet, 1 none, 2 in _opaque_boxes.
+  mutable std::vector<uint8_t> _opaque_found;
+  mutable std::vector<Box> _opaque_boxes;
   // The last frame's items in drawing order, with an open-addressed index by item.
   std::vector<Seen> _seen, _seen_next;
   std::vector<int32_t> _seen_slots;
