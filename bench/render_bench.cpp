@@ -1,5 +1,6 @@
 // Drawing a busy portrait frame headless (software renderer, and the offscreen GL renderer when
-// it starts), and laying out mixed Chinese and English text.
+// it starts), the least a whole-screen frame costs on the offscreen renderer, and laying out
+// mixed Chinese and English text.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -112,8 +113,14 @@ void BM_BusyFrameSoftware(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFrameSoftware)->Unit(benchmark::kMillisecond);
 
-void BM_BusyFrameOffscreenGL(benchmark::State& state) {
+// One offscreen renderer for the benchmarks that use it; null when it does not start.
+RenderDevice* offscreen_device() {
   static std::unique_ptr<RenderDevice> dev = RenderDevice::create_offscreen(kWidth, kHeight);
+  return dev.get();
+}
+
+void BM_BusyFrameOffscreenGL(benchmark::State& state) {
+  RenderDevice* dev = offscreen_device();
   if (!dev) {
     state.SkipWithError("the offscreen renderer did not start");
     return;
@@ -122,6 +129,42 @@ void BM_BusyFrameOffscreenGL(benchmark::State& state) {
   run_frames(state, *dev);
 }
 BENCHMARK(BM_BusyFrameOffscreenGL)->Unit(benchmark::kMillisecond);
+
+// The least a frame that changes every pixel costs on the offscreen renderer, timed to the end
+// of its drawing: the frame cleared (arg 0), or a picture of the whole screen copied over it as
+// the drawer starts a frame from its kept picture (arg 1). A target set relative to a small
+// partial frame (a 2048 move) is out of reach for a frame that recolours the whole screen
+// wherever these alone exceed it.
+void BM_WholeScreenFrameOffscreenGL(benchmark::State& state) {
+  RenderDevice* dev = offscreen_device();
+  if (!dev) {
+    state.SkipWithError("the offscreen renderer did not start");
+    return;
+  }
+  state.SetLabel(dev->renderer_name());
+  SDL_Renderer* r = dev->sdl_renderer();
+  SDL_Texture* picture =
+      SDL_CreateTexture(r, dev->texture_format(), SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+  if (!picture) {
+    state.SkipWithError("no picture of the screen");
+    return;
+  }
+  SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+  SDL_SetRenderTarget(r, picture);
+  SDL_SetRenderDrawColor(r, 50, 100, 150, 255);
+  SDL_RenderClear(r);
+  SDL_SetRenderTarget(r, nullptr);
+  const bool copy = state.range(0) != 0;
+  for (auto _ : state) {
+    dev->begin_frame(Color(0.1f, 0.1f, 0.15f), !copy);
+    if (copy) SDL_RenderCopy(r, picture, nullptr, nullptr);
+    dev->end_frame();
+    dev->finish();
+  }
+  SDL_DestroyTexture(picture);
+}
+BENCHMARK(BM_WholeScreenFrameOffscreenGL)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Filled shapes alone, as boards and buttons draw them: discs (plain and feathered), half
 // discs and rounded boxes, translucent.
