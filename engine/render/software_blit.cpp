@@ -322,6 +322,25 @@ bool check_against_sdl() {
 
 }  // namespace
 
+void rgba_to_argb(const uint8_t* rgba, int pitch, int width, int height, uint8_t* argb,
+                  int argb_pitch) {
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* from = rgba + size_t(y) * size_t(pitch);
+    uint8_t* to = argb + size_t(y) * size_t(argb_pitch);
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= width; x += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * x),
+                       to_argb4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * x))));
+#endif
+    for (; x < width; ++x) {
+      const uint8_t* p = from + 4 * x;
+      const uint32_t v = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+      std::memcpy(to + 4 * x, &v, 4);
+    }
+  }
+}
+
 void copy_pixels(const uint32_t* from, uint32_t* to, int n) {
   int i = 0;
 #if defined(__SSE2__)

@@ -25,6 +25,11 @@ struct RowSpan {
 // The spans of each row of `image`; the pixels of `opaque` count as opaque.
 void find_row_spans(const Image& image, const SDL_Rect& opaque, std::vector<RowSpan>& out);
 
+// Converts RGBA8 rows (bytes in that order) to ARGB8888 pixels of a little-endian machine, as
+// SDL_ConvertPixels does, at a fraction of its cost.
+void rgba_to_argb(const uint8_t* rgba, int pitch, int width, int height, uint8_t* argb,
+                  int argb_pitch);
+
 // Copies `n` pixels: for rows as short as a card's, a plain loop costs less than memcpy's call.
 void copy_pixels(const uint32_t* from, uint32_t* to, int n);
 

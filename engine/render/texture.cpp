@@ -7,8 +7,25 @@
 #include "engine/core/log.h"
 #include "engine/render/image_header.h"
 #include "engine/render/render_device.h"
+#include "engine/render/software_blit.h"
 
 namespace engine {
+
+namespace {
+// RGBA8 rows into the device's texture format, packed; false (logged) when SDL cannot.
+bool to_device_format(const RenderDevice& device, const uint8_t* src, int pitch, int w, int h,
+                      uint8_t* out) {
+  if (device.texture_format() == SDL_PIXELFORMAT_ARGB8888 && SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+    rgba_to_argb(src, pitch, w, h, out, w * 4);
+    return true;
+  }
+  if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, src, pitch, device.texture_format(), out,
+                        w * 4) == 0)
+    return true;
+  log_error("Failed to convert a texture's pixels: %s", SDL_GetError());
+  return false;
+}
+}  // namespace
 
 Texture::Texture(Image image) : _image(std::move(image)) {
   _mark_dirty(0, 0, _image.get_width(), _image.get_height());
@@ -192,12 +209,9 @@ SDL_Texture* Texture::get_sdl_opaque_texture(RenderDevice& device) {
   SDL_SetTextureBlendMode(_sdl_opaque, SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(_sdl_opaque, SDL_ScaleModeNearest);  // copied pixel for pixel
   std::vector<uint8_t> pixels(size_t(_opaque.w) * _opaque.h * 4);
-  if (SDL_ConvertPixels(_opaque.w, _opaque.h, SDL_PIXELFORMAT_RGBA32,
-                        _image.pixel_ptr(_opaque.x, _opaque.y), _image.pitch(),
-                        device.texture_format(), pixels.data(), _opaque.w * 4) == 0)
+  if (to_device_format(device, _image.pixel_ptr(_opaque.x, _opaque.y), _image.pitch(), _opaque.w,
+                       _opaque.h, pixels.data()))
     SDL_UpdateTexture(_sdl_opaque, nullptr, pixels.data(), _opaque.w * 4);
-  else
-    log_error("Failed to upload a texture: %s", SDL_GetError());
   return _sdl_opaque;
 }
 
@@ -215,12 +229,9 @@ std::span<const uint32_t> Texture::get_frame_pixels() {
   if (!_frame_pixels_known) {
     const int w = _image.get_width(), h = _image.get_height();
     _frame_pixels.resize(size_t(w) * size_t(h));
-    if (w > 0 && h > 0 &&
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, _image.pixel_ptr(0, 0), _image.pitch(),
-                          SDL_PIXELFORMAT_ARGB8888, _frame_pixels.data(), w * 4) != 0) {
-      log_error("Failed to convert a picture's pixels: %s", SDL_GetError());
-      _frame_pixels.clear();
-    }
+    if (w > 0 && h > 0)
+      rgba_to_argb(_image.pixel_ptr(0, 0), _image.pitch(), w, h,
+                   reinterpret_cast<uint8_t*>(_frame_pixels.data()), w * 4);
     _frame_pixels_known = true;
   }
   return _frame_pixels;
@@ -260,12 +271,8 @@ SDL_Texture* Texture::get_sdl_texture(RenderDevice& device) {
     static thread_local std::vector<uint8_t> scratch;
     scratch.resize(size_t(_dirty.w) * _dirty.h * 4);
     const uint8_t* src = _image.pixel_ptr(_dirty.x, _dirty.y);
-    if (SDL_ConvertPixels(_dirty.w, _dirty.h, SDL_PIXELFORMAT_RGBA32, src, _image.pitch(),
-                          device.texture_format(), scratch.data(), _dirty.w * 4) == 0) {
+    if (to_device_format(device, src, _image.pitch(), _dirty.w, _dirty.h, scratch.data()))
       SDL_UpdateTexture(_sdl, &_dirty, scratch.data(), _dirty.w * 4);
-    } else {
-      log_error("Failed to upload a texture: %s", SDL_GetError());
-    }
     _dirty = SDL_Rect{0, 0, 0, 0};
   }
   return _sdl;

@@ -239,7 +239,12 @@ void MCard::prepare_face() {
     const engine::CanvasDrawer* drawer = engine::CanvasDrawer::of(get_tree());
     if (engine::RenderDevice* device = drawer ? drawer->get_device() : nullptr; face && device) {
       face->get_sdl_texture(*device);
-      if (device->is_software()) face->get_sdl_opaque_texture(*device);
+      if (device->is_software()) {
+        // And as the software frame copies it.
+        face->get_sdl_opaque_texture(*device);
+        face->get_row_spans();
+        face->get_frame_pixels();
+      }
     }
   }
 }

@@ -147,6 +147,28 @@ TEST(SoftwareBlendTest, MatchesTheRenderersBlendForEveryAlphaAndColour) {
   EXPECT_EQ(differ, 0) << "with " << alphas << " alphas";
 }
 
+// Pixels converted for the device as SDL converts them: every width up to two four-pixel steps
+// and a tail, from rows padded past their pixels.
+TEST(SoftwareBlendTest, ConvertedPixelsAreSdlsConversion) {
+  if (SDL_BYTEORDER != SDL_LIL_ENDIAN) GTEST_SKIP() << "converted by SDL here";
+  uint32_t seed = 0x9e3779b9u;
+  for (int w = 1; w <= 9; ++w) {
+    constexpr int kH = 3;
+    const int pitch = w * 4 + 12;
+    std::vector<uint8_t> rgba(size_t(pitch) * kH);
+    for (uint8_t& b : rgba) {
+      seed = seed * 1664525u + 1013904223u;
+      b = uint8_t(seed >> 24);
+    }
+    std::vector<uint8_t> ours(size_t(w) * kH * 4), theirs(ours.size());
+    rgba_to_argb(rgba.data(), pitch, w, kH, ours.data(), w * 4);
+    ASSERT_EQ(SDL_ConvertPixels(w, kH, SDL_PIXELFORMAT_RGBA32, rgba.data(), pitch,
+                                SDL_PIXELFORMAT_ARGB8888, theirs.data(), w * 4),
+              0);
+    EXPECT_EQ(ours, theirs) << "width " << w;
+  }
+}
+
 // Tinted copies (text) into the frame, whose rows the canvas writes, and into a picture of the
 // screen, where SDL copies: every alpha and colour of the picture, under several tints.
 TEST(SoftwareBlendTest, TintedCopiesMatchTheRenderersIntoTheFrameAndIntoAPicture) {
