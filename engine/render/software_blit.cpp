@@ -48,7 +48,7 @@ inline __m128i blend2(__m128i s, __m128i d) {
 }
 #endif
 
-// Pixel by pixel: a run too short for four-pixel steps, and the end of a longer one.
+// Pixel by pixel, where there are no vector steps.
 inline void blend_few(const uint32_t* from, uint32_t* to, int n) {
   for (int i = 0; i < n; ++i) {
     uint32_t p;
