@@ -110,7 +110,21 @@ engine::Texture* MCard::_face_picture(const engine::Transform2D& t, const engine
   // Measured and then drawn, a back asks twice a frame for the same face, and a redrawn grid
   // once more each frame. The face is made of its colour, its text and the glyphs its font holds,
   // the themes of the back and the label (a font, a size, a margin: a change counts in
-  // _theme_serial), and the sizes and transforms below.
+  // _theme_serial), and the sizes and transforms below. A change of colour, text or size redraws
+  // the back or the label: asked again with none, the last answer holds.
+  const FaceCall call{t,
+                      base,
+                      background->get_draw_version(),
+                      label->get_draw_version(),
+                      _theme_serial,
+                      _face_font ? _face_font->get_glyph_generation() : 0,
+                      background->get_position(),
+                      label->get_position()};
+  if (_face_inputs != 0 && call == _face_call) {
+    if (!_face) return nullptr;
+    *corner = _face_corner;
+    return _face.get();
+  }
   engine::StyleBox* text_box = label->get_theme_stylebox("normal");
   const engine::Rect2 text_rect =
       text_box ? text_box->get_content_rect(engine::Rect2(engine::Vector2(), label->get_size()))
@@ -149,6 +163,7 @@ engine::Texture* MCard::_face_picture(const engine::Transform2D& t, const engine
   };
   const uint64_t inputs = face_inputs();
   if (inputs == _face_inputs) {
+    _face_call = call;
     if (!_face) return nullptr;
     *corner = _face_corner;
     return _face.get();
@@ -195,6 +210,8 @@ engine::Texture* MCard::_face_picture(const engine::Transform2D& t, const engine
     }
   }
   _face_inputs = face_inputs();  // with the font's glyphs as now
+  _face_call = call;
+  _face_call.glyphs = font->get_glyph_generation();
   _face_corner = {x0, y0};
   if (!_face) return nullptr;
   *corner = {x0, y0};

@@ -77,6 +77,15 @@ class MCard : public engine::Control {
   uint64_t _theme_serial = 0;
   std::shared_ptr<engine::Font> _face_font;
   engine::Vector2i _face_corner;
+  // The last look-up's transforms and the versions of what it read: a card measured and then
+  // drawn in one frame asks with all of them unchanged.
+  struct FaceCall {
+    engine::Transform2D screen, base;
+    uint64_t back_version = 0, label_version = 0, theme_serial = 0, glyphs = 0;
+    engine::Vector2 back_at, label_at;
+    bool operator==(const FaceCall&) const = default;
+  };
+  FaceCall _face_call;
 };
 
 }  // namespace app
