@@ -110,7 +110,6 @@ void Texture::_release_opaque() {
   if (_sdl_opaque && !_device_alive.expired()) SDL_DestroyTexture(_sdl_opaque);
   _sdl_opaque = nullptr;
   _rows_known = false;
-  _frame_pixels_known = false;
 }
 
 void Texture::_forget_opaque() {
@@ -120,6 +119,7 @@ void Texture::_forget_opaque() {
 
 void Texture::_mark_dirty(int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) return;
+  _frame_pixels_known = false;
   if (_dirty.w <= 0) {
     _dirty = SDL_Rect{x, y, w, h};
     return;

@@ -1207,12 +1207,7 @@ void CanvasDrawer::_copy_rect(SDL_Texture* from, SDL_Texture* to, const SDL_Rect
   const Vector2i out = _device->get_output_size();
   const bool whole = part.w >= out.x && part.h >= out.y;
   if (to && whole && _device->copy_between(from, to, part)) return;
-  if (!to) {
-    const Picture* p = from == _prefix.texture  ? &_prefix
-                       : from == _layer.texture ? &_layer
-                                                : nullptr;
-    if (p && _copy_known_pixels(*p, part)) return;
-  }
+  if (const Picture* p = _known_source(from, to); p && _copy_known_pixels(*p, part)) return;
   SDL_Renderer* r = _device->sdl_renderer();
   // SDL's software copy streams rows that start on 16 bytes past the caches (whatever their
   // length), and the items drawn next over them then read and write memory: the first column is
@@ -1224,6 +1219,15 @@ void CanvasDrawer::_copy_rect(SDL_Texture* from, SDL_Texture* to, const SDL_Rect
     return;
   }
   SDL_RenderCopy(r, from, &part, &part);
+}
+
+const CanvasDrawer::Picture* CanvasDrawer::_known_source(SDL_Texture* from,
+                                                         const SDL_Texture* to) const {
+  if (to) return nullptr;
+  const Picture* p = from == _prefix.texture  ? &_prefix
+                     : from == _layer.texture ? &_layer
+                                              : nullptr;
+  return p && p->pixels_known ? p : nullptr;
 }
 
 void CanvasDrawer::_read_back(Picture& p, const SDL_Rect* part) {
@@ -1349,10 +1353,11 @@ void CanvasDrawer::_copy_around_covers(SDL_Texture* from, SDL_Texture* to, size_
   if (covered > 2 * per_copy) {
     const int64_t left = cut_around(area, s.rects, s, s.pieces);
     if (left + per_copy * int64_t(s.pieces.size()) < int64_t(area.w) * area.h + per_copy) {
+      // Started a pixel early, inside the area (under a cover, or copied again alike), a piece
+      // SDL copies in software is not on 16 bytes and goes through the cache.
+      const bool by_sdl = _device->is_software() && !_known_source(from, to);
       for (SDL_Rect piece : s.pieces) {
-        // Started a pixel early, inside the area (under a cover, or copied again alike), a
-        // piece is not on 16 bytes and SDL copies it through the cache.
-        if (_device->is_software() && piece.x % 4 == 0 && piece.x > area.x && piece.w >= 16) {
+        if (by_sdl && piece.x % 4 == 0 && piece.x > area.x && piece.w >= 16) {
           --piece.x;
           ++piece.w;
         }

@@ -243,6 +243,9 @@ class CanvasDrawer : public Object {
   // Copies `part` of a whole-screen texture to the same place in `to` (null: the device's
   // frame), which is the renderer's target.
   void _copy_rect(SDL_Texture* from, SDL_Texture* to, const SDL_Rect& part);
+  // The kept picture behind `from` whose pixels are known, when copying to the frame (`to`
+  // null); null otherwise.
+  const Picture* _known_source(SDL_Texture* from, const SDL_Texture* to) const;
   // Reads `part` of the picture (the renderer's target now; null: all of it) into its pixels,
   // on the software renderer.
   void _read_back(Picture& p, const SDL_Rect* part);
